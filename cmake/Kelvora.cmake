@@ -1,0 +1,72 @@
+# Helpers shared by the build files.
+
+set(KELVORA_ASSET_BUILD_DIR "${CMAKE_BINARY_DIR}/assets")
+
+# One engine folder becomes the static library kelvora_<name>.
+function(kelvora_engine_module name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/engine/${name}/*.cpp")
+    if(sources)
+        add_library(kelvora_${name} STATIC ${sources})
+        target_include_directories(kelvora_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/generated")
+        target_link_libraries(kelvora_${name} PUBLIC ${ARGN})
+        target_compile_definitions(kelvora_${name} PUBLIC
+            KELVORA_BUILD_ASSETS="${KELVORA_ASSET_BUILD_DIR}")
+    else()
+        add_library(kelvora_${name} INTERFACE)
+        target_include_directories(kelvora_${name} INTERFACE "${PROJECT_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/generated")
+        target_link_libraries(kelvora_${name} INTERFACE ${ARGN})
+        target_compile_definitions(kelvora_${name} INTERFACE
+            KELVORA_BUILD_ASSETS="${KELVORA_ASSET_BUILD_DIR}")
+    endif()
+endfunction()
+
+# assets/ and the chosen font are copied next to the programs.
+function(kelvora_copy_assets)
+    set(font_candidates
+        /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+        /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+    set(fallback_candidates /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+    set(font "")
+    foreach(f IN LISTS font_candidates)
+        if(NOT font AND EXISTS "${f}")
+            set(font "${f}")
+        endif()
+    endforeach()
+    set(fallback "")
+    foreach(f IN LISTS fallback_candidates)
+        if(NOT fallback AND EXISTS "${f}")
+            set(fallback "${f}")
+        endif()
+    endforeach()
+    if(NOT font)
+        message(FATAL_ERROR "No game font found; run scripts/setup.sh")
+    endif()
+    add_custom_target(kelvora_assets ALL
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/assets" "${KELVORA_ASSET_BUILD_DIR}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${KELVORA_ASSET_BUILD_DIR}/fonts"
+        COMMAND ${CMAKE_COMMAND} -E copy "${font}" "${KELVORA_ASSET_BUILD_DIR}/fonts/game.ttf"
+        COMMAND ${CMAKE_COMMAND} -E copy "${fallback}" "${KELVORA_ASSET_BUILD_DIR}/fonts/fallback.ttf"
+        COMMENT "Copying assets and fonts")
+endfunction()
+
+# Every folder under tests/engine and tests/game becomes one test program.
+function(kelvora_test_dir dir prefix)
+    file(GLOB subdirs LIST_DIRECTORIES true "${dir}/*")
+    foreach(sub IN LISTS subdirs)
+        if(IS_DIRECTORY "${sub}")
+            get_filename_component(leaf "${sub}" NAME)
+            file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${sub}/*.cpp")
+            if(sources)
+                set(target "test_${prefix}_${leaf}")
+                add_executable(${target} ${sources})
+                target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+                target_link_libraries(${target} PRIVATE kelvora_game kelvora_test_support GTest::gtest GTest::gmock)
+                add_dependencies(${target} kelvora_assets)
+                gtest_discover_tests(${target}
+                    DISCOVERY_MODE PRE_TEST
+                    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+                    PROPERTIES ENVIRONMENT "${KELVORA_TEST_ENV}")
+            endif()
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,28 @@
+#include "engine/core/Random.h"
+
+#include <algorithm>
+
+namespace kv {
+
+double Random::randf_range(double from, double to) {
+    if (from > to) {
+        std::swap(from, to);
+    }
+    std::uniform_real_distribution<double> d(from, std::nextafter(to, to + 1.0));
+    return d(engine_);
+}
+
+std::int64_t Random::randi_range(std::int64_t from, std::int64_t to) {
+    if (from > to) {
+        std::swap(from, to);
+    }
+    std::uniform_int_distribution<std::int64_t> d(from, to);
+    return d(engine_);
+}
+
+Random& Random::global() {
+    static Random r;
+    return r;
+}
+
+}  // namespace kv

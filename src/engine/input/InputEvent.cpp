@@ -1,0 +1,94 @@
+#include "engine/input/InputEvent.h"
+
+namespace kv {
+
+namespace {
+bool is_click_source(const InputEvent& e) {
+    if (e.type == InputEvent::Type::MouseButton) {
+        return e.button == InputEvent::MOUSE_LEFT;
+    }
+    if (e.type == InputEvent::Type::TouchPress || e.type == InputEvent::Type::TouchRelease) {
+        return e.finger == 0;
+    }
+    return false;
+}
+}  // namespace
+
+bool InputEvent::is_action(const std::string& action) const {
+    return action == "Click" && is_click_source(*this);
+}
+
+bool InputEvent::is_action_pressed(const std::string& action) const {
+    if (!is_action(action)) {
+        return false;
+    }
+    return type == Type::TouchPress || (type == Type::MouseButton && pressed);
+}
+
+bool InputEvent::is_action_released(const std::string& action) const {
+    if (!is_action(action)) {
+        return false;
+    }
+    return type == Type::TouchRelease || (type == Type::MouseButton && !pressed);
+}
+
+InputEvent InputEvent::touch_press(Vec2 p, int finger) {
+    InputEvent e;
+    e.type = Type::TouchPress;
+    e.position = p;
+    e.finger = finger;
+    e.pressed = true;
+    return e;
+}
+
+InputEvent InputEvent::touch_release(Vec2 p, int finger) {
+    InputEvent e;
+    e.type = Type::TouchRelease;
+    e.position = p;
+    e.finger = finger;
+    return e;
+}
+
+InputEvent InputEvent::touch_drag(Vec2 p, Vec2 rel, int finger) {
+    InputEvent e;
+    e.type = Type::TouchDrag;
+    e.position = p;
+    e.relative = rel;
+    e.finger = finger;
+    return e;
+}
+
+InputEvent InputEvent::mouse_button(Vec2 p, int button, bool pressed) {
+    InputEvent e;
+    e.type = Type::MouseButton;
+    e.position = p;
+    e.button = button;
+    e.pressed = pressed;
+    return e;
+}
+
+InputEvent InputEvent::mouse_motion(Vec2 p, Vec2 rel) {
+    InputEvent e;
+    e.type = Type::MouseMotion;
+    e.position = p;
+    e.relative = rel;
+    return e;
+}
+
+InputEvent InputEvent::key(int keycode, bool pressed, bool echo) {
+    InputEvent e;
+    e.type = Type::Key;
+    e.keycode = keycode;
+    e.pressed = pressed;
+    e.echo = echo;
+    return e;
+}
+
+InputEvent InputEvent::back() {
+    InputEvent e;
+    e.type = Type::Back;
+    e.pressed = true;
+    return e;
+}
+
+}  // namespace kv

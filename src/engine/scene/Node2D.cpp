@@ -1,0 +1,32 @@
+#include "engine/scene/Node2D.h"
+
+#include <cmath>
+
+namespace kv {
+
+Transform2D Node2D::parent_global_transform() const {
+    if (auto* p = dynamic_cast<const CanvasItem*>(get_parent())) {
+        return p->get_global_transform();
+    }
+    return {};
+}
+
+void Node2D::set_transform(const Transform2D& t) {
+    position_ = t.origin;
+    rotation_ = t.get_rotation();
+    scale_ = t.get_scale();
+}
+
+void Node2D::set_global_position(Vec2 p) {
+    position_ = parent_global_transform().affine_inverse().xform(p);
+}
+
+void Node2D::set_global_rotation(float r) {
+    rotation_ = r - parent_global_transform().get_rotation();
+}
+
+void Node2D::set_global_transform(const Transform2D& t) {
+    set_transform(parent_global_transform().affine_inverse() * t);
+}
+
+}  // namespace kv

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kv {
+
+class Node;
+
+/// Identity of a node: slot index plus generation. A freed node's id never
+/// resolves again, so ids are safe to keep across frames.
+struct NodeId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  ///< 0 means "no node"
+
+    constexpr bool is_valid() const { return generation != 0; }
+    constexpr bool operator==(const NodeId&) const = default;
+
+    /// The live node with this id, or nullptr.
+    Node* resolve() const;
+};
+
+/// A weak handle on a node of type T: empty once the node is freed.
+template <class T>
+class NodeRef {
+  public:
+    NodeRef() = default;
+    NodeRef(T* node);  // NOLINT: implicit on purpose, reads like a pointer field
+    T* get() const;
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    NodeId id() const { return id_; }
+    void reset() { id_ = {}; }
+
+  private:
+    NodeId id_;
+};
+
+}  // namespace kv
+
+template <>
+struct std::hash<kv::NodeId> {
+    std::size_t operator()(const kv::NodeId& id) const noexcept {
+        return (static_cast<std::size_t>(id.generation) << 32) ^ id.index;
+    }
+};

@@ -1,0 +1,273 @@
+#include "engine/scene/SceneTree.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace kv {
+
+namespace {
+
+struct DeferredCall {
+    NodeId owner;
+    std::function<void()> fn;
+};
+
+// Process-wide, so that nodes outside any tree can queue work too.
+std::deque<DeferredCall>& deferred_queue() {
+    static std::deque<DeferredCall> q;
+    return q;
+}
+
+std::vector<NodeId>& delete_queue() {
+    static std::vector<NodeId> q;
+    return q;
+}
+
+constexpr int MAX_PHYSICS_TICKS_PER_FRAME = 8;
+
+void collect(Node* n, std::vector<Node*>& out) {
+    out.push_back(n);
+    for (int i = 0; i < n->get_child_count(); ++i) {
+        collect(n->get_child(i), out);
+    }
+}
+
+}  // namespace
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    root_->propagate_enter_tree(this);
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    root_->propagate_exit_tree();
+    root_.reset();
+    // Anything queued for nodes that died with the tree is dropped.
+    flush_deferred_and_frees();
+}
+
+void SceneTree::set_physics_ticks_per_second(int hz) {
+    physics_hz_ = std::max(1, hz);
+}
+
+void SceneTree::set_design_size(Vec2 size) {
+    if (size == design_size_) {
+        return;
+    }
+    design_size_ = size;
+    screen_resized.emit();
+}
+
+std::vector<Node*> SceneTree::all_nodes() const {
+    std::vector<Node*> out;
+    collect(root_.get(), out);
+    return out;
+}
+
+std::vector<Node*> SceneTree::get_nodes_in_group(const std::string& group) const {
+    std::vector<Node*> out;
+    for (Node* n : all_nodes()) {
+        if (n->is_in_group(group)) {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+void SceneTree::call_group(const std::string& group, const std::function<void(Node*)>& fn) {
+    std::vector<NodeId> ids;
+    for (Node* n : get_nodes_in_group(group)) {
+        ids.push_back(n->get_id());
+    }
+    for (NodeId id : ids) {
+        if (Node* n = id.resolve()) {
+            fn(n);
+        }
+    }
+}
+
+void SceneTree::push_input(const InputEvent& event) {
+    pending_input_.push_back(event);
+}
+
+void SceneTree::dispatch_input(InputEvent& event) {
+    input_state_.feed(event, frame_);
+    // Reverse tree order: later siblings and children before their parents.
+    std::vector<NodeId> order;
+    for (Node* n : all_nodes()) {
+        order.push_back(n->get_id());
+    }
+    std::reverse(order.begin(), order.end());
+    for (NodeId id : order) {
+        if (event.handled) {
+            return;
+        }
+        Node* n = id.resolve();
+        if (n && n->tree_ == this && n->process_input_ && n->can_process()) {
+            n->_input(event);
+        }
+    }
+    if (event.handled) {
+        return;
+    }
+    if (gui_input_hook && gui_input_hook(event)) {
+        event.handled = true;
+        return;
+    }
+    for (NodeId id : order) {
+        if (event.handled) {
+            return;
+        }
+        Node* n = id.resolve();
+        if (n && n->tree_ == this && n->process_unhandled_input_ && n->can_process()) {
+            n->_unhandled_input(event);
+        }
+    }
+}
+
+void SceneTree::step(double frame_delta) {
+    ++frame_;
+    input_state_.set_frame(frame_);
+
+    while (!pending_input_.empty()) {
+        InputEvent e = pending_input_.front();
+        pending_input_.pop_front();
+        dispatch_input(e);
+    }
+
+    process_frame.emit();
+    {
+        std::vector<NodeId> ids;
+        for (Node* n : all_nodes()) {
+            if (n->process_) {
+                ids.push_back(n->get_id());
+            }
+        }
+        for (NodeId id : ids) {
+            Node* n = id.resolve();
+            if (n && n->tree_ == this && n->process_ && n->can_process()) {
+                n->_process(frame_delta);
+            }
+        }
+    }
+
+    const double tick = get_physics_step();
+    accumulator_ += frame_delta;
+    int ticks = 0;
+    // The epsilon keeps 1/60 s frames at exactly one tick despite rounding.
+    while (accumulator_ + 1e-9 >= tick && ticks < MAX_PHYSICS_TICKS_PER_FRAME) {
+        physics_tick();
+        accumulator_ -= tick;
+        ++ticks;
+    }
+    if (ticks == MAX_PHYSICS_TICKS_PER_FRAME && accumulator_ >= tick) {
+        accumulator_ = 0.0;  // too far behind: drop the backlog rather than spiral
+    }
+    accumulator_ = std::max(accumulator_, 0.0);
+
+    run_tickers(TickPhase::Timers, frame_delta);
+    run_tickers(TickPhase::Tweens, frame_delta);
+    flush_deferred_and_frees();
+    if (draw_hook) {
+        draw_hook(*this);
+    }
+}
+
+void SceneTree::physics_tick() {
+    ++physics_ticks_;
+    physics_frame.emit();
+    const double tick = get_physics_step();
+    std::vector<NodeId> ids;
+    for (Node* n : all_nodes()) {
+        if (n->physics_process_) {
+            ids.push_back(n->get_id());
+        }
+    }
+    for (NodeId id : ids) {
+        Node* n = id.resolve();
+        if (n && n->tree_ == this && n->physics_process_ && n->can_process()) {
+            n->_physics_process(tick);
+        }
+    }
+    run_tickers(TickPhase::AfterPhysicsTick, tick);
+}
+
+void SceneTree::register_ticker(TickPhase phase, Node* node) {
+    if (!node) {
+        return;
+    }
+    auto entry = std::make_pair(phase, node->get_id());
+    if (std::find(tickers_.begin(), tickers_.end(), entry) == tickers_.end()) {
+        tickers_.push_back(entry);
+    }
+}
+
+void SceneTree::unregister_ticker(TickPhase phase, Node* node) {
+    if (!node) {
+        return;
+    }
+    auto entry = std::make_pair(phase, node->get_id());
+    tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), entry), tickers_.end());
+}
+
+void SceneTree::run_tickers(TickPhase phase, double delta) {
+    std::vector<NodeId> ids;
+    for (const auto& [p, id] : tickers_) {
+        if (p == phase) {
+            ids.push_back(id);
+        }
+    }
+    for (NodeId id : ids) {
+        if (Node* n = id.resolve(); n && n->tree_ == this) {
+            n->_tick(phase, delta);
+        }
+    }
+}
+
+void SceneTree::forget_node(Node* node) {
+    NodeId id = node->get_id();
+    tickers_.erase(std::remove_if(tickers_.begin(), tickers_.end(),
+                                  [&](const auto& e) { return e.second == id; }),
+                   tickers_.end());
+    node_removed.emit(node);
+}
+
+void SceneTree::defer(NodeId owner, std::function<void()> fn) {
+    deferred_queue().push_back({owner, std::move(fn)});
+}
+
+void SceneTree::queue_delete(Node* node) {
+    delete_queue().push_back(node->get_id());
+}
+
+void SceneTree::flush_deferred_and_frees() {
+    // Calls queued while flushing run in the same flush; a runaway chain is cut off.
+    auto& q = deferred_queue();
+    for (int guard = 0; !q.empty() && guard < 100000; ++guard) {
+        DeferredCall call = std::move(q.front());
+        q.pop_front();
+        if (call.owner.is_valid() && !call.owner.resolve()) {
+            continue;
+        }
+        call.fn();
+    }
+    auto& dq = delete_queue();
+    while (!dq.empty()) {
+        std::vector<NodeId> batch;
+        batch.swap(dq);
+        for (NodeId id : batch) {
+            Node* n = id.resolve();
+            if (!n) {
+                continue;  // freed already, e.g. with its parent
+            }
+            if (Node* parent = n->get_parent()) {
+                std::unique_ptr<Node> owned = parent->remove_child(n);
+                owned.reset();
+            }
+            // A queued node without a parent belongs to whoever holds it.
+        }
+    }
+}
+
+}  // namespace kv

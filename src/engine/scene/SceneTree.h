@@ -1,0 +1,130 @@
+#pragma once
+
+#include <sigc++/sigc++.h>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Transform2D.h"
+#include "engine/core/Vec2.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputState.h"
+#include "engine/scene/Node.h"
+
+namespace kv {
+
+/// The scene tree: owns the root, runs one frame per `step` in this order:
+/// input events → process → fixed physics ticks (at most 8) → timers →
+/// tweens → deferred calls → frees → draw. Physics runs at a fixed rate
+/// (60 Hz by default) from an accumulator.
+class SceneTree {
+  public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    /// The root node, named "root".
+    Node* get_root() const { return root_.get(); }
+
+    /// Runs one frame of `frame_delta` seconds.
+    void step(double frame_delta);
+
+    // --- input --------------------------------------------------------------
+    /// Queues an event for the next frame's input phase.
+    void push_input(const InputEvent& event);
+    /// Dispatches at once: early stage → controls (gui hook) → late stage.
+    void dispatch_input(InputEvent& event);
+    const InputState& input() const { return input_state_; }
+    /// Controls claim pointer events here (set by the interface layer). Returns
+    /// true when a control took the event.
+    std::function<bool(InputEvent&)> gui_input_hook;
+
+    // --- pause and time -----------------------------------------------------
+    void set_paused(bool paused) { paused_ = paused; }
+    bool is_paused() const { return paused_; }
+    std::uint64_t get_frame() const { return frame_; }
+    std::uint64_t get_physics_tick_count() const { return physics_ticks_; }
+    void set_physics_ticks_per_second(int hz);
+    int get_physics_ticks_per_second() const { return physics_hz_; }
+    double get_physics_step() const { return 1.0 / physics_hz_; }
+    /// Fraction of a physics tick left over in the accumulator.
+    double get_physics_interpolation_fraction() const { return accumulator_ * physics_hz_; }
+
+    // --- groups -------------------------------------------------------------
+    /// Nodes in `group`, in tree order.
+    std::vector<Node*> get_nodes_in_group(const std::string& group) const;
+    bool has_group(const std::string& group) const { return !get_nodes_in_group(group).empty(); }
+    /// Calls `fn` on each node of the group; nodes freed on the way are skipped.
+    void call_group(const std::string& group, const std::function<void(Node*)>& fn);
+    /// Every node in tree order (pre-order), root first.
+    std::vector<Node*> all_nodes() const;
+
+    // --- deferred work ------------------------------------------------------
+    /// Runs `fn` in this frame's deferred phase (or the next one when flushing).
+    void call_deferred(std::function<void()> fn) { defer({}, std::move(fn)); }
+    /// Queues a call owned by `owner` (skipped if the owner is freed first).
+    static void defer(NodeId owner, std::function<void()> fn);
+    static void queue_delete(Node* node);
+    /// Runs deferred calls, then frees queued nodes (end of every frame).
+    void flush_deferred_and_frees();
+
+    // --- tickers (timers, tweens, detection areas) ---------------------------
+    /// `node` gets `_tick(phase, delta)` each frame (or each physics tick for
+    /// AfterPhysicsTick) until it leaves the tree. Registration order is kept.
+    void register_ticker(TickPhase phase, Node* node);
+    void unregister_ticker(TickPhase phase, Node* node);
+
+    // --- viewport -----------------------------------------------------------
+    /// Size of the visible area in design units (720 × 1280 by default).
+    Vec2 get_design_size() const { return design_size_; }
+    void set_design_size(Vec2 size);
+    /// World (canvas) to viewport transform, written by the current camera.
+    const Transform2D& get_canvas_transform() const { return canvas_transform_; }
+    void set_canvas_transform(const Transform2D& t) { canvas_transform_ = t; }
+
+    /// Called last in every frame (the renderer draws the tree).
+    std::function<void(SceneTree&)> draw_hook;
+
+    // --- notifications ------------------------------------------------------
+    sigc::signal<void()> process_frame;  ///< each frame, after input, before process
+    sigc::signal<void()> physics_frame;  ///< each physics tick, before the nodes' ticks
+    sigc::signal<void()> screen_resized;
+    sigc::signal<void(Node*)> node_added;
+    sigc::signal<void(Node*)> node_removed;
+
+    /// A per-tree object of type T (e.g. the physics world), created on first use.
+    template <class T>
+    T& service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        }
+        return *static_cast<T*>(slot.get());
+    }
+
+  private:
+    friend class Node;
+    void forget_node(Node* node);
+    void run_tickers(TickPhase phase, double delta);
+    void physics_tick();
+
+    std::unique_ptr<Node> root_;
+    InputState input_state_;
+    std::deque<InputEvent> pending_input_;
+    bool paused_ = false;
+    std::uint64_t frame_ = 0;
+    std::uint64_t physics_ticks_ = 0;
+    int physics_hz_ = 60;
+    double accumulator_ = 0.0;
+    Vec2 design_size_{720.0f, 1280.0f};
+    Transform2D canvas_transform_;
+    std::vector<std::pair<TickPhase, NodeId>> tickers_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+}  // namespace kv
