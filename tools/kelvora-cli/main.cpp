@@ -1,9 +1,20 @@
-// kelvora-cli: level designer and support tools. Subcommands register here.
-#include <CLI/CLI.hpp>
+// kelvora-cli: level designer and support tools. Output is JSON on stdout;
+// problems are one line on stderr.
+#include "Command.h"
+
+namespace kv::cli {
+std::vector<CommandSetup>& commands() {
+    static std::vector<CommandSetup> c;
+    return c;
+}
+}  // namespace kv::cli
 
 int main(int argc, char** argv) {
     CLI::App app{"Kelvora tools for level designers and tests"};
     app.require_subcommand(1);
+    for (auto& setup : kv::cli::commands()) {
+        setup(app);
+    }
     CLI11_PARSE(app, argc, argv);
     return 0;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <vector>
+
+namespace kv::cli {
+
+/// Each subcommand lives in its own file and registers itself with a static
+/// `CommandRegistration`; main() adds them all to the app.
+using CommandSetup = std::function<void(CLI::App& app)>;
+
+std::vector<CommandSetup>& commands();
+
+struct CommandRegistration {
+    explicit CommandRegistration(CommandSetup setup) { commands().push_back(std::move(setup)); }
+};
+
+/// Exit codes shared by the subcommands.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_BAD_INPUT = 2;
+
+}  // namespace kv::cli
