@@ -12,6 +12,9 @@ using CommandSetup = std::function<void(CLI::App& app)>;
 
 std::vector<CommandSetup>& commands();
 
+/// The process exit code; a subcommand's callback sets it.
+int& exit_code();
+
 struct CommandRegistration {
     explicit CommandRegistration(CommandSetup setup) { commands().push_back(std::move(setup)); }
 };

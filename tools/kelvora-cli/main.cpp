@@ -7,6 +7,10 @@ std::vector<CommandSetup>& commands() {
     static std::vector<CommandSetup> c;
     return c;
 }
+int& exit_code() {
+    static int code = 0;
+    return code;
+}
 }  // namespace kv::cli
 
 int main(int argc, char** argv) {
@@ -16,5 +20,5 @@ int main(int argc, char** argv) {
         setup(app);
     }
     CLI11_PARSE(app, argc, argv);
-    return 0;
+    return kv::cli::exit_code();
 }
