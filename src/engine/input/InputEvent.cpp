@@ -91,4 +91,11 @@ InputEvent InputEvent::back() {
     return e;
 }
 
+InputEvent InputEvent::text_input(std::string text) {
+    InputEvent e;
+    e.type = Type::TextInput;
+    e.text = std::move(text);
+    return e;
+}
+
 }  // namespace kv

@@ -9,7 +9,16 @@ namespace kv {
 /// One input event, positions in design units of the viewport (screen space).
 /// The action "Click" is the left mouse button and finger 0.
 struct InputEvent {
-    enum class Type { TouchPress, TouchRelease, TouchDrag, MouseButton, MouseMotion, Key, Back };
+    enum class Type {
+        TouchPress,
+        TouchRelease,
+        TouchDrag,
+        MouseButton,
+        MouseMotion,
+        Key,
+        Back,
+        TextInput
+    };
 
     Type type = Type::MouseMotion;
     Vec2 position;   ///< pointer position (touch or mouse)
@@ -47,6 +56,7 @@ struct InputEvent {
     static InputEvent mouse_motion(Vec2 p, Vec2 rel = {});
     static InputEvent key(int keycode, bool pressed, bool echo = false);
     static InputEvent back();
+    static InputEvent text_input(std::string text);
 };
 
 }  // namespace kv
