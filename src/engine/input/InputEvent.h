@@ -28,6 +28,7 @@ struct InputEvent {
     bool pressed = false;
     int keycode = 0;    ///< key events: SDL keycode value
     bool echo = false;  ///< key repeat
+    std::string text;   ///< TextInput: UTF-8 text typed (on-screen or real keyboard)
     bool handled = false;
 
     static constexpr int MOUSE_LEFT = 1;
