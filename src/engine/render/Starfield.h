@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/scene/Node2D.h"
+
+namespace kv {
+
+/// A deep-space backdrop: a dark gradient, soft nebula clouds and several
+/// layers of stars filling the viewport. Draws in screen space whatever canvas
+/// it is in (put it first, or in a CanvasLayer with a negative layer); the
+/// layers drift against the camera's position by their parallax factor and
+/// the bright stars twinkle. Deterministic for a seed.
+class Starfield : public Node2D {
+  public:
+    struct Star {
+        Vec2 position;  ///< 0..1 of the tile
+        float radius;
+        float brightness;
+        float twinkle_phase;
+        Color tint;
+    };
+    struct Layer {
+        float parallax;  ///< 0 = fixed to the screen, 1 = moves with the world
+        std::vector<Star> stars;
+    };
+
+    explicit Starfield(std::string name = "Starfield", std::uint64_t seed = 7);
+
+    /// Rebuilds the layers (star counts per 720 × 1280 screen).
+    void generate(std::uint64_t seed);
+    void set_nebula_colors(Color a, Color b) {
+        nebula_a_ = a;
+        nebula_b_ = b;
+    }
+    void set_twinkle(bool on) { twinkle_ = on; }
+    const std::vector<Layer>& get_layers() const { return layers_; }
+
+    void _process(double delta) override;
+    void _draw(Canvas& canvas) override;
+
+  private:
+    struct Cloud {
+        Vec2 position;
+        float radius;
+        Color color;
+    };
+
+    std::vector<Layer> layers_;
+    std::vector<Cloud> clouds_;
+    Color top_ = Color::hex(0x070a1f);
+    Color bottom_ = Color::hex(0x120a26);
+    Color nebula_a_ = Color::hex(0x3b2a8c, 0.22f);
+    Color nebula_b_ = Color::hex(0x0f6a8a, 0.18f);
+    double time_ = 0.0;
+    bool twinkle_ = true;
+};
+
+}  // namespace kv
