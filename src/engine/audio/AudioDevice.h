@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace kv {
+
+/// The one sound output of the process (44100 Hz, 16-bit stereo). It opens on
+/// first use; when it cannot (no sound card, no driver) every player stays
+/// silent and that is logged once. Each player owns a mixer channel of its
+/// own, so the end of its sound is never confused with another player's.
+class AudioDevice {
+  public:
+    static constexpr int SAMPLE_RATE = 44100;
+
+    static AudioDevice& get();
+    ~AudioDevice();
+
+    /// Opens the output; tried once, later calls report that first result.
+    bool open();
+    bool is_open() const { return open_; }
+    /// Changes whenever the output is opened again: channels from before are void.
+    unsigned generation() const { return generation_; }
+    /// Stops every sound and closes the output (call before SDL_Quit); `open` may try again.
+    void close();
+
+    /// A channel for one player's exclusive use, or -1 when the device is closed.
+    int acquire_channel();
+    void release_channel(int channel);
+
+    /// Starts sound `name` on `channel` (looping when `loop`); false when it cannot.
+    bool play(int channel, const std::string& name, bool loop);
+    /// Halts `channel` at once.
+    void halt(int channel);
+    /// True while `channel` is sounding.
+    bool is_channel_playing(int channel) const;
+    /// Sets the channel's mixer volume, 0..128.
+    void set_channel_volume(int channel, int volume);
+
+  private:
+    AudioDevice() = default;
+    struct CachedChunk;
+    Mix_Chunk* chunk_for(const std::string& name);
+    void free_chunks();
+
+    bool tried_ = false;
+    unsigned generation_ = 0;
+    bool open_ = false;
+    int allocated_channels_ = 0;
+    std::vector<int> free_channels_;
+    std::map<std::string, std::unique_ptr<CachedChunk>> chunks_;
+};
+
+}  // namespace kv
