@@ -1,0 +1,70 @@
+#include "game/Massive/OrbitPath.h"
+
+#include <cmath>
+
+#include "engine/scene/Path2D.h"
+#include "engine/scene/PathFollow2D.h"
+#include "game/Utils/Gravity.h"
+
+namespace kv {
+
+std::vector<Vec2> OrbitPath::ellipse_points(double a, double b) {
+    if (!std::isfinite(a) || a < 0.0) {
+        return {Vec2{}};
+    }
+    if (!std::isfinite(b) || b <= 0.0) {
+        b = a;
+    }
+    const long whole_a = static_cast<long>(std::trunc(a));
+    auto half_height = [&](long x) {
+        double t = 1.0 - static_cast<double>(x) * static_cast<double>(x) / (a * a);
+        return b * std::sqrt(t > 0.0 ? t : 0.0);
+    };
+    std::vector<Vec2> points;
+    points.reserve(static_cast<std::size_t>(4 * whole_a + 1));
+    for (long x = -whole_a; x <= whole_a - 1; ++x) {
+        points.emplace_back(static_cast<double>(x), half_height(x));
+    }
+    for (long x = whole_a; x >= -whole_a + 1; --x) {
+        points.emplace_back(static_cast<double>(x), -half_height(x));
+    }
+    points.emplace_back(-a, 0.0);
+    return points;
+}
+
+Curve2D OrbitPath::ellipse_curve(double a, double b) {
+    Curve2D curve;
+    for (Vec2 p : ellipse_points(a, b)) {
+        curve.add_point(p);
+    }
+    return curve;
+}
+
+double OrbitPath::speed(double mass, double r, double a) {
+    if (!(r > 0.0) || !(a > 0.0) || !std::isfinite(mass)) {
+        return 0.0;
+    }
+    double squared = Gravity::G * std::fabs(mass) * (2.0 / r - 1.0 / a);
+    if (!(squared > 0.0) || !std::isfinite(squared)) {
+        return 0.0;
+    }
+    return std::sqrt(squared);
+}
+
+OrbitPath::Attached OrbitPath::attach(Node2D& system, const Node2D& orbiter, double b,
+                                      const std::string& suffix) {
+    Attached out;
+    out.a = orbiter.get_position().length();
+    auto path = std::make_unique<Path2D>("Orbit" + suffix);
+    path->set_curve(ellipse_curve(out.a, b > 0.0 ? b : out.a));
+    out.orbit = system.add_child(std::move(path));
+    auto follower = std::make_unique<PathFollow2D>("PathFollow" + suffix);
+    follower->set_loop(true);
+    follower->set_rotate(false);
+    out.follower = out.orbit->add_child(std::move(follower));
+    // Entering the path put it at offset 0; the first step measures r from here.
+    out.follower->set_position(orbiter.get_position());
+    return out;
+}
+
+}  // namespace kv

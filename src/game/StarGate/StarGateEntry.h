@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/physics/KinematicBody2D.h"
+#include "engine/scene/NodePath.h"
+#include "game/Player/CraftContact.h"
+#include "game/Utils/Freezable.h"
+
+namespace kv {
+
+class DefaultPlayer;
+class StarGateExit;
+
+/// The entry of a star gate: a solid body (moved only by its owner, e.g. an
+/// orbiting system) that swallows the spacecraft touching it and hands it to
+/// the exit at `exit_path` (relative to the entry). Spins 0.01 rad per frame
+/// while not frozen. Tagged "stargate". Parts: "CollisionShape2D", "Sprite".
+class StarGateEntry : public KinematicBody2D, public CraftContact, public Freezable {
+  public:
+    static constexpr double SPIN_PER_FRAME = 0.01;
+    static constexpr float RADIUS = 32.0f;
+
+    explicit StarGateEntry(std::string name = "StarGateEntry");
+
+    /// The exit this entry sends to; a level setting.
+    NodePath exit_path;
+    /// 1, or 0 while frozen.
+    int spin_factor = 1;
+
+    /// The exit at `exit_path`, or nullptr when there is none.
+    StarGateExit* get_exit() const;
+    /// The spacecraft touched the entry: restart its exhaust, stop its ticks,
+    /// and pass it to the exit (when there is one).
+    void on_collision(DefaultPlayer* body) override;
+    /// Same as on_collision, for a detection area's body-entered notification.
+    void _on_StarGate_body_entered(Node* body);
+    void freez() override { spin_factor = 0; }
+    void unfreez() override { spin_factor = 1; }
+
+    void _ready() override;
+    void _process(double delta) override;
+};
+
+}  // namespace kv

@@ -1,0 +1,690 @@
+#include "game/Utils/LevelDocumentReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace kv {
+
+namespace {
+
+/// Thrown inside the validator only; caught at the API boundary.
+struct DocumentError {
+    std::string message;
+};
+
+const std::vector<std::string> kAllowedTags = {"deadly", "massive", "target", "stargate_one_way"};
+const std::vector<std::string> kReservedNames = {"Camera2D", "PlayerPos", "UI",        "Tween",
+                                                 "DieTween", "WinTween",  "SpaceShip", "Content"};
+const std::vector<std::string> kForcedPlayers = {"", "Default", "1", "2", "3", "4"};
+
+/// Depth of [ and { outside strings; stops counting past `limit`.
+int json_text_depth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) {
+                return deepest;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+bool valid_item_name(const std::string& name) {
+    if (name.empty() || name.size() > LevelDocumentReader::MAX_NAME_LENGTH || name == "." ||
+        name == "..") {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+}
+
+const char* default_name(LevelItemKind kind) {
+    switch (kind) {
+        case LevelItemKind::PLAYER:
+            return "Player";
+        case LevelItemKind::PLANET:
+            return "Planet";
+        case LevelItemKind::BH:
+            return "BlackHole";
+        case LevelItemKind::OB:
+            return "OrbitingSystem";
+        case LevelItemKind::SGE:
+            return "StarGateEntry";
+        case LevelItemKind::SGEX1:
+            return "StarGateExit";
+        case LevelItemKind::SGEX2:
+            return "StarGateExit2";
+        case LevelItemKind::STAR:
+            return "CollectableStar";
+        case LevelItemKind::POWER:
+            return "Power";
+    }
+    return "Item";
+}
+
+/// Walks one JSON value of either flavour (plain or ordered) and builds the document.
+template <class Json>
+class Validator {
+  public:
+    LevelDocument document(const Json& json) {
+        if (!json.is_object()) {
+            fail("", "a level document must be a JSON object");
+        }
+        static const std::set<std::string> keys = {"__v__",       "id",       "name",    "items",
+                                                   "all_is_well", "settings", "tutorial"};
+        check_keys(json, "", keys);
+        LevelDocument doc;
+        if (json.contains("__v__")) {
+            doc.version = real(json, "__v__", "", -1e9, 1e9);
+        }
+        if (json.contains("id")) {
+            doc.id = text(json, "id", "", LevelDocumentReader::MAX_TEXT_LENGTH);
+        }
+        if (json.contains("name")) {
+            doc.name = text(json, "name", "", LevelDocumentReader::MAX_TEXT_LENGTH);
+        }
+        if (!json.contains("items")) {
+            fail("", "\"items\" is missing");
+        }
+        doc.items = items(json.at("items"));
+        if (json.contains("settings")) {
+            doc.settings = settings(json.at("settings"));
+        }
+        if (json.contains("tutorial")) {
+            doc.tutorial = template_name(json, "tutorial", "");
+        }
+        if (json.contains("all_is_well")) {
+            doc.all_is_well = boolean(json, "all_is_well", "");
+        } else {
+            doc.all_is_well = all_linked_;
+        }
+        return doc;
+    }
+
+    std::vector<ItemRecord> items(const Json& json) {
+        std::vector<ItemRecord> list = item_list(json, "items", 0);
+        check_level_rules(list);
+        resolve_links(list);
+        return list;
+    }
+
+    std::vector<std::string> warnings;
+
+  private:
+    [[noreturn]] static void fail(const std::string& where, const std::string& what) {
+        throw DocumentError{where.empty() ? what : where + ": " + what};
+    }
+
+    static std::string at(const std::string& where, const std::string& key) {
+        return where.empty() ? key : where + "." + key;
+    }
+
+    void check_keys(const Json& obj, const std::string& where, const std::set<std::string>& keys) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (keys.count(it.key()) == 0) {
+                std::string shown = it.key().substr(0, LevelDocumentReader::MAX_NAME_LENGTH);
+                fail(where, "unknown key \"" + shown + "\"");
+            }
+        }
+    }
+
+    double real(const Json& obj, const std::string& key, const std::string& where, double lo,
+                double hi) {
+        const Json& v = obj.at(key);
+        if (!v.is_number()) {
+            fail(at(where, key), "must be a number");
+        }
+        double d = v.template get<double>();
+        if (!std::isfinite(d)) {
+            fail(at(where, key), "must be a finite number");
+        }
+        if (d < lo || d > hi) {
+            fail(at(where, key), fmt_range(lo, hi));
+        }
+        return d;
+    }
+
+    /// A whole number; reals with no fraction (as a re-read save file holds) count too.
+    int whole(const Json& obj, const std::string& key, const std::string& where, int lo, int hi) {
+        double d = real(obj, key, where, lo, hi);
+        if (d != std::trunc(d)) {
+            fail(at(where, key), "must be a whole number");
+        }
+        return static_cast<int>(d);
+    }
+
+    bool boolean(const Json& obj, const std::string& key, const std::string& where) {
+        const Json& v = obj.at(key);
+        if (!v.is_boolean()) {
+            fail(at(where, key), "must be true or false");
+        }
+        return v.template get<bool>();
+    }
+
+    std::string text(const Json& obj, const std::string& key, const std::string& where,
+                     std::size_t max_length) {
+        const Json& v = obj.at(key);
+        if (!v.is_string()) {
+            fail(at(where, key), "must be a string");
+        }
+        const auto& s = v.template get_ref<const std::string&>();
+        if (s.size() > max_length) {
+            fail(at(where, key), "is longer than " + std::to_string(max_length) + " characters");
+        }
+        return s;
+    }
+
+    std::string template_name(const Json& obj, const std::string& key, const std::string& where) {
+        std::string s = text(obj, key, where, LevelDocumentReader::MAX_NAME_LENGTH);
+        bool fine = std::all_of(s.begin(), s.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-';
+        });
+        if (!fine) {
+            fail(at(where, key), "must be a template name (letters, digits, '/', '_', '-')");
+        }
+        return s;
+    }
+
+    static std::string fmt_range(double lo, double hi) {
+        std::ostringstream out;
+        out << "must be between " << lo << " and " << hi;
+        return out.str();
+    }
+
+    LevelSettings settings(const Json& json) {
+        const std::string where = "settings";
+        if (!json.is_object()) {
+            fail(where, "must be an object");
+        }
+        check_keys(
+            json, where,
+            {"initial_zoom", "max_stretching_distance", "forced_player", "suggest_spaceship_key"});
+        LevelSettings s;
+        if (json.contains("initial_zoom")) {
+            s.initial_zoom = real(json, "initial_zoom", where, 1.0, 5.0);
+        }
+        if (json.contains("max_stretching_distance")) {
+            s.max_stretching_distance = real(json, "max_stretching_distance", where, 500.0, 2000.0);
+        }
+        if (json.contains("forced_player")) {
+            std::string p = text(json, "forced_player", where, 16);
+            if (std::find(kForcedPlayers.begin(), kForcedPlayers.end(), p) ==
+                kForcedPlayers.end()) {
+                fail(at(where, "forced_player"),
+                     "must be one of \"\", \"Default\", \"1\", \"2\", \"3\", \"4\"");
+            }
+            s.forced_player = p;
+        }
+        if (json.contains("suggest_spaceship_key")) {
+            s.suggest_spaceship_key = text(json, "suggest_spaceship_key", where, 16);
+        }
+        return s;
+    }
+
+    std::vector<ItemRecord> item_list(const Json& json, const std::string& where, int depth) {
+        if (!json.is_array()) {
+            fail(where, "must be an array");
+        }
+        std::vector<ItemRecord> list;
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            std::string here = where + "[" + std::to_string(i) + "]";
+            if (++item_count_ > LevelDocumentReader::MAX_ITEMS) {
+                fail(here, "too many items (at most " +
+                               std::to_string(LevelDocumentReader::MAX_ITEMS) + ")");
+            }
+            ItemRecord item = one_item(json.at(i), here, depth);
+            if (!names.insert(item.name).second) {
+                fail(here, "the name \"" + item.name + "\" is used twice among its siblings");
+            }
+            list.push_back(std::move(item));
+        }
+        give_default_names(list);
+        return list;
+    }
+
+    /// Items without a name get "<Kind>", "<Kind>2", … not taken by a sibling.
+    static void give_default_names(std::vector<ItemRecord>& list) {
+        std::set<std::string> taken;
+        for (const auto& item : list) {
+            taken.insert(item.name);
+        }
+        for (auto& item : list) {
+            if (!item.name.empty()) {
+                continue;
+            }
+            std::string base = default_name(item.item_type);
+            std::string candidate = base;
+            for (int n = 2; taken.count(candidate) != 0; ++n) {
+                candidate = base + std::to_string(n);
+            }
+            item.name = candidate;
+            taken.insert(candidate);
+        }
+    }
+
+    ItemRecord one_item(const Json& json, const std::string& where, int depth) {
+        if (!json.is_object()) {
+            fail(where, "an item must be an object");
+        }
+        if (!json.contains("item_type")) {
+            fail(where, "\"item_type\" is missing");
+        }
+        ItemRecord item;
+        item.item_type = static_cast<LevelItemKind>(whole(json, "item_type", where, 0, 8));
+        std::set<std::string> keys = {"item_type",     "x", "y", "rotation", "name", "tags",
+                                      "start_rotation"};
+        switch (item.item_type) {
+            case LevelItemKind::PLANET:
+                keys.insert({"mass", "target"});
+                break;
+            case LevelItemKind::BH:
+                keys.insert({"mass", "anti_matter"});
+                break;
+            case LevelItemKind::SGE:
+                keys.insert("exit_path");
+                break;
+            case LevelItemKind::SGEX1:
+            case LevelItemKind::SGEX2:
+                keys.insert("radial_velocity");
+                break;
+            case LevelItemKind::POWER:
+                keys.insert("force");
+                break;
+            case LevelItemKind::OB:
+                keys.insert({"system_type", "children"});
+                break;
+            default:
+                break;
+        }
+        if (item.item_type == LevelItemKind::OB) {
+            if (!json.contains("system_type")) {
+                fail(where, "\"system_type\" is missing");
+            }
+            item.system_type = whole(json, "system_type", where, 2, 3);
+            if (item.system_type == 2) {
+                keys.insert({"b", "velocity_multiplier", "revolving_direction"});
+            } else {
+                keys.insert({"b1", "velocity_multiplier1", "revolving_direction1", "b2",
+                             "velocity_multiplier2", "revolving_direction2"});
+            }
+        }
+        check_keys(json, where, keys);
+        common_fields(json, where, item);
+        kind_fields(json, where, depth, item);
+        return item;
+    }
+
+    void common_fields(const Json& json, const std::string& where, ItemRecord& item) {
+        const double c = LevelDocumentReader::MAX_COORDINATE;
+        if (!json.contains("x") || !json.contains("y")) {
+            fail(where, "\"x\" and \"y\" are required");
+        }
+        item.x = real(json, "x", where, -c, c);
+        item.y = real(json, "y", where, -c, c);
+        const double r = LevelDocumentReader::MAX_ABS_ROTATION;
+        if (json.contains("rotation")) {
+            item.rotation = real(json, "rotation", where, -r, r);
+        }
+        if (json.contains("start_rotation")) {
+            item.start_rotation = real(json, "start_rotation", where, -r, r);
+        }
+        if (json.contains("name")) {
+            item.name = text(json, "name", where, LevelDocumentReader::MAX_NAME_LENGTH);
+            if (!valid_item_name(item.name)) {
+                fail(at(where, "name"),
+                     "must be a non-empty name without '/', ':' or control characters");
+            }
+            const auto& reserved = kReservedNames;
+            if (std::find(reserved.begin(), reserved.end(), item.name) != reserved.end()) {
+                fail(at(where, "name"), "\"" + item.name + "\" is the name of a part of the level");
+            }
+        }
+        if (json.contains("tags")) {
+            item.tags = tags(json.at("tags"), at(where, "tags"));
+        }
+    }
+
+    std::vector<std::string> tags(const Json& json, const std::string& where) {
+        if (!json.is_array()) {
+            fail(where, "must be an array of tags");
+        }
+        if (json.size() > LevelDocumentReader::MAX_TAGS) {
+            fail(where, "too many tags");
+        }
+        std::vector<std::string> out;
+        for (const Json& t : json) {
+            if (!t.is_string()) {
+                fail(where, "a tag must be a string");
+            }
+            const auto& s = t.template get_ref<const std::string&>();
+            if (std::find(kAllowedTags.begin(), kAllowedTags.end(), s) == kAllowedTags.end()) {
+                fail(where, "unknown tag \"" + s.substr(0, 32) +
+                                "\" (allowed: deadly, massive, target, stargate_one_way)");
+            }
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    void kind_fields(const Json& json, const std::string& where, int depth, ItemRecord& item) {
+        const double m = LevelDocumentReader::MAX_ABS_MASS;
+        const double rv = LevelDocumentReader::MAX_ABS_RADIAL_VELOCITY;
+        switch (item.item_type) {
+            case LevelItemKind::PLANET:
+                if (json.contains("mass")) {
+                    item.mass = real(json, "mass", where, -m, m);
+                }
+                if (json.contains("target")) {
+                    item.target = boolean(json, "target", where);
+                }
+                break;
+            case LevelItemKind::BH:
+                if (json.contains("mass")) {
+                    item.mass = real(json, "mass", where, -m, m);
+                }
+                if (json.contains("anti_matter")) {
+                    item.anti_matter = boolean(json, "anti_matter", where);
+                }
+                break;
+            case LevelItemKind::SGE:
+                exit_path(json, where, item);
+                break;
+            case LevelItemKind::SGEX1:
+            case LevelItemKind::SGEX2:
+                if (json.contains("radial_velocity")) {
+                    item.radial_velocity = real(json, "radial_velocity", where, -rv, rv);
+                }
+                break;
+            case LevelItemKind::POWER:
+                if (json.contains("force")) {
+                    item.force =
+                        real(json, "force", where, 0.0, LevelDocumentReader::MAX_POWER_FORCE);
+                }
+                break;
+            case LevelItemKind::OB:
+                system_fields(json, where, depth, item);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void exit_path(const Json& json, const std::string& where, ItemRecord& item) {
+        if (!json.contains("exit_path") || json.at("exit_path").is_null()) {
+            return;
+        }
+        std::string p = text(json, "exit_path", where, LevelDocumentReader::MAX_PATH_LENGTH);
+        if (p.empty() || p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos) {
+            fail(at(where, "exit_path"),
+                 "must be a relative path of names and \"..\" separated by '/'");
+        }
+        item.exit_path = p;
+    }
+
+    void system_fields(const Json& json, const std::string& where, int depth, ItemRecord& item) {
+        if (depth > 0) {
+            fail(where, "an orbiting system cannot be a member of another system");
+        }
+        const int orbiters = item.system_type - 1;
+        for (int k = 0; k < orbiters; ++k) {
+            std::string suffix = item.system_type == 2 ? "" : std::to_string(k + 1);
+            const double s = LevelDocumentReader::MAX_SEMI_AXIS;
+            const double vm = LevelDocumentReader::MAX_ABS_VELOCITY_MULTIPLIER;
+            double default_vm = item.system_type == 2 ? 10.0 : 1.0;
+            item.b.push_back(json.contains("b" + suffix) ? real(json, "b" + suffix, where, -s, s)
+                                                         : 0.0);
+            item.velocity_multiplier.push_back(
+                json.contains("velocity_multiplier" + suffix)
+                    ? real(json, "velocity_multiplier" + suffix, where, -vm, vm)
+                    : default_vm);
+            item.revolving_direction.push_back(
+                json.contains("revolving_direction" + suffix)
+                    ? whole(json, "revolving_direction" + suffix, where, -1, 1)
+                    : 0);
+        }
+        if (!json.contains("children")) {
+            fail(where, "\"children\" is missing");
+        }
+        item.children = item_list(json.at("children"), at(where, "children"), depth + 1);
+        const std::size_t need = static_cast<std::size_t>(item.system_type);
+        if (item.children.size() != need) {
+            fail(at(where, "children"), "a system of type " + std::to_string(item.system_type) +
+                                            " needs exactly " + std::to_string(need) +
+                                            " members (centre first)");
+        }
+        LevelItemKind centre = item.children[0].item_type;
+        if (centre != LevelItemKind::BH && centre != LevelItemKind::PLANET) {
+            fail(at(where, "children[0]"), "the centre must be a black hole or a planet");
+        }
+        for (std::size_t k = 1; k < item.children.size(); ++k) {
+            LevelItemKind kind = item.children[k].item_type;
+            if (kind == LevelItemKind::PLAYER || kind == LevelItemKind::OB) {
+                fail(at(where, "children[" + std::to_string(k) + "]"),
+                     std::string("an orbiter cannot be a ") + level_item_kind_name(kind));
+            }
+        }
+    }
+
+    void check_level_rules(const std::vector<ItemRecord>& list) {
+        int players = 0;
+        for (const auto& item : list) {
+            if (item.item_type == LevelItemKind::PLAYER) {
+                ++players;
+            }
+            for (const auto& member : item.children) {
+                if (member.item_type == LevelItemKind::PLAYER) {
+                    fail("items", "the start point (PLAYER) must be a top-level item");
+                }
+            }
+        }
+        if (players == 0) {
+            fail("items", "the level has no start point (an item of type PLAYER, 0)");
+        }
+        if (players > 1) {
+            fail("items", "the level has more than one start point (PLAYER)");
+        }
+        if (!has_target(list)) {
+            fail("items", "the level has no target (a PLANET, 1, with \"target\" not false)");
+        }
+    }
+
+    static bool has_target(const std::vector<ItemRecord>& list) {
+        for (const auto& item : list) {
+            bool tagged =
+                std::find(item.tags.begin(), item.tags.end(), "target") != item.tags.end();
+            if ((item.item_type == LevelItemKind::PLANET && item.target) || tagged ||
+                has_target(item.children)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Follows every entry's path through the document tree; entries whose
+    /// path names no exit stay unlinked (a warning, as in the editor).
+    void resolve_links(const std::vector<ItemRecord>& top) {
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            check_entry(top, top[i], nullptr, "items[" + std::to_string(i) + "]");
+            for (std::size_t k = 0; k < top[i].children.size(); ++k) {
+                check_entry(top, top[i].children[k], &top[i],
+                            "items[" + std::to_string(i) + "].children[" + std::to_string(k) + "]");
+            }
+        }
+    }
+
+    void check_entry(const std::vector<ItemRecord>& top, const ItemRecord& entry,
+                     const ItemRecord* system, const std::string& where) {
+        if (entry.item_type != LevelItemKind::SGE) {
+            return;
+        }
+        if (!entry.exit_path) {
+            all_linked_ = false;
+            warnings.push_back(where + ": the star gate entry \"" + entry.name +
+                               "\" is not linked to an exit");
+            return;
+        }
+        const ItemRecord* found = follow(top, system, entry, *entry.exit_path);
+        if (found == nullptr || (found->item_type != LevelItemKind::SGEX1 &&
+                                 found->item_type != LevelItemKind::SGEX2)) {
+            all_linked_ = false;
+            warnings.push_back(where + ": exit_path \"" + *entry.exit_path +
+                               "\" names no star gate exit; the entry stays unlinked");
+        }
+    }
+
+    /// The item a relative path from an entry names, walking the document tree
+    /// as the built level will have it: the level holds the top-level items,
+    /// a system holds its members; ".." steps up, a name steps down.
+    static const ItemRecord* follow(const std::vector<ItemRecord>& top, const ItemRecord* system,
+                                    const ItemRecord& entry, const std::string& path) {
+        std::vector<const ItemRecord*> stack;  // empty: the level itself
+        if (system != nullptr) {
+            stack.push_back(system);
+        }
+        stack.push_back(&entry);
+        std::stringstream parts(path);
+        std::string part;
+        while (std::getline(parts, part, '/')) {
+            if (part == ".") {
+                continue;
+            }
+            if (part == "..") {
+                if (stack.empty()) {
+                    return nullptr;
+                }
+                stack.pop_back();
+                continue;
+            }
+            const std::vector<ItemRecord>& siblings = stack.empty() ? top : stack.back()->children;
+            auto it = std::find_if(siblings.begin(), siblings.end(),
+                                   [&](const ItemRecord& r) { return r.name == part; });
+            if (it == siblings.end()) {
+                return nullptr;
+            }
+            stack.push_back(&*it);
+        }
+        return stack.empty() ? nullptr : stack.back();
+    }
+
+    std::size_t item_count_ = 0;
+    bool all_linked_ = true;
+};
+
+template <class Json>
+LevelDocumentResult run(const Json& json, bool items_only) {
+    LevelDocumentResult result;
+    try {
+        Validator<Json> v;
+        if (items_only) {
+            LevelDocument doc;
+            doc.items = v.items(json);
+            doc.all_is_well = v.warnings.empty();
+            result.document = std::move(doc);
+        } else {
+            result.document = v.document(json);
+        }
+        result.warnings = std::move(v.warnings);
+    } catch (const DocumentError& e) {
+        result.error = e.message;
+    } catch (const std::exception& e) {
+        // A JSON access the checks above did not foresee: still one clear message.
+        result.error = std::string("malformed level document: ") + e.what();
+    }
+    return result;
+}
+
+LevelDocumentResult failure(std::string message) {
+    LevelDocumentResult result;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+LevelDocumentResult LevelDocumentReader::parse(std::string_view text) {
+    if (text.size() > MAX_FILE_BYTES) {
+        return failure("the document is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    }
+    if (json_text_depth(text, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) {
+        return failure("the document is nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                       " levels");
+    }
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return failure(std::string("not valid JSON: ") + e.what());
+    }
+    return from_json(json);
+}
+
+LevelDocumentResult LevelDocumentReader::from_json(const nlohmann::json& json) {
+    return run(json, false);
+}
+
+LevelDocumentResult LevelDocumentReader::from_json(const nlohmann::ordered_json& json) {
+    return run(json, false);
+}
+
+LevelDocumentResult LevelDocumentReader::from_items(const nlohmann::json& items) {
+    return run(items, true);
+}
+
+LevelDocumentResult LevelDocumentReader::from_items(const nlohmann::ordered_json& items) {
+    return run(items, true);
+}
+
+LevelDocumentResult LevelDocumentReader::load_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return failure("cannot open the level document \"" + path + "\"");
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_FILE_BYTES) {
+            return failure("the level document \"" + path + "\" is larger than " +
+                           std::to_string(MAX_FILE_BYTES) + " bytes");
+        }
+    }
+    if (in.bad()) {
+        return failure("cannot read the level document \"" + path + "\"");
+    }
+    return parse(text);
+}
+
+const std::vector<std::string>& LevelDocumentReader::allowed_tags() {
+    return kAllowedTags;
+}
+
+const std::vector<std::string>& LevelDocumentReader::reserved_names() {
+    return kReservedNames;
+}
+
+}  // namespace kv
