@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+/// JSON value that keeps the order in which object keys were inserted or read.
+using Json = nlohmann::ordered_json;
+
+/// Bounds applied to JSON text that comes from outside the program.
+struct JsonLimits {
+    std::size_t max_bytes = 8u << 20;
+    int max_depth = 32;
+};
+
+/// Parses outside text. Nothing when it is larger or nested deeper than `limits`, is not
+/// valid JSON (which includes invalid UTF-8) or holds a number that is not finite. The
+/// reason goes to `error` when given.
+std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits = {},
+                               std::string* error = nullptr);
+
+/// One line of JSON text (no line break). Invalid UTF-8 in strings is replaced, never thrown.
+std::string to_json_text(const Json& value);
+
+/// Turns every whole number inside `value` into a real, as a written and read-back record holds.
+void convert_numbers_to_reals(Json& value);
+
+// Typed reads of `object[key]`. Each gives nothing when `object` is not an object, the key
+// is missing or the value has another type or lies out of range; they never throw.
+
+/// A boolean field.
+std::optional<bool> json_bool(const Json& object, std::string_view key);
+/// A finite number field (whole or real).
+std::optional<double> json_number(const Json& object, std::string_view key);
+/// A number field holding a whole value in [min, max].
+std::optional<std::int64_t> json_whole(const Json& object, std::string_view key, std::int64_t min,
+                                       std::int64_t max);
+/// A string field.
+std::optional<std::string> json_string(const Json& object, std::string_view key);
+/// True when `value` is a number holding a whole value in [min, max].
+bool is_json_whole(const Json& value, std::int64_t min, std::int64_t max);
+
+}  // namespace kv

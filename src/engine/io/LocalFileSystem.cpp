@@ -1,0 +1,182 @@
+#include "engine/io/LocalFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace kv {
+
+namespace {
+
+std::string errno_text() {
+    return std::strerror(errno);
+}
+
+/// Closes the descriptor when it leaves scope, so every path closes the file.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    /// Closes now and reports whether the close succeeded (a late write error shows here).
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+bool LocalFileSystem::exists(const std::string& path) const {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool LocalFileSystem::is_directory(const std::string& path) const {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> LocalFileSystem::read_file(const std::string& path,
+                                                      std::size_t max_bytes) const {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        log_warn("cannot open {} for reading: {}", path, errno_text());
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        log_warn("{} is not a readable file", path);
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+        log_warn("{} is {} bytes, more than the {} allowed", path, st.st_size, max_bytes);
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            log_warn("cannot read {}: {}", path, errno_text());
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        // The file may have grown since fstat.
+        if (data.size() + static_cast<std::size_t>(n) > max_bytes) {
+            log_warn("{} is larger than the {} bytes allowed", path, max_bytes);
+            return std::nullopt;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+}
+
+bool LocalFileSystem::write_file(const std::string& path, std::string_view data) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        log_error("cannot open {} for writing: {}", path, errno_text());
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            log_error("cannot write {}: {}", path, errno_text());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0) {
+        log_error("cannot flush {} to the disk: {}", path, errno_text());
+        return false;
+    }
+    if (!fd.close()) {
+        log_error("cannot close {}: {}", path, errno_text());
+        return false;
+    }
+    return true;
+}
+
+bool LocalFileSystem::rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        log_error("cannot rename {} to {}: {}", from, to, errno_text());
+        return false;
+    }
+    return true;
+}
+
+bool LocalFileSystem::sync_directory(const std::string& dir) {
+    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
+        log_warn("cannot flush directory {}: {}", dir, errno_text());
+        return false;
+    }
+    return true;
+}
+
+bool LocalFileSystem::remove(const std::string& path) {
+    if (::remove(path.c_str()) != 0 && errno != ENOENT) {
+        log_warn("cannot remove {}: {}", path, errno_text());
+        return false;
+    }
+    return true;
+}
+
+bool LocalFileSystem::make_directories(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !is_directory(dir)) {
+        log_error("cannot create directory {}: {}", dir, ec ? ec.message() : "not a directory");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> LocalFileSystem::list_directory(
+    const std::string& dir) const {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    if (ec) {
+        log_warn("cannot list {}: {}", dir, ec.message());
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            log_warn("cannot list {}: {}", dir, ec.message());
+            return std::nullopt;
+        }
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace kv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/io/FileSystem.h"
+
+namespace kv {
+
+/// The real file system through POSIX calls, so writes can be fsynced.
+class LocalFileSystem final : public FileSystem {
+  public:
+    bool exists(const std::string& path) const override;
+    bool is_directory(const std::string& path) const override;
+    std::optional<std::string> read_file(const std::string& path,
+                                         std::size_t max_bytes) const override;
+    bool write_file(const std::string& path, std::string_view data) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool sync_directory(const std::string& dir) override;
+    bool remove(const std::string& path) override;
+    bool make_directories(const std::string& dir) override;
+    std::optional<std::vector<std::string>> list_directory(const std::string& dir) const override;
+};
+
+}  // namespace kv
