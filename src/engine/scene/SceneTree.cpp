@@ -167,6 +167,7 @@ void SceneTree::step(double frame_delta) {
     accumulator_ = std::max(accumulator_, 0.0);
 
     run_tickers(TickPhase::Timers, frame_delta);
+    tick_scene_timers(frame_delta);
     run_tickers(TickPhase::Tweens, frame_delta);
     flush_deferred_and_frees();
     if (draw_hook) {
@@ -223,6 +224,47 @@ void SceneTree::run_tickers(TickPhase phase, double delta) {
             n->_tick(phase, delta);
         }
     }
+}
+
+std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_while_paused) {
+    auto timer = std::make_shared<SceneTreeTimer>(seconds, process_while_paused, NodeId{}, frame_);
+    scene_timers_.push_back(timer);
+    return timer;
+}
+
+std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(Node& owner, double seconds) {
+    auto timer = std::make_shared<SceneTreeTimer>(seconds, false, owner.get_id(), frame_);
+    scene_timers_.push_back(timer);
+    return timer;
+}
+
+void SceneTree::tick_scene_timers(double delta) {
+    // Careful: a timeout handler may create timers; walk a copy.
+    std::vector<std::shared_ptr<SceneTreeTimer>> timers = scene_timers_;
+    for (const auto& timer : timers) {
+        if (timer->done_ || timer->created_frame_ == frame_) {
+            continue;
+        }
+        if (timer->owner_.is_valid()) {
+            Node* owner = timer->owner_.resolve();
+            if (!owner || owner->tree_ != this) {
+                timer->done_ = true;
+                continue;
+            }
+            if (!owner->can_process()) {
+                continue;
+            }
+        } else if (paused_ && !timer->process_while_paused_) {
+            continue;
+        }
+        timer->time_left_ -= delta;
+        if (timer->time_left_ <= 1e-9) {
+            timer->time_left_ = 0.0;
+            timer->done_ = true;
+            timer->timeout.emit();
+        }
+    }
+    std::erase_if(scene_timers_, [](const auto& t) { return t->done_; });
 }
 
 void SceneTree::forget_node(Node* node) {

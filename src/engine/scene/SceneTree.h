@@ -14,6 +14,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneTreeTimer.h"
 
 namespace kv {
 
@@ -54,6 +55,14 @@ class SceneTree {
     double get_physics_step() const { return 1.0 / physics_hz_; }
     /// Fraction of a physics tick left over in the accumulator.
     double get_physics_interpolation_fraction() const { return accumulator_ * physics_hz_; }
+
+    // --- one-shot timers ------------------------------------------------------
+    /// A timer owned by the tree that emits `timeout` once after `seconds`; by default
+    /// it also runs while the tree is paused.
+    std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_while_paused = true);
+    /// A timer that follows `owner`'s pause and is dropped, without firing, once
+    /// `owner` is freed or leaves this tree.
+    std::shared_ptr<SceneTreeTimer> create_timer(Node& owner, double seconds);
 
     // --- groups -------------------------------------------------------------
     /// Nodes in `group`, in tree order.
@@ -112,6 +121,7 @@ class SceneTree {
     void forget_node(Node* node);
     void run_tickers(TickPhase phase, double delta);
     void physics_tick();
+    void tick_scene_timers(double delta);
 
     std::unique_ptr<Node> root_;
     InputState input_state_;
@@ -124,6 +134,7 @@ class SceneTree {
     Vec2 design_size_{720.0f, 1280.0f};
     Transform2D canvas_transform_;
     std::vector<std::pair<TickPhase, NodeId>> tickers_;
+    std::vector<std::shared_ptr<SceneTreeTimer>> scene_timers_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 

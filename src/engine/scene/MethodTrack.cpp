@@ -1,0 +1,47 @@
+#include "engine/scene/MethodTrack.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+
+namespace kv {
+
+MethodTrack& MethodTrack::key(double time, Call call) {
+    if (!call) {
+        return *this;
+    }
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
+                               [](double t, const Key& k) { return t < k.time; });
+    keys_.insert(it, {time, std::move(call)});
+    return *this;
+}
+
+void MethodTrack::fire(Node& target, double from, double to, bool include_from) const {
+    const NodeId id = target.get_id();
+    auto in_span = [&](double t) {
+        if (from <= to) {
+            return (include_from ? t >= from : t > from) && t <= to;
+        }
+        return (include_from ? t <= from : t < from) && t >= to;
+    };
+    // Copy the calls first: a call may free the target (and with it nothing here),
+    // or rebuild the animation that owns this track.
+    std::vector<Call> due;
+    for (const Key& k : keys_) {
+        if (in_span(k.time)) {
+            due.push_back(k.call);
+        }
+    }
+    if (from > to) {
+        std::reverse(due.begin(), due.end());
+    }
+    for (const Call& call : due) {
+        Node* live = id.resolve();
+        if (!live) {
+            return;
+        }
+        call(*live);
+    }
+}
+
+}  // namespace kv
