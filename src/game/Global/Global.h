@@ -24,6 +24,12 @@ class Global {
     /// The template of the spacecraft in use ("Player/<key>").
     static const std::string& player_packed_scene();
     static void set_player_packed_scene(const std::string& template_name);
+
+    /// The sounds and vibration settings (every sound plays only while sounds are on).
+    static bool get_sounds();
+    static void set_sounds(bool on);
+    static bool get_vibration();
+    static void set_vibration(bool on);
 };
 
 }  // namespace kv

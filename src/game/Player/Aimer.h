@@ -83,6 +83,8 @@ class Aimer : public Node2D {
     void stop_shake();
     void set_path(std::vector<Vec2> points);
     void restart_idle_animations();
+    void stop_idle_animations();
+    void spring_back();
     DefaultPlayer* player() const;
 
     bool aiming_ = false;

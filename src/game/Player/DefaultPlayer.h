@@ -94,6 +94,7 @@ class DefaultPlayer : public KinematicBody2D {
     void start_countdown();
     void ignite_engine();
     void stop_engine();
+    void play_explosion_animation();
     bool sounds_on() const;
     Vec2 range_centre() const;
 

@@ -1,0 +1,295 @@
+#include "game/Levels/Level.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/CanvasLayer.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Tween.h"
+#include "game/Global/Global.h"
+#include "game/Levels/LevelText.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/DefaultPlayer.h"
+
+namespace kv {
+
+namespace {
+
+const Vec2 DEFAULT_START{360.0f, 1100.0f};
+constexpr int STAR_COUNT = 3;
+
+std::unique_ptr<Node2D> make_stars_row() {
+    auto row = std::make_unique<Node2D>("Stars");
+    row->set_position({360.0f, 520.0f});
+    row->hide();
+    for (int i = 0; i < STAR_COUNT; ++i) {
+        auto* star = row->make_child<Sprite>("Star" + std::to_string(i + 1),
+                                             "Assets/Imgs/Levels/star_empty.png");
+        star->set_position({(i - 1) * 150.0f, i == 1 ? -40.0f : 0.0f});
+    }
+    return row;
+}
+
+}  // namespace
+
+Level::Level(std::string name) : Node2D(std::move(name)) {
+    add_to_group("level");
+    auto* cam = make_child<Camera2D>("Camera2D");
+    cam->set_offset(Global::WINDOW_DEV_SIZE / 2.0f);
+    make_child<Node2D>("PlayerPos")->set_position(DEFAULT_START);
+    auto* ui = make_child<CanvasLayer>("UI");
+    auto* count_down = ui->make_child<Node2D>("CountDown");
+    count_down->set_position(Global::WINDOW_DEV_SIZE / 2.0f);
+    count_down->hide();
+    count_down->make_child<LevelText>("Label");
+    ui->add_child(make_stars_row());
+    make_child<Tween>("Tween");
+    make_child<Tween>("DieTween");
+    make_child<Tween>("WinTween");
+}
+
+Level::~Level() = default;
+
+Node2D* Level::get_player_pos() const {
+    return get_node_as<Node2D>("PlayerPos");
+}
+
+Tween* Level::get_tween(const std::string& name) const {
+    return get_node_as<Tween>(name);
+}
+
+void Level::_ready() {
+    Node2D::_ready();
+    if (get_tree()->get_nodes_in_group("target").empty()) {
+        log_warn("Level '{}' has no target: it cannot be won", get_name());
+    }
+    max_stretching_distance = std::round(max_stretching_distance);
+    camera = get_node_as<Camera2D>("Camera2D");
+    if (Camera2D* cam = camera.get()) {
+        cam->make_current();
+    }
+    add_player();
+    if (initial_zoom != zoom) {
+        apply_zoom(initial_zoom);
+        if (Tween* tween = get_tween("Tween")) {
+            tween->interpolate_callback(this, 0.5, [this] { zoom_back(); });
+            tween->start();
+        }
+    } else {
+        star_tutorial();
+    }
+    get_tree()->screen_resized.connect(sigc::mem_fun(*this, &Level::set_up_a_b));
+    set_up_a_b();
+}
+
+void Level::_exit_tree() {
+    Node2D::_exit_tree();
+}
+
+std::string Level::craft_template() const {
+    return forced_player.empty() ? Global::player_packed_scene() : "Player/" + forced_player;
+}
+
+void Level::add_player() {
+    std::unique_ptr<DefaultPlayer> craft =
+        Templates::instantiate_as<DefaultPlayer>(craft_template());
+    if (!craft) {
+        log_error("Level '{}': no spacecraft template '{}', using the default", get_name(),
+                  craft_template());
+        craft = Templates::instantiate_as<DefaultPlayer>("Player/Default");
+    }
+    if (!craft) {
+        return;
+    }
+    craft->set_name("SpaceShip");
+    craft->counting_down.connect(sigc::mem_fun(*this, &Level::set_counter));
+    craft->win.connect(sigc::mem_fun(*this, &Level::win));
+    craft->dead.connect(sigc::mem_fun(*this, &Level::die));
+    if (Aimer* craft_aimer = craft->get_aimer()) {
+        aimer = craft_aimer;
+        craft_aimer->update_zoom.connect(sigc::mem_fun(*this, &Level::update_zoom));
+        craft_aimer->max_stretching_distance = max_stretching_distance;
+    }
+    if (const Node2D* start = get_player_pos()) {
+        craft->set_position(start->get_position());
+    }
+    player = add_child(std::move(craft));
+}
+
+void Level::set_up_a_b() {
+    const Vec2 half = get_tree()->get_design_size() / 2.0f;
+    // The ad banner is not shown yet, so it takes no height.
+    const double banner_height = 0.0;
+    a = half.x - half.x / 5.0;
+    b = half.y - half.y / 5.0 - banner_height / 2.0;
+    if (Camera2D* cam = camera.get()) {
+        cam->set_offset(Global::WINDOW_DEV_SIZE / 2.0f);
+    }
+}
+
+void Level::zoom_back() {
+    Tween* tween = get_tween("Tween");
+    if (!tween) {
+        return;
+    }
+    tween->interpolate_callback(this, 0.5, [this] { star_tutorial(); });
+    tween->interpolate_method<double>(
+        this, [this](double z) { apply_zoom(z); }, initial_zoom, 1.0, 0.5, Trans::Cubic, Ease::Out);
+    tween->start();
+}
+
+void Level::apply_zoom(double new_zoom) {
+    if (zoom == new_zoom) {
+        return;
+    }
+    zoom = new_zoom;
+    Camera2D* cam = camera.get();
+    Tween* tween = get_tween("Tween");
+    if (cam && tween) {
+        const Vec2 target{static_cast<float>(new_zoom), static_cast<float>(new_zoom)};
+        tween->remove(cam, "zoom");
+        tween->interpolate_property(cam, &Camera2D::set_zoom, cam->get_zoom(), target, 0.2,
+                                    Trans::Cubic, Ease::Out, 0.0, "zoom");
+        tween->start();
+    }
+    if (auto* tutorial = get_node_as<Node2D>("UI/Tutorial")) {
+        const float s = static_cast<float>(1.0 / new_zoom);
+        tutorial->set_scale({s, s});
+    }
+}
+
+void Level::update_zoom(Vec2 g_aimer_pos) {
+    Camera2D* cam = camera.get();
+    if (!cam) {
+        return;
+    }
+    const Vec2 view = get_tree()->get_design_size();
+    const Vec2 on_screen = cam->get_canvas_transform_for(view).xform(g_aimer_pos);
+    const double dx = view.x / 2.0 - on_screen.x;
+    const double dy = view.y / 2.0 - on_screen.y;
+    const double new_zoom = std::max(1.0, dx * dx / (a * a) + dy * dy / (b * b));
+    if (static_cast<double>(cam->get_zoom().x) != new_zoom) {
+        apply_zoom(new_zoom);
+    }
+}
+
+void Level::set_counter(std::int64_t sec) {
+    auto* panel = get_node_as<CanvasItem>("UI/CountDown");
+    auto* label = get_node_as<LevelText>("UI/CountDown/Label");
+    Tween* tween = get_tween("Tween");
+    if (!panel || !label || !tween) {
+        return;
+    }
+    panel->show();
+    label->set_text(std::to_string(sec));
+    tween->stop_all();
+    tween->interpolate_property(label, &Node2D::set_scale, Vec2{1.0f, 1.0f}, Vec2{1.5f, 1.5f}, 0.5,
+                                Trans::Cubic, Ease::Out);
+    tween->interpolate_property(label, &CanvasItem::set_modulate, Color{1, 1, 1, 1},
+                                Color{1, 1, 1, 0}, 1.1, Trans::Cubic, Ease::In);
+    if (sec > 0) {
+        tween->interpolate_callback(this, 1.0, [this, sec] { set_counter(sec - 1); });
+    }
+    tween->start();
+}
+
+void Level::die(bool did_exploid) {
+    if (!did_exploid) {
+        replay_current_level();
+        return;
+    }
+    const DefaultPlayer* craft = player.get();
+    const double v = craft ? craft->velocity.length() : 0.0;
+    Tween* tween = get_tween("DieTween");
+    if (Camera2D* cam = camera.get(); cam && tween) {
+        tween->interpolate_method<double>(
+            cam,
+            [cam](double x) {
+                cam->set_position({static_cast<float>(x), cam->get_position().y});
+            },
+            20.0 * v, 0.0, 0.5, Trans::Elastic, Ease::Out);
+    }
+    if (Global::get_vibration()) {
+        Platform::current().vibrate(static_cast<int>(200.0 * v));
+    }
+    if (tween) {
+        tween->interpolate_callback(this, 1.0, [this] { replay_current_level(); });
+        tween->start();
+    }
+}
+
+void Level::win(double used_force, double force_multiplier_x1000) {
+    stars_number = Global::calculate_stars_number(
+        used_force, max_stretching_distance * force_multiplier_x1000 / 1000.0);
+    stars_earned(stars_number);
+    const std::int64_t stars = stars_number;
+    if (Tween* tween = get_tween("WinTween")) {
+        tween->interpolate_callback(this, 0.7, [this, stars] { show_stars(stars); });
+        tween->start();
+    }
+}
+
+void Level::show_stars(std::int64_t stars) {
+    auto* row = get_node_as<Node2D>("UI/Stars");
+    if (!row) {
+        return;
+    }
+    row->show();
+    Tween* tween = get_tween("WinTween");
+    for (int i = 0; i < STAR_COUNT; ++i) {
+        auto* star = row->get_node_as<Sprite>("Star" + std::to_string(i + 1));
+        if (!star) {
+            continue;
+        }
+        star->set_texture(i < stars ? "Assets/Imgs/Levels/star_full.png"
+                                    : "Assets/Imgs/Levels/star_empty.png");
+        if (tween) {
+            star->set_scale({0.1f, 0.1f});
+            tween->interpolate_property(star, &Node2D::set_scale, Vec2{0.1f, 0.1f},
+                                        Vec2{1.0f, 1.0f}, 0.4, Trans::Back, Ease::Out, 0.15 * i);
+        }
+    }
+    if (tween) {
+        tween->start();
+    }
+}
+
+void Level::replay_current_level() {
+    if (!restart_factory) {
+        log_warn("Level '{}' cannot restart: it was not built from a template", get_name());
+        return;
+    }
+    restarting();
+    SceneTree* tree = get_tree();
+    if (!tree) {
+        return;
+    }
+    NodeRef<Level> self(this);
+    tree->call_deferred([self] {
+        Level* old = self.get();
+        Node* parent = old ? old->get_parent() : nullptr;
+        if (!parent) {
+            return;
+        }
+        Factory factory = old->restart_factory;
+        const int index = old->get_index();
+        std::unique_ptr<Node> detached = parent->remove_child(old);
+        std::unique_ptr<Level> fresh = factory();
+        if (!fresh) {
+            log_error("Level restart: the level could not be rebuilt");
+            return;
+        }
+        if (!fresh->restart_factory) {
+            fresh->restart_factory = factory;
+        }
+        Level* added = parent->add_child(std::move(fresh));
+        parent->move_child(added, index);
+    });
+}
+
+}  // namespace kv

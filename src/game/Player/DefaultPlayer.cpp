@@ -1,0 +1,263 @@
+#include "game/Player/DefaultPlayer.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioStreamPlayer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/CPUParticles2D.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/AnimationPlayer.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Tween.h"
+#include "game/Global/Global.h"
+#include "game/Levels/Level.h"
+#include "game/Massive/MassiveCore.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/CraftContact.h"
+#include "game/Utils/Gravity.h"
+
+namespace kv {
+
+namespace {
+
+std::int64_t now_msec() {
+    return static_cast<std::int64_t>(Clock::current().ticks_msec());
+}
+
+}  // namespace
+
+DefaultPlayer::DefaultPlayer(std::string name) : KinematicBody2D(std::move(name)) {
+    add_to_group("player");
+}
+
+DefaultPlayer::~DefaultPlayer() = default;
+
+void DefaultPlayer::set_texture(const std::string& picture) {
+    texture_ = picture;
+    if (auto* icon = get_node_as<Sprite>("Skin/SpaceShipIcon")) {
+        icon->set_texture(picture);
+    }
+}
+
+Aimer* DefaultPlayer::get_aimer() const {
+    auto* aimer = get_node_as<Aimer>("Aimer");
+    return aimer && !aimer->is_queued_for_deletion() ? aimer : nullptr;
+}
+
+CPUParticles2D* DefaultPlayer::get_exhaust() const {
+    return get_node_as<CPUParticles2D>("Skin/Exhaust");
+}
+
+Level* DefaultPlayer::get_level() const {
+    for (Node* n = get_parent(); n; n = n->get_parent()) {
+        if (auto* level = dynamic_cast<Level*>(n)) {
+            return level;
+        }
+    }
+    return nullptr;
+}
+
+void DefaultPlayer::_enter_tree() {
+    KinematicBody2D::_enter_tree();
+    massives.clear();
+    for (Node* n : get_tree()->get_nodes_in_group("massive")) {
+        if (auto* body = dynamic_cast<MassiveCore*>(n)) {
+            massives.emplace_back(body);
+        }
+    }
+}
+
+void DefaultPlayer::_ready() {
+    KinematicBody2D::_ready();
+    set_physics_process(false);
+    if (Aimer* aimer = get_aimer()) {
+        aimer->player_radius = PLAYER_RADIUS;
+        aimer->force_multiplier = get_force_multiplier();
+        aimer->released.connect(sigc::mem_fun(*this, &DefaultPlayer::_on_Aimer_released));
+    }
+    if (auto* engine = get_node_as<AudioStreamPlayer>("Skin/Engine")) {
+        engine->finished.connect(sigc::mem_fun(*this, &DefaultPlayer::_on_Engine_finished));
+    }
+}
+
+bool DefaultPlayer::sounds_on() const {
+    return Global::get_sounds();
+}
+
+void DefaultPlayer::rotate_skin(Vec2 initial_velocity) {
+    if (auto* skin = get_node_as<Node2D>("Skin")) {
+        skin->set_rotation(static_cast<float>(Gravity::get_angle_from_velocity(initial_velocity)));
+    }
+}
+
+void DefaultPlayer::_on_Aimer_released(Vec2 initial_velocity) {
+    used_force = initial_velocity.length();
+    Level* level = get_level();
+    auto* tween = get_node_as<Tween>("Tween");
+    Camera2D* camera = level ? level->camera.get() : nullptr;
+    if (tween && camera) {
+        tween->interpolate_property(camera, &Camera2D::set_zoom, camera->get_zoom(),
+                                    Vec2{1.0f, 1.0f}, 0.2, Trans::Cubic, Ease::In);
+        tween->start();
+    }
+    if (auto* icon = get_node_as<Node2D>("Skin/SpaceShipIcon")) {
+        icon->set_position({icon->get_position().x, 0.0f});
+    }
+    lift_off_time = Clock::current().ticks_msec();
+    if (CPUParticles2D* exhaust = get_exhaust()) {
+        exhaust->set_emitting(true);
+    }
+    ignite_engine();
+    velocity = initial_velocity;
+    active = true;
+    if (Aimer* aimer = get_aimer()) {
+        aimer->queue_free();
+    }
+    set_physics_process(true);
+}
+
+void DefaultPlayer::ignite_engine() {
+    auto* engine = get_node_as<AudioStreamPlayer>("Skin/Engine");
+    if (!engine || !sounds_on()) {
+        return;
+    }
+    engine->set_volume_db(-30.0);
+    engine->play();
+    if (auto* tween = get_node_as<Tween>("Tween")) {
+        tween->interpolate_property(engine, &AudioStreamPlayer::set_volume_db, -30.0, 0.0, 0.5);
+        tween->start();
+    }
+}
+
+void DefaultPlayer::stop_engine() {
+    if (auto* engine = get_node_as<AudioStreamPlayer>("Skin/Engine")) {
+        engine->stop();
+    }
+}
+
+void DefaultPlayer::_on_Engine_finished() {
+    auto* engine = get_node_as<AudioStreamPlayer>("Skin/Engine");
+    if (engine && sounds_on()) {
+        engine->play();
+    }
+}
+
+Vec2 DefaultPlayer::range_centre() const {
+    // Measured in the safe area's window pixels, as the range rule was tuned.
+    const PixelRect safe = Platform::current().get_safe_area();
+    return {safe.width / 2.0, safe.height / 2.0};
+}
+
+void DefaultPlayer::start_countdown() {
+    counting_down(3);
+    counting_down_ = true;
+    should_die_at = Clock::current().ticks_msec() + 3000;
+}
+
+void DefaultPlayer::_physics_process(double delta) {
+    gravity = Gravity::calculate_gravity(massives, get_global_position());
+    if (!active) {
+        return;
+    }
+    const std::int64_t now = now_msec();
+    const std::int64_t seconds_flown = (now - static_cast<std::int64_t>(lift_off_time)) / 1000;
+    if (!counting_down_ &&
+        get_global_position().distance_to(range_centre()) > static_cast<float>(MAX_DISTANCE)) {
+        start_countdown();
+    } else if (!counting_down_ && seconds_flown > 4) {
+        start_countdown();
+    } else if (counting_down_ && static_cast<std::int64_t>(should_die_at) - now < 0) {
+        stop_engine();
+        active = false;
+        dead(false);
+        return;
+    }
+
+    const Gravity::Step step = Gravity::step(velocity, gravity, delta);
+    velocity = step.velocity;
+    const float heading = static_cast<float>(Gravity::get_angle_from_velocity(velocity));
+    if (auto* skin = get_node_as<Node2D>("Skin")) {
+        skin->set_rotation(heading);
+    }
+    if (auto* shape = get_node_as<Node2D>("CollsionDetecter")) {
+        shape->set_rotation(heading);
+    }
+    const std::optional<KinematicCollision> hit = move_and_collide(step.displacement);
+    if (!hit) {
+        return;
+    }
+    CollisionObject2D* body = hit->get_collider();
+    if (!body) {
+        return;
+    }
+    // Each tag is tested on its own: a body may be both deadly and a target.
+    if (body->is_in_group("deadly")) {
+        if (CPUParticles2D* exhaust = get_exhaust()) {
+            exhaust->hide();
+        }
+        exploid();
+        active = false;
+        stop_engine();
+        dead(true);
+    }
+    if (body->is_in_group("target")) {
+        auto* engine = get_node_as<AudioStreamPlayer>("Skin/Engine");
+        auto* tween = get_node_as<Tween>("Tween");
+        if (engine && tween) {
+            tween->interpolate_property(engine, &AudioStreamPlayer::set_volume_db, 0.0, -60.0, 1.0);
+            tween->start();
+        }
+        win(used_force, force_multiplier_x1000);
+        active = false;
+        if (CPUParticles2D* exhaust = get_exhaust()) {
+            exhaust->hide();
+        }
+        if (auto* shower = get_node_as<CPUParticles2D>("WinStarsShower")) {
+            shower->restart();
+            shower->set_emitting(true);
+        }
+    }
+    if (body->is_in_group("stargate")) {
+        if (auto* gate = dynamic_cast<CraftContact*>(body)) {
+            gate->on_collision(this);
+        }
+    }
+}
+
+void DefaultPlayer::exploid() {
+    stop_engine();
+    if (auto* icon = get_node_as<CanvasItem>("Skin/SpaceShipIcon")) {
+        icon->hide();
+    }
+    if (CPUParticles2D* exhaust = get_exhaust()) {
+        exhaust->set_emitting(false);
+    }
+    play_explosion_animation();
+    if (sounds_on()) {
+        if (auto* sound = get_node_as<AudioStreamPlayer>("Skin/Explosion")) {
+            sound->play();
+        }
+    }
+}
+
+void DefaultPlayer::play_explosion_animation() {
+    if (auto* anim = get_node_as<AnimationPlayer>("AnimationPlayer")) {
+        anim->play("Exploid");
+    }
+}
+
+void DefaultPlayer::power_up_with_one_star(double force) {
+    const Level* level = get_level();
+    const double limit = (level ? level->max_stretching_distance : 500.0) * get_force_multiplier();
+    used_force = std::min(limit, std::max(used_force - force, 0.0));
+    update_hud(used_force);
+}
+
+void DefaultPlayer::collect_a_star() {
+    ++collected_stars;
+}
+
+}  // namespace kv
