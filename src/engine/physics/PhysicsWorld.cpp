@@ -101,8 +101,11 @@ std::vector<Area2D*> PhysicsWorld::get_areas() const {
 std::optional<KinematicCollision> PhysicsWorld::cast_motion(const PhysicsBody2D& mover,
                                                             const Transform2D& from, Vec2 motion,
                                                             float safe_margin) const {
-    const std::vector<CollisionShape2D*> mover_shapes = mover.get_shapes();
-    if (mover_shapes.empty()) {
+    std::vector<std::pair<CollisionShape2D*, Circle>> mine;
+    for (CollisionShape2D* shape : mover.get_shapes()) {
+        mine.emplace_back(shape, shape->circle_for(from));
+    }
+    if (mine.empty()) {
         return std::nullopt;
     }
     const DVec d(motion);
@@ -112,15 +115,20 @@ std::optional<KinematicCollision> PhysicsWorld::cast_motion(const PhysicsBody2D&
     Candidate best;
     bool overlapping = false;
 
-    for (PhysicsBody2D* body : get_bodies()) {
-        if (body == &mover || (body->get_collision_layer() & mover.get_collision_mask()) == 0 ||
+    for (NodeId id : objects_) {
+        auto* body = dynamic_cast<PhysicsBody2D*>(id.resolve());
+        if (!body || body == &mover ||
+            (body->get_collision_layer() & mover.get_collision_mask()) == 0 ||
             mover.has_collision_exception_with(body)) {
             continue;
         }
-        for (CollisionShape2D* body_shape : body->get_shapes()) {
+        for (int i = 0; i < body->get_child_count(); ++i) {
+            auto* body_shape = dynamic_cast<CollisionShape2D*>(body->get_child(i));
+            if (!body_shape || body_shape->is_disabled()) {
+                continue;
+            }
             const Circle other = body_shape->global_circle();
-            for (CollisionShape2D* mover_shape : mover_shapes) {
-                const Circle self = mover_shape->circle_for(from);
+            for (const auto& [mover_shape, self] : mine) {
                 const DVec m = DVec(self.center) - DVec(other.center);
                 const double reach = static_cast<double>(self.radius) + other.radius;
                 const double depth = reach - m.length();
