@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "game/Collectables/Collectable.h"
+
+namespace kv {
+
+/// A star to pick up: tells the craft `collect_a_star()`. Its "Timer" plays
+/// the idle animation every 2 to 7 s (one period drawn at start, repeating).
+class CollectableStar : public Collectable {
+  public:
+    static constexpr double ANIMATION_DURATION = 0.3;
+    static constexpr double IDLE_MIN = 2.0;
+    static constexpr double IDLE_MAX = 7.0;
+
+    explicit CollectableStar(std::string name = "CollectableStar");
+
+    void _ready() override;
+
+  protected:
+    void act_on(DefaultPlayer& player) override;
+    double animation_duration() const override { return ANIMATION_DURATION; }
+    void start_idle() override;
+};
+
+}  // namespace kv

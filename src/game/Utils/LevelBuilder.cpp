@@ -1,0 +1,262 @@
+#include "game/Utils/LevelBuilder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Templates.h"
+#include "game/Collectables/CollectableStar.h"
+#include "game/Collectables/Power.h"
+#include "game/Massive/BinaryMassivesSystem.h"
+#include "game/Massive/BlackHole.h"
+#include "game/Massive/Planet.h"
+#include "game/Massive/TriMassivesSystem.h"
+#include "game/StarGate/StarGateEntry.h"
+#include "game/StarGate/StarGateExit.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* CREATED_LEVEL_TEMPLATE = "Levels/PlayerCreatedLevel";
+
+std::unique_ptr<Level> default_root(const LevelDocument& document) {
+    if (document.is_created_level() && Templates::has(CREATED_LEVEL_TEMPLATE)) {
+        if (auto root = Templates::instantiate_as<Level>(CREATED_LEVEL_TEMPLATE)) {
+            return root;
+        }
+    }
+    return std::make_unique<Level>();
+}
+
+/// The body of a kind from its template; a plain object of the class when
+/// the template is not registered (tests and tools that skip registration).
+template <class T>
+std::unique_ptr<T> instantiate(const char* name) {
+    if (Templates::has(name)) {
+        if (auto made = Templates::instantiate_as<T>(name)) {
+            return made;
+        }
+        log_warn("template {} does not make a body of the expected class", name);
+    }
+    return std::make_unique<T>();
+}
+
+void apply_settings(const LevelDocument& document, Level& level) {
+    const LevelSettings& s = document.settings;
+    if (s.initial_zoom) {
+        level.initial_zoom = *s.initial_zoom;
+    }
+    if (s.max_stretching_distance) {
+        level.max_stretching_distance = *s.max_stretching_distance;
+    }
+    if (s.forced_player) {
+        level.forced_player = *s.forced_player;
+    }
+    if (s.suggest_spaceship_key) {
+        level.suggest_spaceship_key = *s.suggest_spaceship_key;
+    }
+}
+
+void add_tutorial(const LevelDocument& document, Level& level, std::vector<std::string>& warnings) {
+    if (document.tutorial.empty()) {
+        return;
+    }
+    Node* ui = level.find_child("UI");
+    std::unique_ptr<Node> overlay =
+        Templates::has(document.tutorial) ? Templates::instantiate(document.tutorial) : nullptr;
+    if (ui == nullptr || overlay == nullptr) {
+        warnings.push_back("tutorial \"" + document.tutorial + "\" is not available; skipped");
+        return;
+    }
+    overlay->set_name("Tutorial");
+    ui->add_child_node(std::move(overlay));
+}
+
+std::unique_ptr<Node2D> make_system(const ItemRecord& item) {
+    if (item.system_type == 2) {
+        auto system = instantiate<BinaryMassivesSystem>("Massive/BinaryMassivesSystem");
+        system->b = item.b.at(0);
+        system->velocity_multiplier = item.velocity_multiplier.at(0);
+        system->revolving_direction = item.revolving_direction.at(0);
+        return system;
+    }
+    auto system = instantiate<TriMassivesSystem>("Massive/TriMassivesSystem");
+    system->b1 = item.b.at(0);
+    system->b2 = item.b.at(1);
+    system->velocity_multiplier1 = item.velocity_multiplier.at(0);
+    system->velocity_multiplier2 = item.velocity_multiplier.at(1);
+    system->revolving_direction1 = item.revolving_direction.at(0);
+    system->revolving_direction2 = item.revolving_direction.at(1);
+    return system;
+}
+
+std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
+    switch (item.item_type) {
+        case LevelItemKind::PLANET: {
+            auto planet = instantiate<Planet>("Massive/Planet");
+            if (item.mass) {
+                planet->set_mass(*item.mass);
+            }
+            planet->add_to_group("target");
+            if (!item.target) {
+                planet->remove_from_group("target");
+            }
+            return planet;
+        }
+        case LevelItemKind::BH: {
+            auto hole = instantiate<BlackHole>("Massive/BlackHole");
+            hole->set_mass(item.mass.value_or(MassiveCore::DEFAULT_MASS));
+            hole->set_anti_matter(item.anti_matter);
+            return hole;
+        }
+        case LevelItemKind::SGE: {
+            auto entry = instantiate<StarGateEntry>("StarGate/StarGateEntry");
+            entry->exit_path = item.exit_path ? NodePath(*item.exit_path) : NodePath();
+            return entry;
+        }
+        case LevelItemKind::SGEX1:
+        case LevelItemKind::SGEX2: {
+            auto exit = Templates::instantiate_as<StarGateExit>(LevelBuilder::template_for(item));
+            if (exit == nullptr) {
+                exit = std::make_unique<StarGateExit>();
+            }
+            if (item.radial_velocity) {
+                exit->radial_velocity = *item.radial_velocity;
+            }
+            return exit;
+        }
+        case LevelItemKind::STAR:
+            return instantiate<CollectableStar>("Collectables/CollectableStar");
+        case LevelItemKind::POWER: {
+            auto power = instantiate<Power>("Collectables/Power");
+            if (item.force) {
+                power->force = *item.force;
+            }
+            return power;
+        }
+        case LevelItemKind::OB:
+            return make_system(item);
+        case LevelItemKind::PLAYER:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* LevelBuilder::template_for(const ItemRecord& item) {
+    switch (item.item_type) {
+        case LevelItemKind::PLAYER:
+            return "";
+        case LevelItemKind::PLANET:
+            return "Massive/Planet";
+        case LevelItemKind::BH:
+            return "Massive/BlackHole";
+        case LevelItemKind::OB:
+            return item.system_type == 2 ? "Massive/BinaryMassivesSystem"
+                                         : "Massive/TriMassivesSystem";
+        case LevelItemKind::SGE:
+            return "StarGate/StarGateEntry";
+        case LevelItemKind::SGEX1:
+            return "StarGate/StarGateExit";
+        case LevelItemKind::SGEX2:
+            return "StarGate/StarGateExit2";
+        case LevelItemKind::STAR:
+            return "Collectables/CollectableStar";
+        case LevelItemKind::POWER:
+            return "Collectables/Power";
+    }
+    return "";
+}
+
+bool LevelBuilder::add_items(const std::vector<ItemRecord>& items, Node& parent, Level& level,
+                             std::string& error) {
+    for (const ItemRecord& item : items) {
+        if (item.item_type == LevelItemKind::PLAYER) {
+            if (Node2D* marker = level.get_player_pos()) {
+                marker->set_position({item.x, item.y});
+            }
+            continue;
+        }
+        if (parent.find_child(item.name) != nullptr) {
+            // The engine would rename it and every gate path to it would break.
+            error = "the item name \"" + item.name + "\" is already used by a part of the level";
+            return false;
+        }
+        std::unique_ptr<Node2D> body = make_body(item);
+        if (body == nullptr) {
+            continue;
+        }
+        body->set_name(item.name);
+        body->set_position({item.x, item.y});
+        if (item.item_type == LevelItemKind::OB) {
+            body->set_rotation(static_cast<float>(item.rotation));
+        } else if (item.start_rotation) {
+            body->set_rotation(static_cast<float>(*item.start_rotation));
+        }
+        for (const std::string& tag : item.tags) {
+            body->add_to_group(tag);
+        }
+        Node2D* added = parent.add_child(std::move(body));
+        if (!item.children.empty() && !add_items(item.children, *added, level, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+LevelBuildResult LevelBuilder::build(const LevelDocument& document, RootFactory make_root) {
+    LevelBuildResult result;
+    std::unique_ptr<Level> level = make_root ? make_root() : default_root(document);
+    if (level == nullptr) {
+        result.error = "no level root could be made";
+        return result;
+    }
+    apply_settings(document, *level);
+    if (!add_items(document.items, *level, *level, result.error)) {
+        return result;
+    }
+    add_tutorial(document, *level, result.warnings);
+    level->restart_factory = make_factory(document, make_root);
+    result.level = std::move(level);
+    return result;
+}
+
+Level::Factory LevelBuilder::make_factory(LevelDocument document, RootFactory make_root) {
+    auto shared = std::make_shared<const LevelDocument>(std::move(document));
+    return [shared, make_root]() -> std::unique_ptr<Level> {
+        LevelBuildResult rebuilt = build(*shared, make_root);
+        if (!rebuilt.ok()) {
+            log_error("level rebuild failed: {}", rebuilt.error);
+        }
+        return std::move(rebuilt.level);
+    };
+}
+
+LevelBuildResult LevelBuilder::build_from_text(std::string_view text, RootFactory make_root) {
+    LevelDocumentResult read = LevelDocumentReader::parse(text);
+    if (!read.ok()) {
+        LevelBuildResult failed;
+        failed.error = read.error;
+        return failed;
+    }
+    LevelBuildResult built = build(*read.document, std::move(make_root));
+    built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
+    return built;
+}
+
+LevelBuildResult LevelBuilder::build_from_file(const std::string& path, RootFactory make_root) {
+    LevelDocumentResult read = LevelDocumentReader::load_file(path);
+    if (!read.ok()) {
+        LevelBuildResult failed;
+        failed.error = read.error;
+        return failed;
+    }
+    LevelBuildResult built = build(*read.document, std::move(make_root));
+    built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
+    return built;
+}
+
+}  // namespace kv
