@@ -15,7 +15,6 @@ void PathFollow2D::set_offset(float offset) {
     }
     offset_ = offset;
     by_fraction_ = false;
-    wrap();
     update_position();
 }
 
@@ -30,7 +29,6 @@ void PathFollow2D::set_unit_offset(float fraction) {
     }
     fraction_ = fraction;
     by_fraction_ = true;
-    wrap();
     update_position();
 }
 
@@ -44,7 +42,6 @@ float PathFollow2D::get_unit_offset() const {
 
 void PathFollow2D::set_loop(bool loop) {
     loop_ = loop;
-    wrap();
     update_position();
 }
 
@@ -80,6 +77,7 @@ void PathFollow2D::wrap() {
 }
 
 void PathFollow2D::update_position() {
+    wrap();  // the curve may have changed length since the offset was set
     const Path2D* path = get_path_node();
     if (!path || path->get_curve().get_point_count() == 0) {
         return;

@@ -34,7 +34,8 @@ class PathFollow2D : public Node2D {
 
     /// The Path2D parent, or nullptr.
     Path2D* get_path_node() const;
-    /// Moves the follower onto its curve point (and direction when rotating).
+    /// Re-wraps the offset and moves the follower onto its curve point (and
+    /// direction when rotating).
     void update_position();
 
     void _enter_tree() override { update_position(); }

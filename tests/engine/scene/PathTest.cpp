@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -94,6 +95,14 @@ TEST_F(SquarePath, FractionStaysAFractionWhenTheCurveChanges) {
     path->update_followers();
     EXPECT_TRUE(follower->get_position().is_equal_approx({100, 50}, 1e-3f));
     EXPECT_FLOAT_EQ(follower->get_offset(), 150.0f);
+}
+
+TEST_F(SquarePath, OffsetSetBeforeJoiningThePathWrapsOnceOnIt) {
+    auto late = std::make_unique<PathFollow2D>("Late");
+    late->set_offset(450);
+    PathFollow2D* joined = path->add_child(std::move(late));
+    EXPECT_FLOAT_EQ(joined->get_offset(), 50.0f);
+    EXPECT_TRUE(joined->get_position().is_equal_approx({50, 0}, 1e-3f));
 }
 
 TEST_F(SquarePath, FollowerGlobalPositionTurnsWithThePath) {
