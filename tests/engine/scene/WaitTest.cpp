@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "SceneSteps.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Wait.h"
+
+using namespace kv;
+using kv::test::FRAME;
+using kv::test::step_frames;
+
+namespace {
+
+// Counts its destruction, to see that an abandoned coroutine's frame is freed.
+struct Sentinel {
+    int* destroyed;
+    ~Sentinel() { ++*destroyed; }
+};
+
+struct Emitter : Node {
+    Emitter() : Node("Emitter") {}
+    sigc::signal<void(bool)> resume;
+    sigc::signal<void()> poke;
+    sigc::signal<void(int, const std::string&)> pair;
+};
+
+struct Waiter : Node {
+    Waiter() : Node("Waiter") {}
+    std::vector<std::string> log;
+
+    Coroutine frames_then_time() {
+        log.push_back("start");
+        co_await next_frame(*this);
+        log.push_back("frame");
+        co_await seconds(*this, 0.5);
+        log.push_back("half second");
+    }
+    Coroutine until_signals(Emitter& e) {
+        bool value = co_await signal(*this, e.resume);
+        log.push_back(value ? "resume true" : "resume false");
+        co_await signal(*this, e.poke);
+        log.push_back("poked");
+        auto [n, s] = co_await signal(*this, e.pair);
+        log.push_back(std::to_string(n) + s);
+    }
+    Coroutine guarded(int* destroyed, Emitter* e) {
+        Sentinel sentinel{destroyed};
+        log.push_back("start");
+        if (e) {
+            co_await signal(*this, e->poke);
+        } else {
+            co_await seconds(*this, 0.1);
+        }
+        log.push_back("resumed");
+    }
+    Coroutine frames_while_paused() {
+        for (int i = 0; i < 3; ++i) {
+            co_await next_frame(*this);
+            log.push_back("frame");
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Waits, NextFrameThenSecondsResumeInOrder) {
+    SceneTree tree;
+    auto* w = tree.get_root()->make_child<Waiter>();
+    w->frames_then_time();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"start"}));
+    step_frames(tree, 1);
+    EXPECT_EQ(w->log.size(), 2u);
+    for (int i = 0; i < 29; ++i) {
+        step_frames(tree, 1);
+    }
+    EXPECT_EQ(w->log.size(), 2u);
+    step_frames(tree, 1);
+    EXPECT_EQ(w->log.back(), "half second");
+}
+
+TEST(Waits, SignalWaitsYieldTheArguments) {
+    SceneTree tree;
+    auto* e = tree.get_root()->make_child<Emitter>();
+    auto* w = tree.get_root()->make_child<Waiter>();
+    w->until_signals(*e);
+    e->poke.emit();  // not awaited yet: ignored
+    e->resume.emit(true);
+    e->resume.emit(false);  // the wait has moved on
+    e->poke.emit();
+    e->pair.emit(7, "x");
+    EXPECT_EQ(w->log, (std::vector<std::string>{"resume true", "poked", "7x"}));
+}
+
+TEST(Waits, OwnerFreedWhileWaitingNeverResumesAndItsFrameIsFreed) {
+    for (bool on_signal : {false, true}) {
+        SceneTree tree;
+        auto* e = tree.get_root()->make_child<Emitter>();
+        auto* w = tree.get_root()->make_child<Waiter>();
+        int destroyed = 0;
+        std::vector<std::string>* log = &w->log;
+        w->guarded(&destroyed, on_signal ? e : nullptr);
+        EXPECT_EQ(*log, (std::vector<std::string>{"start"}));
+        w->queue_free();
+        step_frames(tree, 1);
+        EXPECT_EQ(destroyed, 1);
+        e->poke.emit();
+        step_frames(tree, 10);
+        EXPECT_EQ(destroyed, 1);
+    }
+}
+
+TEST(Waits, EmitterFreedWhileWaitingDropsTheCoroutine) {
+    SceneTree tree;
+    auto* e = tree.get_root()->make_child<Emitter>();
+    auto* w = tree.get_root()->make_child<Waiter>();
+    int destroyed = 0;
+    w->guarded(&destroyed, e);
+    e->queue_free();
+    step_frames(tree, 1);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"start"}));
+}
+
+TEST(Waits, TreeDestroyedWhileWaitingFreesTheCoroutine) {
+    int destroyed = 0;
+    {
+        SceneTree tree;
+        auto* w = tree.get_root()->make_child<Waiter>();
+        w->guarded(&destroyed, nullptr);
+        w->frames_while_paused();
+        step_frames(tree, 1);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Waits, NextFrameRunsWhilePausedButSecondsFollowTheOwnersPause) {
+    SceneTree tree;
+    auto* w = tree.get_root()->make_child<Waiter>();
+    int destroyed = 0;
+    tree.set_paused(true);
+    w->frames_while_paused();
+    w->guarded(&destroyed, nullptr);
+    step_frames(tree, 30);
+    EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "frame"), 3);
+    EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "resumed"), 0);
+    tree.set_paused(false);
+    step_frames(tree, 6);
+    EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "resumed"), 1);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Waits, WaitOutsideATreeIsDroppedNotResumed) {
+    Waiter loose;
+    int destroyed = 0;
+    loose.guarded(&destroyed, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(loose.log, (std::vector<std::string>{"start"}));
+}
