@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
@@ -145,63 +146,70 @@ class TestAdView : public CanvasItem {
     static void draw_banner(Canvas& canvas, const TestAdScreen& s) {
         const Rect2 r = s.banner_rect;
         canvas.draw_rect(r, BANNER_FILL);
-        canvas.draw_rect(r, ACCENT, false, 3.0f);
+        canvas.draw_texture_rect(Texture::load("Assets/Imgs/Ads/banner.png"), r);
         const float size = std::clamp(r.size.y * 0.4f, 12.0f, 40.0f);
         canvas.draw_text(r, std::string(tag(s)) + " · Test banner", text_style(size));
     }
 
     static Rect2 card_rect(const TestAdScreen& s) {
         const Vec2 size = s.full_rect.size;
-        return Rect2{size.x * 0.08f, size.y * 0.22f, size.x * 0.84f, size.y * 0.42f};
+        return Rect2{size.x * 0.06f, size.y * 0.18f, size.x * 0.88f, size.y * 0.54f};
     }
 
-    static void draw_close_button(Canvas& canvas, const TestAdScreen& s) {
-        const Rect2 r = s.close_rect;
-        const Vec2 c = r.center();
-        const float arm = r.size.x * 0.2f;
-        canvas.draw_circle(c, r.size.x * 0.5f, BUTTON_FILL);
-        canvas.draw_line(c + Vec2{-arm, -arm}, c + Vec2{arm, arm}, BUTTON_INK, 8.0f);
-        canvas.draw_line(c + Vec2{arm, -arm}, c + Vec2{-arm, arm}, BUTTON_INK, 8.0f);
+    // The card's picture, at its natural size (shrunk to fit a narrow card).
+    static void draw_art(Canvas& canvas, const Rect2& card, const char* picture) {
+        TextureRef art = Texture::load(picture);
+        Vec2 size = art->get_size();
+        const float fit = std::min(1.0f, (card.size.x - 48.0f) / std::max(size.x, 1.0f));
+        size = size * fit;
+        canvas.draw_texture_rect(
+            art, Rect2{Vec2{card.center().x - size.x * 0.5f, card.position.y + 190.0f}, size});
     }
 
-    static void draw_card(Canvas& canvas, const TestAdScreen& s, const std::string& title) {
+    static Rect2 text_line(const Rect2& card) {
+        return Rect2{card.position.x + 24.0f, card.end().y - 170.0f, card.size.x - 48.0f, 100.0f};
+    }
+
+    static void draw_card(Canvas& canvas, const TestAdScreen& s, const std::string& title,
+                          const char* picture) {
         const Rect2 card = card_rect(s);
         canvas.draw_rect(s.full_rect, BACKDROP);
         canvas.draw_rounded_rect(card, 28.0f, CARD);
         canvas.draw_text(Rect2{card.position.x, card.position.y + 24.0f, card.size.x, 48.0f},
                          tag(s), text_style(28.0f, ACCENT));
-        canvas.draw_text(Rect2{card.position.x, card.position.y + 90.0f, card.size.x, 120.0f},
-                         title, text_style(56.0f));
+        canvas.draw_text(Rect2{card.position.x, card.position.y + 80.0f, card.size.x, 100.0f},
+                         title, text_style(52.0f));
+        draw_art(canvas, card, picture);
+    }
+
+    static void draw_close_button(Canvas& canvas, const TestAdScreen& s) {
+        canvas.draw_texture_rect(Texture::load("Assets/Imgs/Ads/close.png"), s.close_rect);
     }
 
     static void draw_interstitial(Canvas& canvas, const TestAdScreen& s) {
-        draw_card(canvas, s, "Test interstitial");
-        const Rect2 card = card_rect(s);
-        canvas.draw_text(Rect2{card.position.x + 32.0f, card.position.y + card.size.y * 0.55f,
-                               card.size.x - 64.0f, 120.0f},
-                         "A simulated ad. Close it to go on.", text_style(32.0f));
+        draw_card(canvas, s, "Test interstitial", "Assets/Imgs/Ads/interstitial.png");
+        canvas.draw_text(text_line(card_rect(s)), "A simulated ad. Close it to go on.",
+                         text_style(32.0f));
         draw_close_button(canvas, s);
     }
 
     static void draw_video(Canvas& canvas, const TestAdScreen& s) {
-        draw_card(canvas, s, "Test rewarded video");
+        draw_card(canvas, s, "Test rewarded video", "Assets/Imgs/Ads/video.png");
         const Rect2 card = card_rect(s);
-        const Rect2 line{card.position.x, card.position.y + card.size.y * 0.55f, card.size.x,
-                         100.0f};
         if (s.video_finished) {
-            canvas.draw_text(line, "Reward earned", text_style(56.0f, REWARD_GOLD));
+            canvas.draw_text(text_line(card), "Reward earned", text_style(52.0f, REWARD_GOLD));
             draw_close_button(canvas, s);
             return;
         }
         const int seconds = static_cast<int>(std::ceil(s.video_time_left));
-        canvas.draw_text(line, "Reward in " + std::to_string(seconds), text_style(56.0f));
+        canvas.draw_text(text_line(card), "Reward in " + std::to_string(seconds),
+                         text_style(52.0f));
         const double total = std::max(s.config.video_duration, 1e-6);
-        const float done = static_cast<float>(1.0 - s.video_time_left / total);
-        const Rect2 bar{card.position.x + 40.0f, card.end().y - 60.0f, card.size.x - 80.0f, 16.0f};
+        const float done =
+            std::clamp(static_cast<float>(1.0 - s.video_time_left / total), 0.0f, 1.0f);
+        const Rect2 bar{card.position.x + 40.0f, card.end().y - 52.0f, card.size.x - 80.0f, 16.0f};
         canvas.draw_rect(bar, Color{1.0f, 1.0f, 1.0f, 0.2f});
-        canvas.draw_rect(
-            Rect2{bar.position, Vec2{bar.size.x * std::clamp(done, 0.0f, 1.0f), bar.size.y}},
-            ACCENT);
+        canvas.draw_rect(Rect2{bar.position, Vec2{bar.size.x * done, bar.size.y}}, ACCENT);
         canvas.draw_rounded_rect(s.learn_more_rect, 24.0f, BUTTON_FILL);
         canvas.draw_text(s.learn_more_rect, "Learn more", text_style(36.0f, BUTTON_INK));
     }
