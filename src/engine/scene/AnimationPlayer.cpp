@@ -144,11 +144,12 @@ void AnimationPlayer::_tick(TickPhase phase, double delta) {
         return;
     }
     // Keep the animation alive even if a call replaces or removes it.
-    std::shared_ptr<Animation> animation = animations_[assigned_];
-    if (!animation) {
+    auto found = animations_.find(assigned_);
+    if (found == animations_.end()) {
         playing_ = false;
         return;
     }
+    std::shared_ptr<Animation> animation = found->second;
     const std::string name = assigned_;
     const std::uint64_t serial = play_serial_;
     const double length = animation->get_length();
@@ -160,15 +161,19 @@ void AnimationPlayer::_tick(TickPhase phase, double delta) {
 
     bool finished = false;
     bool wrapped = false;
+    constexpr double EPS = 1e-9;  // frame deltas add up a hair short of round times
     if (animation->has_loop()) {
-        if (to >= length || to < 0.0) {
+        if (to >= length - EPS || to < -EPS) {
             wrapped = true;
             to = std::fmod(to, length);
             if (to < 0.0) {
                 to += length;
             }
+            if (to >= length - EPS) {
+                to = 0.0;
+            }
         }
-    } else if (forward ? to >= length : to <= 0.0) {
+    } else if (forward ? to >= length - EPS : to <= EPS) {
         to = forward ? length : 0.0;
         finished = true;
     }

@@ -18,11 +18,14 @@ MethodTrack& MethodTrack::key(double time, Call call) {
 
 void MethodTrack::fire(Node& target, double from, double to, bool include_from) const {
     const NodeId id = target.get_id();
+    // Positions are sums of frame deltas: a key counts as reached a hair early, so that
+    // 30 frames of 1/60 s reach the key at 0.5 s, and is then not reached again.
+    constexpr double EPS = 1e-9;
     auto in_span = [&](double t) {
         if (from <= to) {
-            return (include_from ? t >= from : t > from) && t <= to;
+            return (include_from ? t >= from - EPS : t > from + EPS) && t <= to + EPS;
         }
-        return (include_from ? t <= from : t < from) && t >= to;
+        return (include_from ? t <= from + EPS : t < from - EPS) && t >= to - EPS;
     };
     // Copy the calls first: a call may free the target (and with it nothing here),
     // or rebuild the animation that owns this track.
