@@ -24,7 +24,8 @@ class KinematicBody2D : public PhysicsBody2D {
 
     /// Moves by `displacement` (canvas units) up to the first contact and
     /// reports it; no contact means the whole move was made. A zero
-    /// displacement only reports an existing overlap.
+    /// displacement only reports an existing overlap. A non-finite one is
+    /// refused (logged once): nothing moves and nothing is reported.
     std::optional<KinematicCollision> move_and_collide(Vec2 displacement);
 
     /// Would a move by `displacement` from the global pose `from` touch a body?

@@ -238,6 +238,16 @@ TEST_F(KinematicBody, FreedColliderEmptiesTheReportedHandle) {
     EXPECT_FALSE(mover->move_and_collide({200, 0}));
 }
 
+TEST_F(KinematicBody, NonFiniteMoveIsRefusedWithoutMoving) {
+    KinematicBody2D* mover = body("Mover", {5, 5});
+    body("Rock", {100, 0});
+    const float nan = std::nanf("");
+    EXPECT_FALSE(mover->move_and_collide({nan, 0.0f}));
+    EXPECT_FALSE(mover->move_and_collide({INFINITY, 0.0f}));
+    EXPECT_FALSE(mover->test_move(mover->get_global_transform(), {0.0f, nan}));
+    EXPECT_EQ(mover->get_position(), (Vec2{5, 5}));
+}
+
 TEST_F(KinematicBody, ShapeRefusesNegativeRadius) {
     CollisionShape2D shape("S", 12.0f);
     shape.set_radius(-3.0f);
