@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/EncryptedFile.h"
+
+using namespace kv;
+
+namespace {
+const KdfParams CHEAP = KdfParams::minimal();
+}
+
+TEST(EncryptedFile, RoundTripAndAuthentication) {
+    EncryptedFile writer(
+        "device-a"
+        "Pass1234",
+        CHEAP);
+    auto sealed = writer.encrypt("{\"balance\":1}\n");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(sealed->size(), EncryptedFile::HEADER_SIZE + 14 + 16);
+    EXPECT_EQ(sealed->find("balance"), std::string::npos);
+
+    EncryptedFile reader(
+        "device-a"
+        "Pass1234",
+        CHEAP);
+    EXPECT_EQ(reader.decrypt(*sealed), "{\"balance\":1}\n");
+
+    EncryptedFile other_device(
+        "device-b"
+        "Pass1234",
+        CHEAP);
+    EXPECT_EQ(other_device.decrypt(*sealed), std::nullopt);
+    EncryptedFile other_build(
+        "device-a"
+        "Pass9999",
+        CHEAP);
+    EXPECT_EQ(other_build.decrypt(*sealed), std::nullopt);
+
+    // Every byte is covered: header (as associated data), ciphertext and tag.
+    for (std::size_t i = 0; i < sealed->size(); ++i) {
+        std::string bad = *sealed;
+        bad[i] ^= 0x01;
+        EXPECT_EQ(reader.decrypt(bad), std::nullopt) << "byte " << i;
+    }
+    for (std::size_t n :
+         {std::size_t{0}, std::size_t{10}, EncryptedFile::HEADER_SIZE, sealed->size() - 1}) {
+        EXPECT_EQ(reader.decrypt(sealed->substr(0, n)), std::nullopt) << n << " bytes";
+    }
+    EXPECT_EQ(reader.decrypt(*sealed + "x"), std::nullopt);
+    EXPECT_EQ(reader.decrypt("{\"balance\":1}\n"), std::nullopt);
+}
+
+TEST(EncryptedFile, HeadersAskingForMoreThanTheCapAreRefused) {
+    const KdfParams costly{9, 8};  // more passes than the default cap allows, little memory
+    EncryptedFile writer("pw", costly, KdfParams{16, 64});
+    auto sealed = writer.encrypt("x");
+    ASSERT_TRUE(sealed);
+    EncryptedFile capped("pw", CHEAP);
+    EXPECT_EQ(capped.decrypt(*sealed), std::nullopt);
+    EncryptedFile allowed("pw", CHEAP, KdfParams{16, 64});
+    EXPECT_EQ(allowed.decrypt(*sealed), "x");
+}
+
+TEST(EncryptedFile, SaltIsKeptFromTheFileReadAndEachWriteHasANewNonce) {
+    EncryptedFile first("pw", CHEAP);
+    auto a = first.encrypt("x");
+    auto b = first.encrypt("x");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->substr(16, 16), b->substr(16, 16));
+    EXPECT_NE(a->substr(32, 24), b->substr(32, 24));
+    EXPECT_NE(*a, *b);
+
+    EncryptedFile next_run("pw", CHEAP);
+    ASSERT_TRUE(next_run.decrypt(*a));
+    auto c = next_run.encrypt("y");
+    EXPECT_EQ(c->substr(16, 16), a->substr(16, 16));
+
+    EncryptedFile fresh("pw", CHEAP);
+    EXPECT_NE(fresh.encrypt("x")->substr(16, 16), a->substr(16, 16));
+}
+
+TEST(EncryptedFile, ProductionCostIsWithinTheReadCap) {
+    const KdfParams p = KdfParams::production(), cap = KdfParams::read_cap();
+    EXPECT_LE(p.ops, cap.ops);
+    EXPECT_LE(p.memory_kib, cap.memory_kib);
+    EncryptedFile writer("pw");
+    auto sealed = writer.encrypt("state");
+    ASSERT_TRUE(sealed);
+    EncryptedFile reader("pw");
+    EXPECT_EQ(reader.decrypt(*sealed), "state");
+}
