@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/Massive/MassiveCore.h"
 
 namespace kv {
@@ -15,8 +17,13 @@ class Planet : public MassiveCore {
 
     /// Radius a planet of `mass` takes.
     static double radius_for_mass(double mass);
-    /// Picture variant used by the template (0-based), kept for rebuilding.
-    int look = 0;
+    /// Number of planet pictures.
+    static constexpr int LOOK_COUNT = 5;
+    /// Picture variant 0..LOOK_COUNT-1; −1 picks one from the name, so the
+    /// planets of a level differ yet look the same on every replay.
+    int look = -1;
+    /// Picture name of variant `look`.
+    static std::string picture_for_look(int look);
 };
 
 }  // namespace kv

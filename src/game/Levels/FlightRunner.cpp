@@ -1,0 +1,169 @@
+#include "game/Levels/FlightRunner.h"
+
+#include "game/GameTemplates.h"
+#include "game/Massive/MassiveCore.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/DefaultPlayer.h"
+
+namespace kv {
+
+namespace {
+
+nlohmann::ordered_json point(Vec2 p) {
+    return nlohmann::ordered_json::array({p.x, p.y});
+}
+
+}  // namespace
+
+FlightRunner::FlightRunner(Level::Factory factory) : factory_(std::move(factory)) {
+    register_game_templates();
+}
+
+FlightRunner::~FlightRunner() {
+    // Free the level while the clock it reads is still installed.
+    if (Level* level = level_.get()) {
+        level->get_parent()->remove_child(level);
+    }
+}
+
+void FlightRunner::step_frame() {
+    clock_.advance_seconds(TICK);
+    tree_.step(TICK);
+}
+
+bool FlightRunner::start(const std::string& craft, std::string& error) {
+    std::unique_ptr<Level> level = factory_ ? factory_() : nullptr;
+    if (!level) {
+        error = "the level could not be built";
+        return false;
+    }
+    level->forced_player = craft;
+    level_ = tree_.get_root()->add_child(std::move(level));
+    if (!level_->player) {
+        error = "no spacecraft template \"Player/" + craft + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool FlightRunner::aim(Vec2 drag) {
+    Level* level = level_.get();
+    Aimer* aimer = level ? level->aimer.get() : nullptr;
+    if (!aimer) {
+        return false;
+    }
+    aimer->rely_on_extern_on_inputs = true;
+    aimer->external_mouse_position = drag;
+    aimer->grab();
+    aimer->start_aiming();
+    step_frame();
+    return true;
+}
+
+Prediction FlightRunner::predict(Vec2 drag) {
+    Prediction prediction;
+    if (!aim(drag)) {
+        return prediction;
+    }
+    const Aimer* aimer = level_->aimer.get();
+    prediction.initial_velocity = aimer->initial_velocity;
+    prediction.points_nbr = aimer->gravity.points_nbr;
+    prediction.points = aimer->get_path_points();
+    return prediction;
+}
+
+FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error) {
+    FlightResult result;
+    if (!start(options.craft, error)) {
+        return result;
+    }
+    for (std::int64_t i = 0; i < options.wait_ticks; ++i) {
+        step_frame();
+    }
+    if (!aim(options.drag)) {
+        error = "the level has no aimer to launch with";
+        return result;
+    }
+    DefaultPlayer* craft = level_->player.get();
+    bool ended = false;
+    sigc::connection on_win = craft->win.connect([&](double used_force, double) {
+        result.outcome = "win";
+        result.used_force = used_force;
+        ended = true;
+    });
+    sigc::connection on_dead = craft->dead.connect([&](bool exploded) {
+        result.outcome = exploded ? "crash" : "timeout";
+        ended = true;
+    });
+    Aimer* aimer = level_->aimer.get();
+    aimer->release(aimer->modify_local_mouse_pos(options.drag));
+
+    const NodeRef<DefaultPlayer> craft_ref(craft);
+    const NodeRef<Level> level_ref = level_;
+    std::vector<NodeRef<MassiveCore>> bodies;
+    if (options.trace) {
+        for (Node* n : tree_.get_nodes_in_group("massive")) {
+            if (auto* body = dynamic_cast<MassiveCore*>(n)) {
+                bodies.emplace_back(body);
+            }
+        }
+    }
+    while (!ended && result.ticks < options.max_ticks) {
+        step_frame();
+        ++result.ticks;
+        const DefaultPlayer* live = craft_ref.get();
+        if (!live) {
+            break;
+        }
+        FlightSample sample{live->get_global_position(), {}};
+        for (const auto& ref : bodies) {
+            if (const MassiveCore* body = ref.get()) {
+                sample.bodies.emplace_back(body->get_path_from(level_ref.get()),
+                                           body->get_global_position());
+            }
+        }
+        result.path.push_back(std::move(sample));
+        if (!ended) {
+            result.used_force = live->used_force;
+        }
+    }
+    // The handlers hold this call's locals.
+    on_win.disconnect();
+    on_dead.disconnect();
+    if (result.outcome == "win" && level_ref) {
+        result.stars = level_ref->stars_number;
+    }
+    return result;
+}
+
+nlohmann::ordered_json FlightRunner::to_json(const Prediction& prediction) {
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (Vec2 p : prediction.points) {
+        points.push_back(point(p));
+    }
+    return {{"initial_velocity", point(prediction.initial_velocity)},
+            {"points_nbr", prediction.points_nbr},
+            {"points", std::move(points)}};
+}
+
+nlohmann::ordered_json FlightRunner::to_json(const FlightResult& result, bool trace) {
+    nlohmann::ordered_json path = nlohmann::ordered_json::array();
+    for (const FlightSample& s : result.path) {
+        if (!trace) {
+            path.push_back(point(s.craft));
+            continue;
+        }
+        nlohmann::ordered_json bodies = nlohmann::ordered_json::object();
+        for (const auto& [name, at] : s.bodies) {
+            bodies[name] = point(at);
+        }
+        path.push_back({{"craft", point(s.craft)}, {"bodies", std::move(bodies)}});
+    }
+    return {{"outcome", result.outcome},
+            {"ticks", result.ticks},
+            {"used_force", result.used_force},
+            {"stars", result.stars},
+            {"path", std::move(path)}};
+}
+
+}  // namespace kv

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Vec2.h"
+#include "engine/scene/SceneTree.h"
+#include "game/Levels/Level.h"
+
+namespace kv {
+
+/// What one flight asks for. The drag is the pointer relative to the craft
+/// (design units), as the aimer would see it.
+struct FlightOptions {
+    Vec2 drag;
+    /// Spacecraft template key ("Default", "1" … "5").
+    std::string craft = "Default";
+    /// Physics ticks between the level's start and the release (systems move meanwhile).
+    std::int64_t wait_ticks = 0;
+    /// Record every massive body's position at each tick too.
+    bool trace = false;
+    /// Ticks after the release before the flight counts as stuck (20 s).
+    std::int64_t max_ticks = 20 * 60;
+};
+
+/// One tick of a flight: the craft's global position, and with tracing each
+/// "massive" body's position by its path in the level.
+struct FlightSample {
+    Vec2 craft;
+    std::vector<std::pair<std::string, Vec2>> bodies;
+};
+
+/// How a flight ended: "win", "crash", "timeout" or "stuck".
+struct FlightResult {
+    std::string outcome = "stuck";
+    std::int64_t ticks = 0;
+    double used_force = 0.0;
+    std::int64_t stars = 0;
+    std::vector<FlightSample> path;
+};
+
+/// The aimer's drawn path for a drag.
+struct Prediction {
+    Vec2 initial_velocity;
+    std::int64_t points_nbr = 0;
+    std::vector<Vec2> points;
+};
+
+/// Runs a level headless on a fake clock (1/60 s per frame, one physics tick
+/// per frame) and drives its aimer the way a tutorial does, so tools and tests
+/// fly level documents exactly as the game would. Installs its own FakeClock
+/// while it lives.
+class FlightRunner {
+  public:
+    static constexpr double TICK = 1.0 / 60.0;
+
+    explicit FlightRunner(Level::Factory factory);
+    ~FlightRunner();
+    FlightRunner(const FlightRunner&) = delete;
+    FlightRunner& operator=(const FlightRunner&) = delete;
+
+    /// Adds a fresh level with spacecraft `craft`; false (with `error`) when
+    /// the level or the craft cannot be made.
+    bool start(const std::string& craft, std::string& error);
+    /// The path the aimer draws for `drag`, right after the start.
+    Prediction predict(Vec2 drag);
+    /// Starts the level, waits, releases with the drag and flies to an outcome.
+    FlightResult fly(const FlightOptions& options, std::string& error);
+
+    /// Advances one frame (and one physics tick) of 1/60 s.
+    void step_frame();
+    SceneTree& tree() { return tree_; }
+    FakeClock& clock() { return clock_; }
+    Level* level() const { return level_.get(); }
+
+    static nlohmann::ordered_json to_json(const Prediction& prediction);
+    static nlohmann::ordered_json to_json(const FlightResult& result, bool trace);
+
+  private:
+    /// Grabs, drags to `drag` and runs one aiming frame.
+    bool aim(Vec2 drag);
+
+    Level::Factory factory_;
+    FakeClock clock_;
+    SceneTree tree_;
+    NodeRef<Level> level_;
+};
+
+}  // namespace kv

@@ -1,0 +1,61 @@
+#include "game/Massive/RadialParticles.h"
+
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
+
+namespace kv {
+
+RadialParticles::RadialParticles(std::string name, bool inward)
+    : CPUParticles2D(std::move(name)), inward_(inward) {}
+
+void RadialParticles::_ready() {
+    CPUParticles2D::_ready();
+    set_process(true);
+}
+
+void RadialParticles::_process(double delta) {
+    if (is_emitting()) {
+        time_ += delta;
+    }
+}
+
+void RadialParticles::_draw(Canvas& canvas) {
+    const int count = get_amount();
+    if (!is_emitting() || count <= 0) {
+        return;
+    }
+    const Transform2D base = canvas.get_transform();
+    const TextureRef& texture = get_texture();
+    if (is_additive()) {
+        canvas.set_blend_mode(BlendMode::Add);
+    }
+    const double cycle = time_ / get_lifetime();
+    for (int i = 0; i < count; ++i) {
+        // Golden-angle spacing spreads the streams evenly without a visible pattern.
+        const double phase = fposmod(cycle + static_cast<double>(i) / count, 1.0);
+        const double t = inward_ ? phase : 1.0 - phase;
+        const double radius = outer_radius_ + (inner_radius_ - outer_radius_) * t;
+        const double angle = i * 2.39996323 + swirl_ * t;
+        const Vec2 at{radius * std::cos(angle), radius * std::sin(angle)};
+        // Fade in where a particle appears and out where it vanishes.
+        const float fade = static_cast<float>(std::sin(PI * phase));
+        const Color col =
+            get_color_start().linear_interpolate(get_color_end(), static_cast<float>(t));
+        const float scale = static_cast<float>(0.6 + 0.6 * (1.0 - t));
+        canvas.set_transform(base * Transform2D::from_trs(at, 0.0f, {scale, scale}));
+        if (texture) {
+            const Vec2 s = texture->get_size();
+            canvas.draw_texture_rect(texture, Rect2{s * -0.5f, s}, false,
+                                     col.with_alpha(col.a * fade));
+        } else {
+            canvas.draw_circle({}, 2.5f, col.with_alpha(col.a * fade));
+        }
+    }
+    canvas.set_transform(base);
+    canvas.set_blend_mode(BlendMode::Mix);
+}
+
+}  // namespace kv

@@ -1,0 +1,79 @@
+#include "FlightCommon.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Templates.h"
+#include "game/GameTemplates.h"
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv::cli {
+
+namespace {
+
+// A drag longer than this is far beyond any level's drag limit.
+constexpr double MAX_DRAG = 100000.0;
+
+std::optional<double> parse_number(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        std::fabs(value) > MAX_DRAG) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<Vec2> parse_drag(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto x = parse_number(std::string_view(text).substr(0, comma));
+    const auto y = parse_number(std::string_view(text).substr(comma + 1));
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return Vec2{*x, *y};
+}
+
+std::optional<FlightInput> read_flight_input(const std::string& level_file, const std::string& drag,
+                                             const std::string& craft) {
+    register_game_templates();
+    const std::optional<Vec2> d = parse_drag(drag);
+    if (!d) {
+        std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",
+                     drag.c_str());
+        return std::nullopt;
+    }
+    if (!Templates::has("Player/" + craft)) {
+        std::fprintf(stderr, "error: unknown spacecraft \"%s\" (use Default or 1 to 5)\n",
+                     craft.c_str());
+        return std::nullopt;
+    }
+    LevelDocumentResult doc = LevelDocumentReader::load_file(level_file);
+    if (!doc.ok()) {
+        std::fprintf(stderr, "error: %s: %s\n", level_file.c_str(), doc.error.c_str());
+        return std::nullopt;
+    }
+    // Build once now so a document that reads but cannot be built fails here, clearly.
+    LevelBuildResult built = LevelBuilder::build(*doc.document);
+    if (!built.ok()) {
+        std::fprintf(stderr, "error: %s: %s\n", level_file.c_str(), built.error.c_str());
+        return std::nullopt;
+    }
+    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, craft};
+}
+
+}  // namespace kv::cli
