@@ -1,0 +1,39 @@
+#include "engine/input/ScreenKeyboard.h"
+
+namespace kv {
+
+namespace {
+struct KeyboardState {
+    ScreenKeyboard::Hook hook;
+    bool shown = false;
+};
+KeyboardState& state() {
+    static KeyboardState s;
+    return s;
+}
+void set_shown(bool shown) {
+    KeyboardState& s = state();
+    if (s.shown == shown) {
+        return;
+    }
+    s.shown = shown;
+    if (s.hook) {
+        s.hook(shown);
+    }
+}
+}  // namespace
+
+void ScreenKeyboard::set_hook(Hook hook) {
+    state().hook = std::move(hook);
+}
+void ScreenKeyboard::show() {
+    set_shown(true);
+}
+void ScreenKeyboard::hide() {
+    set_shown(false);
+}
+bool ScreenKeyboard::is_shown() {
+    return state().shown;
+}
+
+}  // namespace kv

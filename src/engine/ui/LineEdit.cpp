@@ -1,0 +1,190 @@
+#include "engine/ui/LineEdit.h"
+
+#include <algorithm>
+
+#include "engine/input/ScreenKeyboard.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/TextMetrics.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Theme.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_RETURN = 13;
+constexpr int KEY_KP_ENTER = 0x40000058;
+constexpr float PADDING = 18.0f;
+
+bool is_continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+int code_points(const std::string& s) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
+        return !is_continuation(static_cast<unsigned char>(c));
+    }));
+}
+
+/// The first `n` code points of `s`.
+std::string first_code_points(const std::string& s, int n) {
+    std::size_t i = 0;
+    int seen = 0;
+    while (i < s.size()) {
+        if (!is_continuation(static_cast<unsigned char>(s[i]))) {
+            if (seen == n) {
+                break;
+            }
+            ++seen;
+        }
+        ++i;
+    }
+    return s.substr(0, i);
+}
+
+/// Typed text without line breaks, tabs or other control characters.
+std::string single_line(const std::string& typed) {
+    std::string out;
+    for (char c : typed) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+LineEdit::LineEdit(std::string name)
+    : Control(std::move(name)), font_size_(Theme::SMALL_FONT_SIZE) {
+    set_focus_mode(FocusMode::Click);
+    minimum_size_changed();
+}
+
+void LineEdit::set_text(const std::string& text) {
+    text_ = max_length_ > 0 ? first_code_points(text, max_length_) : text;
+}
+
+void LineEdit::set_max_length(int length) {
+    max_length_ = std::max(0, length);
+    set_text(text_);
+}
+
+void LineEdit::set_editable(bool e) {
+    editable_ = e;
+    if (!e) {
+        release_focus();
+    }
+}
+
+void LineEdit::set_font_size(float size) {
+    font_size_ = size;
+    minimum_size_changed();
+}
+
+int LineEdit::get_length() const {
+    return code_points(text_);
+}
+
+Vec2 LineEdit::get_minimum_size() const {
+    return {160.0f, TextMetrics::line_height(font_size_) + 2.0f * PADDING * 0.75f};
+}
+
+void LineEdit::insert(const std::string& typed) {
+    std::string add = single_line(typed);
+    if (max_length_ > 0) {
+        add = first_code_points(add, std::max(0, max_length_ - get_length()));
+    }
+    if (add.empty()) {
+        return;
+    }
+    text_ += add;
+    text_changed.emit(text_);
+}
+
+void LineEdit::erase_last() {
+    if (text_.empty()) {
+        return;
+    }
+    std::size_t i = text_.size() - 1;
+    while (i > 0 && is_continuation(static_cast<unsigned char>(text_[i]))) {
+        --i;
+    }
+    text_.erase(i);
+    text_changed.emit(text_);
+}
+
+void LineEdit::_gui_input(InputEvent& event) {
+    if (event.is_pointer()) {
+        if (event.is_action_pressed("Click") || event.is_action_released("Click")) {
+            event.handled = true;
+        }
+        return;
+    }
+    if (!editable_ || !has_focus()) {
+        return;
+    }
+    if (event.type == InputEvent::Type::TextInput) {
+        insert(event.text);
+        event.handled = true;
+        return;
+    }
+    if (event.type != InputEvent::Type::Key || !event.pressed) {
+        return;
+    }
+    if (event.keycode == KEY_BACKSPACE) {
+        erase_last();
+        event.handled = true;
+    } else if ((event.keycode == KEY_RETURN || event.keycode == KEY_KP_ENTER) && !event.echo) {
+        event.handled = true;
+        const std::string entered = text_;
+        release_focus();
+        text_entered.emit(entered);
+    }
+}
+
+void LineEdit::_focus_entered() {
+    if (editable_) {
+        ScreenKeyboard::show();
+    } else {
+        release_focus();
+    }
+}
+
+void LineEdit::_focus_exited() {
+    ScreenKeyboard::hide();
+}
+
+void LineEdit::_draw(Canvas& canvas) {
+    const Vec2 size = get_size();
+    const bool focused = has_focus();
+    const float radius = std::min(Theme::RADIUS, size.y * 0.5f);
+    canvas.draw_rounded_rect({{0.0f, 4.0f}, size}, radius, Theme::SHADE);
+    canvas.draw_rounded_rect({{}, size}, radius, focused ? Theme::ACCENT : Theme::TRACK_BORDER);
+    const Rect2 inner{{3.0f, 3.0f}, size - Vec2{6.0f, 6.0f}};
+    canvas.draw_rounded_rect(inner, std::max(0.0f, radius - 3.0f),
+                             editable_ ? Theme::FIELD : Theme::FIELD.with_alpha(0.6f));
+
+    const Rect2 text_box{{PADDING, 0.0f}, {size.x - 2.0f * PADDING, size.y}};
+    TextStyle s;
+    s.size = font_size_;
+    s.valign = VAlign::Center;
+    const bool empty = text_.empty();
+    s.color = empty ? Theme::DISABLED : Theme::TEXT_DARK;
+    const std::string& shown = empty ? placeholder_ : text_;
+    const float width = TextMetrics::line_width(shown, font_size_);
+    // A long text slides left so its end (where typing happens) stays in view.
+    const float shift = std::max(0.0f, width - text_box.size.x + 4.0f);
+    canvas.push_clip_rect(text_box);
+    canvas.draw_text({{text_box.position.x - shift, 0.0f}, {width + 1.0f, size.y}}, shown, s);
+    canvas.pop_clip_rect();
+    const bool blink_on = !get_tree() || (get_tree()->get_frame() / 30) % 2 == 0;
+    if (focused && blink_on) {
+        const float x = text_box.position.x + (empty ? 0.0f : width - shift) + 2.0f;
+        const float h = TextMetrics::line_height(font_size_) * 0.8f;
+        canvas.draw_rect({{x, (size.y - h) * 0.5f}, {3.0f, h}}, Theme::BUTTON);
+    }
+}
+
+}  // namespace kv

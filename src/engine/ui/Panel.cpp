@@ -1,0 +1,17 @@
+#include "engine/ui/Panel.h"
+
+#include "engine/ui/Theme.h"
+
+namespace kv {
+
+Panel::Panel(std::string name)
+    : Control(std::move(name)),
+      fill_(Theme::PANEL),
+      border_(Theme::PANEL_BORDER),
+      radius_(Theme::PANEL_RADIUS) {}
+
+void Panel::_draw(Canvas& canvas) {
+    Theme::draw_card(canvas, {{}, get_size()}, radius_, fill_, border_, border_width_);
+}
+
+}  // namespace kv
