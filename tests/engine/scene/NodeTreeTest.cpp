@@ -60,3 +60,98 @@ TEST(SceneTree, NodePathsResolveNamesParentAndRoot) {
     auto* dup = level->make_child<Node>("SpaceShip");
     EXPECT_NE(dup->get_name(), "SpaceShip");
 }
+
+namespace {
+
+struct Shouter : Node {
+    explicit Shouter(std::string n) : Node(std::move(n)) {}
+    sigc::signal<void()> shout;
+};
+
+}  // namespace
+
+TEST(SceneTree, HandlersMayFreeAndAddNodesDuringAnEmission) {
+    SceneTree tree;
+    auto* boss = tree.get_root()->make_child<Shouter>("Boss");
+    auto* a = tree.get_root()->make_child<Node>("A");
+    auto* b = tree.get_root()->make_child<Node>("B");
+    NodeRef<Node> ref_b(b);
+    std::vector<std::string> heard;
+    boss->shout.connect(sigc::track_obj(
+        [&, a] {
+            heard.push_back("A");
+            // Freed directly, in the middle of the emission: B's slot is cut, not called.
+            std::unique_ptr<Node> gone = tree.get_root()->remove_child(ref_b.get());
+            a->make_child<Node>("Spawned");
+            a->queue_free();
+        },
+        *a));
+    boss->shout.connect(sigc::track_obj([&] { heard.push_back("B"); }, *b));
+    boss->shout.emit();
+    EXPECT_EQ(heard, (std::vector<std::string>{"A"}));
+    EXPECT_FALSE(ref_b);
+    EXPECT_NE(tree.get_root()->get_node_or_null("A/Spawned"), nullptr);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(tree.get_root()->find_child("A"), nullptr);
+    boss->shout.emit();
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST(SceneTree, GroupWalkSkipsNodesFreedOnTheWayAndNotNodesAddedOnTheWay) {
+    SceneTree tree;
+    std::vector<NodeRef<Node>> massives;
+    for (int i = 0; i < 4; ++i) {
+        auto* n = tree.get_root()->make_child<Node>("M" + std::to_string(i));
+        n->add_to_group("massive");
+        massives.push_back(n);
+    }
+    std::vector<std::string> visited;
+    tree.call_group("massive", [&](Node* n) {
+        visited.push_back(n->get_name());
+        if (n->get_name() == "M0") {
+            // Freed at once (not deferred) and a fresh member joins mid-walk.
+            std::unique_ptr<Node> gone = tree.get_root()->remove_child(massives[2].get());
+            tree.get_root()->make_child<Node>("Late")->add_to_group("massive");
+        }
+        if (n->get_name() == "M1") {
+            n->queue_free();
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"M0", "M1", "M3"}));
+    tree.step(1.0 / 60.0);
+    std::vector<std::string> members;
+    for (Node* n : tree.get_nodes_in_group("massive")) {
+        members.push_back(n->get_name());
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"M0", "M3", "Late"}));
+}
+
+TEST(SceneTree, DeferredCallsRunBeforeFreesAndSkipFreedOwners) {
+    SceneTree tree;
+    auto* a = tree.get_root()->make_child<Node>("A");
+    auto* b = tree.get_root()->make_child<Node>("B");
+    std::vector<std::string> log;
+    a->call_deferred([&] { log.push_back("a deferred"); });
+    b->call_deferred([&] { log.push_back("b deferred"); });
+    std::unique_ptr<Node> gone = tree.get_root()->remove_child(b);
+    gone.reset();
+    a->queue_free();
+    a->call_deferred([&] { log.push_back("a again"); });  // still alive until the frees
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a deferred", "a again"}));
+}
+
+TEST(SceneTree, PhysicsRunsOneTickPerSixtiethAndAtMostEightPerFrame) {
+    SceneTree tree;
+    for (int i = 0; i < 600; ++i) {
+        tree.step(1.0 / 60.0);
+    }
+    EXPECT_EQ(tree.get_physics_tick_count(), 600u);
+    tree.step(0.5);  // a long hitch: capped, the backlog dropped
+    EXPECT_EQ(tree.get_physics_tick_count(), 608u);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(tree.get_physics_tick_count(), 609u);
+    tree.step(1.0 / 120.0);
+    tree.step(1.0 / 120.0);
+    EXPECT_EQ(tree.get_physics_tick_count(), 610u);
+}
