@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Utils/GameState.h"
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+namespace {
+
+struct CliRun {
+    int exit_code = -1;
+    std::string out;
+};
+
+/// Runs the real kelvora-cli with `args` (no shell), capturing stdout.
+CliRun run_cli(std::vector<std::string> args) {
+    args.insert(args.begin(), KELVORA_CLI_PATH);
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+        return {};
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    CliRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+        run.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class SaveCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "kelvora-cli-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// The game's store over the test folder, with the same device id as the tool is given.
+    GameState store(bool encrypted) const {
+        SaveOptions o;
+        o.data_dir = dir_;
+        o.mode = encrypted ? SaveFileMode::Encrypted : SaveFileMode::Plain;
+        o.device_id = [] { return std::string("cli-test-device"); };
+        return GameState(std::move(o));
+    }
+    std::vector<std::string> args(const char* verb, bool encrypted) const {
+        std::vector<std::string> a{"save", verb, "--data-dir", dir_};
+        if (encrypted) {
+            a.insert(a.end(), {"--encrypted", "--device-id", "cli-test-device"});
+        }
+        return a;
+    }
+    std::string path() const { return dir_ + "/snapshot.save"; }
+    std::string read(const std::string& p) const {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(SaveCli, ShowPrintsTheMergedRecordAndTouchRewritesItInBothModes) {
+    for (bool encrypted : {false, true}) {
+        {
+            GameState gs = store(encrypted);
+            gs.add_to_balance(321);
+            gs.save_level({{"id", "b"}, {"name", "second"}});
+            gs.save_level({{"id", "a"}, {"name", "first"}});
+            ASSERT_TRUE(gs.save_game_state());
+        }
+        CliRun show = run_cli(args("show", encrypted));
+        ASSERT_EQ(show.exit_code, 0) << show.out;
+        Json shown = Json::parse(show.out);
+        EXPECT_EQ(shown["balance"], 321);
+        EXPECT_EQ(shown["owned_spaceships"], Json({"1"})) << "defaults are merged in";
+        EXPECT_EQ(shown["created_levels"].begin().key(), "b");
+
+        const std::string before = read(path());
+        CliRun touch = run_cli(args("touch", encrypted));
+        EXPECT_EQ(touch.exit_code, 0);
+        const std::string after = read(path());
+        if (encrypted) {
+            EXPECT_NE(before, after) << "an encrypted rewrite takes a fresh nonce";
+        } else {
+            EXPECT_EQ(Json::parse(before), Json::parse(after));
+        }
+        GameState gs = store(encrypted);
+        ASSERT_TRUE(gs.read_game_state());
+        EXPECT_EQ(gs.get_balance(), 321);
+        fs::remove(path());
+    }
+}
+
+TEST_F(SaveCli, UnusableFileIsReportedAndKeptAsideByTouch) {
+    {
+        GameState gs = store(true);
+        gs.add_to_balance(9);
+        ASSERT_TRUE(gs.save_game_state());
+    }
+    const std::string encrypted = read(path());
+    // Read as plain, the encrypted file is unusable; a wrong device makes it undecryptable.
+    CliRun show_plain = run_cli(args("show", false));
+    EXPECT_EQ(show_plain.exit_code, 2);
+    EXPECT_EQ(Json::parse(show_plain.out)["balance"], 0);
+    CliRun wrong_device =
+        run_cli({"save", "show", "--data-dir", dir_, "--encrypted", "--device-id", "other"});
+    EXPECT_EQ(wrong_device.exit_code, 2);
+    EXPECT_EQ(read(path()), encrypted) << "show never changes the file";
+
+    CliRun touch = run_cli(args("touch", false));
+    EXPECT_EQ(touch.exit_code, 2);
+    EXPECT_EQ(read(path() + ".bad"), encrypted);
+    EXPECT_EQ(run_cli(args("show", false)).exit_code, 0);
+}
+
+TEST_F(SaveCli, MissingFolderShowsTheDefaultsAndBadArgumentsFail) {
+    CliRun show = run_cli({"save", "show", "--data-dir", dir_ + "/none"});
+    EXPECT_EQ(show.exit_code, 0);
+    EXPECT_EQ(Json::parse(show.out)["balance"], 0);
+    EXPECT_NE(run_cli({"save", "show"}).exit_code, 0) << "--data-dir is required";
+    EXPECT_NE(run_cli({"save", "erase", "--data-dir", dir_}).exit_code, 0);
+}

@@ -1,0 +1,105 @@
+// kelvora-cli save show|touch: reads the save file exactly as the game does; `show` prints
+// the merged record, `touch` saves it back through the game's own save.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Command.h"
+#include "Utils/GameState.h"
+
+namespace kv::cli {
+
+namespace {
+
+struct SaveArgs {
+    std::string data_dir;
+    bool encrypted = false;
+    std::string device_id;
+};
+
+/// The id the desktop game uses for this machine: the systemd or D-Bus machine id.
+std::string machine_id() {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<GameState> open_state(const SaveArgs& args) {
+    SaveOptions options;
+    options.data_dir = args.data_dir;
+    options.mode = args.encrypted ? SaveFileMode::Encrypted : SaveFileMode::Plain;
+    options.device_id = [id = args.device_id] { return id.empty() ? machine_id() : id; };
+    return std::make_unique<GameState>(std::move(options));
+}
+
+/// Reads the save; false (after a line on stderr) when the file exists but is unusable.
+bool read_state(GameState& state) {
+    if (state.read_game_state()) {
+        return true;
+    }
+    if (state.save_file_was_unreadable()) {
+        std::fprintf(stderr, "save: %s cannot be used; the game would start from the defaults\n",
+                     state.save_file_path().c_str());
+        return false;
+    }
+    std::fprintf(stderr, "save: no %s; the game would start from the defaults\n",
+                 state.save_file_path().c_str());
+    return true;
+}
+
+void run_show(const SaveArgs& args) {
+    auto state = open_state(args);
+    bool usable = read_state(*state);
+    std::cout << state->state().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    exit_code() = usable ? EXIT_OK : EXIT_BAD_INPUT;
+}
+
+void run_touch(const SaveArgs& args) {
+    auto state = open_state(args);
+    bool usable = read_state(*state);
+    if (!state->save_game_state()) {
+        std::fprintf(stderr, "save: could not write %s\n", state->save_file_path().c_str());
+        exit_code() = 1;
+        return;
+    }
+    if (!usable) {
+        std::fprintf(stderr, "save: the unusable file was kept as %s.bad\n",
+                     state->save_file_path().c_str());
+    }
+    exit_code() = usable ? EXIT_OK : EXIT_BAD_INPUT;
+}
+
+void add_save_options(CLI::App& sub, SaveArgs& args) {
+    sub.add_option("--data-dir", args.data_dir, "User-data folder holding snapshot.save")
+        ->required();
+    sub.add_flag("--encrypted", args.encrypted, "Use the release builds' encrypted file");
+    sub.add_option("--device-id", args.device_id,
+                   "Device id of the encrypted file's password (default: this machine's)");
+}
+
+CommandRegistration registration([](CLI::App& app) {
+    auto args = std::make_shared<SaveArgs>();
+    CLI::App* save = app.add_subcommand("save", "Read or rewrite the game's save file");
+    save->require_subcommand(1);
+    CLI::App* show = save->add_subcommand("show", "Print the merged state record as JSON");
+    add_save_options(*show, *args);
+    show->callback([args] { run_show(*args); });
+    CLI::App* touch = save->add_subcommand("touch", "Read the save and write it back");
+    add_save_options(*touch, *args);
+    touch->callback([args] { run_touch(*args); });
+});
+
+}  // namespace
+
+}  // namespace kv::cli
