@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/core/Rect2.h"
 #include "engine/core/Transform2D.h"
 #include "engine/scene/Node.h"
 
@@ -60,9 +59,6 @@ class CanvasItem : public Node {
     virtual void _draw(Canvas& /*canvas*/) {}
     /// Kept for readability at call sites: the renderer redraws every frame anyway.
     void update() {}
-    /// When it has a size, this rectangle (local units) clips the drawing and
-    /// the pointer hits of every descendant (a scroll area's viewport).
-    virtual Rect2 get_children_clip_rect() const { return {}; }
 
     sigc::signal<void()> visibility_changed;
 

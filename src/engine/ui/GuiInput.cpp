@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/ClipsChildren.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Control.h"
@@ -34,8 +35,10 @@ bool hits(const Control* c, Vec2 p) {
         if (!item) {
             break;
         }
-        const Rect2 clip = item->get_children_clip_rect();
-        if (clip.size != Vec2{} && !clip.has_point(to_local(item, p))) {
+        Rect2 clip;
+        auto* clipper = dynamic_cast<const ClipsChildren*>(item);
+        if (clipper && clipper->get_children_clip_rect(clip) &&
+            !clip.has_point(to_local(item, p))) {
             return false;
         }
     }

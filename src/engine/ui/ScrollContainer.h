@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/ClipsChildren.h"
 #include "engine/ui/Container.h"
 
 namespace kv {
@@ -12,7 +13,7 @@ namespace kv {
 /// window. A finger drag scrolls, also when it starts on a button
 /// inside: once it moves past a small dead zone the scroll area takes the
 /// press and the button lets go. The mouse wheel scrolls too.
-class ScrollContainer : public Container {
+class ScrollContainer : public Container, public ClipsChildren {
   public:
     static constexpr float DRAG_DEAD_ZONE = 14.0f;
     static constexpr float WHEEL_STEP = 60.0f;
@@ -35,7 +36,10 @@ class ScrollContainer : public Container {
     bool is_dragging() const { return dragging_; }
 
     Vec2 get_minimum_size() const override { return {}; }
-    Rect2 get_children_clip_rect() const override { return {{}, get_size()}; }
+    bool get_children_clip_rect(Rect2& local_rect) const override {
+        local_rect = {{}, get_size()};
+        return true;
+    }
     void _gui_input(InputEvent& event) override;
     bool _gui_intercept_drag(const InputEvent& local, Vec2 press_local) override;
     void _gui_cancel() override { dragging_ = false; }
