@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Line2D.h"
 #include "engine/scene/Path2D.h"
 #include "engine/scene/PathFollow2D.h"
 #include "game/Utils/Gravity.h"
@@ -32,6 +33,32 @@ std::vector<Vec2> OrbitPath::ellipse_points(double a, double b) {
     return points;
 }
 
+namespace {
+
+/// The orbit drawn as a faint dotted ring behind the bodies.
+void add_orbit_line(Path2D& path) {
+    const auto& points = path.get_curve().get_baked_points();
+    if (points.size() < 3) {
+        return;
+    }
+    std::vector<Vec2> ring;
+    ring.reserve(points.size() / 4 + 2);
+    for (std::size_t i = 0; i < points.size(); i += 4) {
+        ring.push_back(points[i]);
+    }
+    ring.push_back(points.back());
+    auto line = std::make_unique<Line2D>("OrbitLine");
+    line->set_points(std::move(ring));
+    line->set_width(6.0f);
+    line->set_texture("Assets/Imgs/Massive/orbit_dot.png");
+    line->set_texture_mode(Line2D::TextureMode::Tile);
+    line->set_default_color(Color{1.0f, 1.0f, 1.0f, 0.55f});
+    line->set_z_index(-1);
+    path.add_child(std::move(line));
+}
+
+}  // namespace
+
 Curve2D OrbitPath::ellipse_curve(double a, double b) {
     Curve2D curve;
     for (Vec2 p : ellipse_points(a, b)) {
@@ -58,6 +85,7 @@ OrbitPath::Attached OrbitPath::attach(Node2D& system, const Node2D& orbiter, dou
     auto path = std::make_unique<Path2D>("Orbit" + suffix);
     path->set_curve(ellipse_curve(out.a, b > 0.0 ? b : out.a));
     out.orbit = system.add_child(std::move(path));
+    add_orbit_line(*out.orbit);
     auto follower = std::make_unique<PathFollow2D>("PathFollow" + suffix);
     follower->set_loop(true);
     follower->set_rotate(false);

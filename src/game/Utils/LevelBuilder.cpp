@@ -13,6 +13,7 @@
 #include "game/Massive/TriMassivesSystem.h"
 #include "game/StarGate/StarGateEntry.h"
 #include "game/StarGate/StarGateExit.h"
+#include "game/StarGate/StarGateExit2.h"
 #include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
@@ -118,9 +119,11 @@ std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
         }
         case LevelItemKind::SGEX1:
         case LevelItemKind::SGEX2: {
-            auto exit = Templates::instantiate_as<StarGateExit>(LevelBuilder::template_for(item));
-            if (exit == nullptr) {
-                exit = std::make_unique<StarGateExit>();
+            std::unique_ptr<StarGateExit> exit;
+            if (item.item_type == LevelItemKind::SGEX2) {
+                exit = instantiate<StarGateExit2>("StarGate/StarGateExit2");
+            } else {
+                exit = instantiate<StarGateExit>("StarGate/StarGateExit");
             }
             if (item.radial_velocity) {
                 exit->radial_velocity = *item.radial_velocity;

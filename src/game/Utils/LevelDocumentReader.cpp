@@ -107,13 +107,13 @@ class Validator {
         if (json.contains("name")) {
             doc.name = text(json, "name", "", LevelDocumentReader::MAX_TEXT_LENGTH);
         }
+        if (json.contains("settings")) {
+            doc.settings = settings(json.at("settings"));
+        }
         if (!json.contains("items")) {
             fail("", "\"items\" is missing");
         }
         doc.items = items(json.at("items"));
-        if (json.contains("settings")) {
-            doc.settings = settings(json.at("settings"));
-        }
         if (json.contains("tutorial")) {
             doc.tutorial = template_name(json, "tutorial", "");
         }
@@ -258,7 +258,7 @@ class Validator {
                                std::to_string(LevelDocumentReader::MAX_ITEMS) + ")");
             }
             ItemRecord item = one_item(json.at(i), here, depth);
-            if (!names.insert(item.name).second) {
+            if (!item.name.empty() && !names.insert(item.name).second) {
                 fail(here, "the name \"" + item.name + "\" is used twice among its siblings");
             }
             list.push_back(std::move(item));
