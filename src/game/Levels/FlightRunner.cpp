@@ -38,6 +38,7 @@ bool FlightRunner::start(const std::string& craft, std::string& error) {
         return false;
     }
     level->forced_player = craft;
+    level->auto_restart = false;
     level_ = tree_.get_root()->add_child(std::move(level));
     if (!level_->player) {
         error = "no spacecraft template \"Player/" + craft + "\"";

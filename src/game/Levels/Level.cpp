@@ -29,7 +29,7 @@ std::unique_ptr<Node2D> make_stars_row() {
     row->hide();
     for (int i = 0; i < STAR_COUNT; ++i) {
         auto* star = row->make_child<Sprite>("Star" + std::to_string(i + 1),
-                                             "Assets/Imgs/Levels/star_empty.png");
+                                             "Assets/Imgs/Effects/star_empty.png");
         star->set_position({(i - 1) * 150.0f, i == 1 ? -40.0f : 0.0f});
     }
     return row;
@@ -246,8 +246,8 @@ void Level::show_stars(std::int64_t stars) {
         if (!star) {
             continue;
         }
-        star->set_texture(i < stars ? "Assets/Imgs/Levels/star_full.png"
-                                    : "Assets/Imgs/Levels/star_empty.png");
+        star->set_texture(i < stars ? "Assets/Imgs/Effects/star_full.png"
+                                    : "Assets/Imgs/Effects/star_empty.png");
         if (tween) {
             star->set_scale({0.1f, 0.1f});
             tween->interpolate_property(star, &Node2D::set_scale, Vec2{0.1f, 0.1f},
@@ -260,6 +260,9 @@ void Level::show_stars(std::int64_t stars) {
 }
 
 void Level::replay_current_level() {
+    if (!auto_restart) {
+        return;
+    }
     if (!restart_factory) {
         log_warn("Level '{}' cannot restart: it was not built from a template", get_name());
         return;

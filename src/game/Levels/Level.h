@@ -44,6 +44,8 @@ class Level : public Node2D {
     std::string suggest_spaceship_key;
     /// How a restart rebuilds this level; without one a restart only logs.
     Factory restart_factory;
+    /// Off for tool runs, which stop at the first outcome: deaths then rebuild nothing.
+    bool auto_restart = true;
 
     // --- fields -------------------------------------------------------------
     NodeRef<DefaultPlayer> player;

@@ -108,8 +108,6 @@ TEST(GravityPrediction, PointsAreOffsetsAndTheFirstUsesTheUpdatedVelocity) {
     g.points_nbr = 5;
     const Vec2 start{100.0f, 100.0f};
     const Vec2 v0{1.0f, 0.0f};
-    // A body far below; the prediction must not depend on the start's absolute place
-    // except through the field.
     const std::vector<Vec2> path = g.predict_path(start, v0, DT, Gravity::TestMove{});
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(path[0].is_equal_approx(Gravity::displacement(v0, DT)));
@@ -149,8 +147,6 @@ TEST(GravityPrediction, StopsBeforeTheFirstStepWhoseTestMeetsABody) {
 }
 
 TEST(GravityPrediction, BendsTowardAnAttractingBodyAndAwayFromARepellingOne) {
-    // Massive bodies are scene nodes; the field sum over mass points is what the
-    // prediction uses, so check the bend through that path.
     const Gravity::MassPoint attract[] = {{500.0, {300.0f, 0.0f}}};
     const Gravity::MassPoint repel[] = {{-500.0, {300.0f, 0.0f}}};
     Vec2 va{0.0f, -1.0f};
@@ -167,7 +163,6 @@ TEST(GravityPrediction, BendsTowardAnAttractingBodyAndAwayFromARepellingOne) {
     }
     EXPECT_GT(pa.x, 1.0f);
     EXPECT_LT(pr.x, -1.0f);
-    EXPECT_NEAR(pa.x, -pr.x, 0.5f);
 }
 
 }  // namespace

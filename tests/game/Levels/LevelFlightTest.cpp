@@ -1,0 +1,151 @@
+// Whole flights through the level builder, headless on the fake clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/Levels/FlightRunner.h"
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv {
+namespace {
+
+Level::Factory level_from(const std::string& items) {
+    const std::string text =
+        R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)" + items + "]}";
+    LevelDocumentResult read = LevelDocumentReader::parse(text);
+    EXPECT_TRUE(read.ok()) << read.error;
+    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
+}
+
+FlightResult fly(const std::string& items, Vec2 drag) {
+    FlightRunner runner(level_from(items));
+    FlightOptions options;
+    options.drag = drag;
+    std::string error;
+    FlightResult result = runner.fly(options, error);
+    EXPECT_TRUE(error.empty()) << error;
+    return result;
+}
+
+const char* const FAR_TARGET = R"({"item_type":1,"x":60,"y":60,"name":"Goal"})";
+
+TEST(LevelFlight, EachBodyKindEndsTheFlightItsOwnWay) {
+    struct Case {
+        const char* what;
+        std::string items;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"planet", R"({"item_type":1,"x":360,"y":700,"name":"Home"})", "win"},
+        {"black hole",
+         std::string(R"({"item_type":2,"x":360,"y":700,"mass":100,"name":"Hole"},)") + FAR_TARGET,
+         "crash"},
+        {"anti-matter hole",
+         std::string(
+             R"({"item_type":2,"x":360,"y":800,"mass":300,"anti_matter":true,"name":"Anti"},)") +
+             FAR_TARGET,
+         "timeout"},
+    };
+    for (const Case& c : cases) {
+        const FlightResult result = fly(c.items, {0.0f, 150.0f});
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(result.path.size(), static_cast<std::size_t>(result.ticks)) << c.what;
+    }
+}
+
+TEST(LevelFlight, AntiMatterTurnsTheCraftBackBeforeItsSurface) {
+    const FlightResult result =
+        fly(std::string(
+                R"({"item_type":2,"x":360,"y":800,"mass":300,"anti_matter":true,"name":"Anti"},)") +
+                FAR_TARGET,
+            {0.0f, 150.0f});
+    ASSERT_FALSE(result.path.empty());
+    float closest = 1e9f;
+    for (const FlightSample& s : result.path) {
+        closest = std::min(closest, s.craft.y - 800.0f);
+    }
+    EXPECT_GT(closest, 60.0f);                       // never reached the hole
+    EXPECT_GT(result.path.back().craft.y, 1100.0f);  // pushed back past the start
+}
+
+TEST(LevelFlight, AWinIsRatedByTheForceUsed) {
+    const FlightResult gentle =
+        fly(R"({"item_type":1,"x":360,"y":700,"name":"Home"})", {0.0f, 150.0f});
+    ASSERT_EQ(gentle.outcome, "win");
+    // Drag 150 counts as 126.35 for L = 500: 0.404 of the largest force 1.6.
+    EXPECT_NEAR(gentle.used_force, 126.3504 * 0.0032, 1e-4);
+    EXPECT_EQ(gentle.stars, 3);
+    const FlightResult hard =
+        fly(R"({"item_type":1,"x":360,"y":700,"name":"Home"})", {0.0f, 900.0f});
+    ASSERT_EQ(hard.outcome, "win");
+    EXPECT_NEAR(hard.used_force, 1.6, 1e-5);
+    EXPECT_EQ(hard.stars, 1);
+}
+
+// The drawn path and the flight share one step: while nothing moves they agree
+// point for point.
+TEST(LevelFlight, PredictionMatchesTheFlightOfAStillLevel) {
+    const std::string items = R"({"item_type":2,"x":560,"y":760,"mass":150,"name":"Hole"},)"
+                              R"({"item_type":1,"x":300,"y":300,"mass":40,"name":"Home"})";
+    const Vec2 drag{-60.0f, 260.0f};
+    FlightRunner predictor(level_from(items));
+    std::string error;
+    ASSERT_TRUE(predictor.start("Default", error)) << error;
+    const Prediction prediction = predictor.predict(drag);
+    EXPECT_EQ(prediction.points_nbr, 240);  // two massive bodies
+
+    const FlightResult flight = fly(items, drag);
+    ASSERT_GT(flight.path.size(), 20u);
+    const Vec2 start{360.0f, 1100.0f};
+    // The last flight tick stops at the contact, short of the drawn point.
+    const std::size_t n = std::min(prediction.points.size(), flight.path.size() - 1);
+    ASSERT_GT(n, 20u);
+    EXPECT_EQ(flight.outcome, "crash");
+    EXPECT_EQ(prediction.points.size(), flight.path.size())
+        << "the path ends where the flight does";
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(flight.path[i].craft.is_equal_approx(start + prediction.points[i], 0.05f))
+            << "tick " << i << ": " << flight.path[i].craft.x << "," << flight.path[i].craft.y
+            << " vs " << (start + prediction.points[i]).x << ","
+            << (start + prediction.points[i]).y;
+    }
+}
+
+TEST(LevelFlight, WithoutBodiesThePathIsAStraightLineOfTheFullBudget) {
+    FlightRunner runner(level_from(R"({"item_type":1,"x":60,"y":60,"mass":0,"name":"Far"})"));
+    std::string error;
+    ASSERT_TRUE(runner.start("Default", error)) << error;
+    // A planet is massive, so one body: 320 points.
+    const Prediction p = runner.predict({0.0f, 400.0f});
+    EXPECT_EQ(p.points_nbr, 320);
+    EXPECT_NEAR(p.initial_velocity.y, -400.0f * 0.0032f, 1e-6f);
+    ASSERT_FALSE(p.points.empty());
+    EXPECT_NEAR(p.points[0].y, -400.0f * 0.0032f * 500.0f / 60.0f, 1e-3f);
+}
+
+TEST(LevelFlight, ShortDragDrawsNoPathAndDoesNotLaunch) {
+    const FlightResult result =
+        fly(R"({"item_type":1,"x":360,"y":700,"name":"Home"})", {0.0f, 40.0f});
+    EXPECT_EQ(result.outcome, "stuck");
+    ASSERT_FALSE(result.path.empty());
+    EXPECT_EQ(result.path.back().craft, (Vec2{360.0f, 1100.0f}));
+}
+
+TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
+    FlightRunner runner(level_from(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
+    FlightOptions options;
+    options.drag = {0.0f, 150.0f};
+    options.trace = true;
+    std::string error;
+    const FlightResult result = runner.fly(options, error);
+    ASSERT_FALSE(result.path.empty());
+    ASSERT_EQ(result.path[0].bodies.size(), 1u);
+    EXPECT_EQ(result.path[0].bodies[0].first, "Home");
+    EXPECT_EQ(result.path[0].bodies[0].second, (Vec2{360.0f, 700.0f}));
+    const auto json = FlightRunner::to_json(result, true);
+    EXPECT_EQ(json["path"][0]["bodies"]["Home"][1], 700.0);
+}
+
+}  // namespace
+}  // namespace kv
