@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "AppOptions.h"
+#include "app/AppOptions.h"
 #include "engine/scene/Node.h"
 
 namespace kv {

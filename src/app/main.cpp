@@ -1,22 +1,132 @@
-// The game's entry point. Until the platform layer lands this runs a headless
-// smoke loop of the scene tree.
+// The game's entry point: options, window, platform services, the scene
+// tree and the frame loop.
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/AppOptions.h"
+#include "app/FirstScene.h"
+#include "app/ScriptedInput.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScreenKeyboard.h"
+#include "engine/io/UserDataDir.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/GuiInput.h"
 
-int main(int argc, char** argv) {
-    int frames = 60;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--frames") {
-            frames = std::atoi(argv[i + 1]);
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr float DESIGN_WIDTH = 720.0f;
+
+// Until the game's own fitting takes over: a fixed width, the height following the window.
+void fit_design_size(kv::SceneTree& tree, kv::PixelSize px) {
+    if (px.width <= 0 || px.height <= 0) {
+        return;
+    }
+    tree.set_design_size({DESIGN_WIDTH, DESIGN_WIDTH * static_cast<float>(px.height) /
+                                            static_cast<float>(px.width)});
+}
+
+int run(const kv::AppOptions& options) {
+    kv::WindowOptions wo;
+    wo.size = options.window;
+    wo.headless = options.headless;
+    kv::Window window(wo);
+    if (!window.is_open()) {
+        std::fprintf(stderr, "kelvora: cannot open a window (see the log above)\n");
+        return 1;
+    }
+    std::unique_ptr<kv::Platform> platform;
+    if (options.headless) {
+        platform = std::make_unique<kv::HeadlessPlatform>(&window);
+    } else {
+        platform = std::make_unique<kv::DesktopPlatform>(window);
+    }
+    kv::Platform::install(platform.get());
+    kv::ScreenKeyboard::set_hook([&](bool shown) {
+        shown ? kv::Platform::current().show_keyboard() : kv::Platform::current().hide_keyboard();
+    });
+    if (!options.data_dir.empty()) {
+        kv::UserDataDir::set_override(options.data_dir);
+    }
+
+    int rc = 0;
+    {
+        kv::SceneTree tree;
+        kv::GuiInput::install(tree);
+        kv::Renderer renderer(window);
+        renderer.attach(tree);
+        fit_design_size(tree, window.get_size());
+        platform->window_size_changed.connect([&] { fit_design_size(tree, window.get_size()); });
+
+        kv::ScriptedInput script;
+        if (!options.input.empty() && !script.load(options.input)) {
+            rc = 1;
+        }
+        if (rc == 0) {
+            tree.get_root()->add_child_node(kv::make_first_scene(options));
+
+            Uint64 last = SDL_GetPerformanceCounter();
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+                window.poll_events(tree);
+                if (window.is_quit_requested()) {
+                    break;
+                }
+                script.feed(tree, frame);
+                double dt = FRAME_SECONDS;
+                if (!options.headless) {
+                    Uint64 now = SDL_GetPerformanceCounter();
+                    dt = std::clamp((now - last) / freq, 0.0, 0.1);
+                    last = now;
+                    if (frame == 0) {
+                        dt = FRAME_SECONDS;
+                    }
+                }
+                tree.step(dt);
+                if (!options.headless &&
+                    !(SDL_GetWindowFlags(window.get_sdl_window()) & SDL_WINDOW_SHOWN)) {
+                    SDL_Delay(16);
+                }
+            }
+            if (!options.screenshot.empty()) {
+                if (window.save_screenshot(options.screenshot)) {
+                    kv::log_info("kelvora: wrote {} ({}x{})", options.screenshot,
+                                 window.get_size().width, window.get_size().height);
+                } else {
+                    rc = 1;
+                }
+            }
         }
     }
-    kv::SceneTree tree;
-    for (int f = 0; f < frames; ++f) {
-        tree.step(1.0 / 60.0);
+    kv::ScreenKeyboard::set_hook(nullptr);
+    kv::Platform::install(nullptr);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = kv::AppOptions::parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kelvora: %s\n%s", error.c_str(), kv::AppOptions::usage().c_str());
+        return 2;
     }
-    std::printf("kelvora: ran %d frames\n", frames);
-    return 0;
+    if (options->show_help) {
+        std::printf("%s", kv::AppOptions::usage().c_str());
+        return 0;
+    }
+    int rc = run(*options);
+    SDL_Quit();
+    return rc;
 }

@@ -15,6 +15,8 @@
 
 namespace kv {
 
+enum class BlendMode { Mix, Add };
+
 /// What a CanvasItem draws on. Before `_draw` the renderer sets the item's
 /// transform (item local → viewport design units) and its draw modulate
 /// (inherited modulate × self modulate); every call below is in the item's
@@ -36,6 +38,9 @@ class Canvas {
     virtual Vec2 get_viewport_size() const = 0;
     /// Window pixels per design unit (for choosing detail levels).
     virtual float get_pixel_scale() const = 0;
+    /// Mix (normal alpha blending) or Add (glows, sparks) for the draws that follow.
+    virtual void set_blend_mode(BlendMode mode) = 0;
+    virtual BlendMode get_blend_mode() const = 0;
 
     // --- pictures ------------------------------------------------------------
     /// The whole texture with its top-left corner at `position`, at natural size.
@@ -53,11 +58,13 @@ class Canvas {
 
     // --- shapes --------------------------------------------------------------
     virtual void draw_line(Vec2 from, Vec2 to, Color color, float width = 1.0f) = 0;
-    /// Connected segments with mitred-free round-ish joints. With a texture the
-    /// texture is repeated along the length, one tile per (texture width scaled
-    /// to the line's width); its colour is multiplied by `color`.
+    /// Connected segments with mitred joints. With a texture the texture is
+    /// repeated along the length, one tile per texture width scaled to the
+    /// line's width (or stretched once over the whole length when
+    /// `stretch_texture`); its colour is multiplied by `color`.
     virtual void draw_polyline(std::span<const Vec2> points, Color color, float width = 1.0f,
-                               const TextureRef& texture = nullptr, bool closed = false) = 0;
+                               const TextureRef& texture = nullptr, bool closed = false,
+                               bool stretch_texture = false) = 0;
     /// Per-point colours (same count as points), blended along each segment.
     virtual void draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors,
                                       float width = 1.0f) = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Color.h"
 #include "engine/render/Window.h"
 
 namespace kv {

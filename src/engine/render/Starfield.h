@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node2D.h"
 
 namespace kv {
@@ -12,8 +13,10 @@ namespace kv {
 /// A deep-space backdrop: a dark gradient, soft nebula clouds and several
 /// layers of stars filling the viewport. Draws in screen space whatever canvas
 /// it is in (put it first, or in a CanvasLayer with a negative layer); the
-/// layers drift against the camera's position by their parallax factor and
-/// the bright stars twinkle. Deterministic for a seed.
+/// star layers drift against the camera's position by their parallax factor
+/// and the bright stars twinkle. The gradient and clouds are painted once per
+/// viewport size into one picture (drawing them as big translucent shapes
+/// every frame is too slow for the software renderer). Deterministic for a seed.
 class Starfield : public Node2D {
   public:
     struct Star {
@@ -35,6 +38,7 @@ class Starfield : public Node2D {
     void set_nebula_colors(Color a, Color b) {
         nebula_a_ = a;
         nebula_b_ = b;
+        backdrop_.reset();
     }
     void set_twinkle(bool on) { twinkle_ = on; }
     const std::vector<Layer>& get_layers() const { return layers_; }
@@ -43,6 +47,8 @@ class Starfield : public Node2D {
     void _draw(Canvas& canvas) override;
 
   private:
+    void paint_backdrop(Vec2 viewport, float pixel_scale);
+
     struct Cloud {
         Vec2 position;
         float radius;
@@ -53,8 +59,10 @@ class Starfield : public Node2D {
     std::vector<Cloud> clouds_;
     Color top_ = Color::hex(0x070a1f);
     Color bottom_ = Color::hex(0x120a26);
-    Color nebula_a_ = Color::hex(0x3b2a8c, 0.22f);
-    Color nebula_b_ = Color::hex(0x0f6a8a, 0.18f);
+    Color nebula_a_ = Color::hex(0x5a3aa8, 0.34f);
+    Color nebula_b_ = Color::hex(0x137a9a, 0.26f);
+    TextureRef backdrop_;
+    Vec2 backdrop_key_;
     double time_ = 0.0;
     bool twinkle_ = true;
 };

@@ -8,8 +8,8 @@ namespace kv {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
-/// How text is drawn. Sizes are in design units: `size` is the font's pixel
-/// height at a pixel scale of 1 (ascent + descent, as the font defines it).
+/// How text is drawn. Sizes are in design units: `size` is the font's em
+/// size (its point size at one pixel per design unit).
 struct TextStyle {
     float size = 32.0f;
     Color color = colors::WHITE;

@@ -1,0 +1,129 @@
+#include "engine/platform/DesktopPlatform.h"
+
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/Log.h"
+
+namespace kv {
+
+namespace {
+
+std::string read_first_line(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(Window& window) : window_(window) {
+    size_conn_ = window_.size_changed.connect([this] { window_size_changed.emit(); });
+    bg_conn_ = window_.app_background.connect([this] { app_background.emit(); });
+    fg_conn_ = window_.app_foreground.connect([this] { app_foreground.emit(); });
+}
+
+DesktopPlatform::~DesktopPlatform() {
+    size_conn_.disconnect();
+    bg_conn_.disconnect();
+    fg_conn_.disconnect();
+}
+
+std::string DesktopPlatform::get_unique_id() const {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string id = read_first_line(path);
+        if (!id.empty()) {
+            return id;
+        }
+    }
+    // No machine id: the host name still ties the id to this machine.
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    log_once(LogLevel::Warning, "no machine id",
+             "Platform: no machine id found; using a host-derived device id");
+    return "host-" + std::to_string(std::hash<std::string>{}(host));
+}
+
+bool DesktopPlatform::open_link(const std::string& url) {
+    if (url.empty()) {
+        return false;
+    }
+    // SDL runs the desktop's opener directly (no shell involved).
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log_warn("Platform: cannot open a link: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void DesktopPlatform::vibrate(int msec) {
+    log_debug("Platform: vibrate {} ms (no vibration on the desktop)", msec);
+}
+
+bool DesktopPlatform::set_clipboard_text(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        log_warn("Platform: cannot set the clipboard: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool DesktopPlatform::share(const ShareRequest& request) {
+    bool done = false;
+    std::string text = request.text;
+    if (!request.subject.empty() && text.find(request.subject) == std::string::npos) {
+        text = request.subject + "\n" + text;
+    }
+    if (!text.empty()) {
+        done = set_clipboard_text(text);
+    }
+    std::error_code ec;
+    if (!request.image_path.empty() && std::filesystem::is_regular_file(request.image_path, ec)) {
+        // An absolute path can never be taken for an option.
+        done =
+            spawn_detached({"xdg-open", std::filesystem::absolute(request.image_path).string()}) ||
+            done;
+    } else if (!request.image_path.empty()) {
+        log_warn("Platform: share image {} does not exist", request.image_path);
+    }
+    return done;
+}
+
+bool DesktopPlatform::spawn_detached(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return false;
+    }
+    std::vector<char*> argv;
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    // Fork twice so the opener is adopted by init and never left a zombie.
+    pid_t child = fork();
+    if (child < 0) {
+        log_warn("Platform: cannot start {}", args[0]);
+        return false;
+    }
+    if (child == 0) {
+        setsid();
+        if (fork() == 0) {
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,106 @@
+#include "engine/render/FontCache.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Assets.h"
+
+namespace kv {
+
+namespace {
+
+// Next code point of UTF-8 text at `i` (advancing it); invalid bytes give U+FFFD.
+Uint32 next_code_point(std::string_view s, std::size_t& i) {
+    auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) {
+        return c;
+    }
+    int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : -1;
+    if (extra < 0) {
+        return 0xFFFD;
+    }
+    Uint32 cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra && i < s.size(); ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+FontCache& FontCache::get() {
+    static FontCache cache;
+    return cache;
+}
+
+FontCache::~FontCache() {
+    if (ttf_ok_ && TTF_WasInit()) {
+        for (auto& [key, font] : fonts_) {
+            TTF_CloseFont(font);
+        }
+    }
+}
+
+bool FontCache::available() {
+    if (!initialised_) {
+        initialised_ = true;
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            log_error("Text: cannot start SDL_ttf: {}", TTF_GetError());
+            return false;
+        }
+        ttf_ok_ = true;
+        paths_[0] = Assets::path("fonts/game.ttf");
+        paths_[1] = Assets::path("fonts/fallback.ttf");
+        std::error_code ec;
+        if (!std::filesystem::exists(paths_[0], ec) && !std::filesystem::exists(paths_[1], ec)) {
+            log_error("Text: no font in {} (text is not drawn)", Assets::path("fonts"));
+            ttf_ok_ = false;
+        }
+    }
+    return ttf_ok_;
+}
+
+TTF_Font* FontCache::open(int file, int pixel_size, int outline) {
+    auto key = std::make_tuple(file, pixel_size, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second;
+    }
+    TTF_Font* f = TTF_OpenFont(paths_[file].c_str(), pixel_size);
+    if (!f) {
+        log_once(LogLevel::Warning, "font " + paths_[file],
+                 fmt::format("Text: cannot open {}: {}", paths_[file], TTF_GetError()));
+    } else {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (outline > 0) {
+            TTF_SetFontOutline(f, outline);
+        }
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+bool FontCache::covers(TTF_Font* font, std::string_view text) const {
+    for (std::size_t i = 0; i < text.size();) {
+        Uint32 cp = next_code_point(text, i);
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TTF_Font* FontCache::font_for(std::string_view text, int pixel_size, int outline) {
+    if (!available()) {
+        return nullptr;
+    }
+    pixel_size = std::clamp(pixel_size, 1, 512);
+    TTF_Font* game = open(0, pixel_size, outline);
+    if (game && covers(game, text)) {
+        return game;
+    }
+    TTF_Font* fallback = open(1, pixel_size, outline);
+    return fallback ? fallback : game;
+}
+
+}  // namespace kv

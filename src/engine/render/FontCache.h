@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace kv {
+
+/// The process's open fonts: the game font and the fallback, one TTF_Font per
+/// (file, pixel size, outline). Opened lazily from <assets>/fonts; closed at exit.
+/// Internal to the renderer and TextMetrics.
+class FontCache {
+  public:
+    static FontCache& get();
+    ~FontCache();
+
+    /// False when neither font file can be opened.
+    bool available();
+    /// The game font, or the fallback when the game font lacks a glyph of `text`.
+    /// nullptr without fonts.
+    TTF_Font* font_for(std::string_view text, int pixel_size, int outline = 0);
+
+  private:
+    FontCache() = default;
+    TTF_Font* open(int file, int pixel_size, int outline);
+    bool covers(TTF_Font* font, std::string_view text) const;
+
+    bool initialised_ = false;
+    bool ttf_ok_ = false;
+    std::string paths_[2];
+    std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace kv

@@ -1,0 +1,731 @@
+#include "engine/render/SdlCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/TextMetrics.h"
+#include "engine/render/Window.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int MAX_RASTER = 4096;
+constexpr std::uint64_t RASTER_KEEP_FRAMES = 180;
+// Rasters come in quarter-octave steps, so a picture is never more than ~19% oversampled.
+constexpr float BUCKETS_PER_OCTAVE = 4.0f;
+
+std::uint8_t to_byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Vec2 perp(Vec2 v) {
+    return {-v.y, v.x};
+}
+
+// Points with zero-length steps removed (they have no direction).
+std::vector<std::size_t> distinct_points(std::span<const Vec2> pts) {
+    std::vector<std::size_t> keep;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (keep.empty() || pts[keep.back()].distance_squared_to(pts[i]) > 1e-8f) {
+            keep.push_back(i);
+        }
+    }
+    return keep;
+}
+
+float signed_area(const std::vector<Vec2>& p) {
+    float a = 0.0f;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        a += p[j].cross(p[i]);
+    }
+    return a * 0.5f;
+}
+
+bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    float d1 = (b - a).cross(p - a);
+    float d2 = (c - b).cross(p - b);
+    float d3 = (a - c).cross(p - c);
+    bool neg = d1 < 0 || d2 < 0 || d3 < 0;
+    bool pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+}
+
+// Ear clipping of a simple polygon; indices into `p`.
+std::vector<int> triangulate(const std::vector<Vec2>& p) {
+    std::vector<int> out;
+    int n = static_cast<int>(p.size());
+    if (n < 3) {
+        return out;
+    }
+    std::vector<int> v(n);
+    bool ccw = signed_area(p) > 0;
+    for (int i = 0; i < n; ++i) {
+        v[i] = ccw ? i : n - 1 - i;
+    }
+    int guard = 2 * n;
+    while (v.size() > 2 && guard-- > 0) {
+        bool clipped = false;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            int a = v[(i + v.size() - 1) % v.size()], b = v[i], c = v[(i + 1) % v.size()];
+            if ((p[b] - p[a]).cross(p[c] - p[b]) <= 0) {
+                continue;  // reflex corner
+            }
+            bool empty = true;
+            for (int k : v) {
+                if (k != a && k != b && k != c && point_in_triangle(p[k], p[a], p[b], p[c])) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) {
+                continue;
+            }
+            out.insert(out.end(), {a, b, c});
+            v.erase(v.begin() + static_cast<long>(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) {
+            break;  // not simple: what is left is dropped rather than drawn wrongly
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(Window& window) : window_(window), renderer_(window.get_sdl_renderer()) {}
+
+SdlCanvas::~SdlCanvas() {
+    // Textures die with their renderer; only destroy them while it is still ours.
+    if (renderer_ && renderer_ == window_.get_sdl_renderer()) {
+        for (auto& [k, e] : textures_) {
+            for (auto& [b, r] : e.rasters) {
+                SDL_DestroyTexture(r.texture);
+            }
+        }
+        for (auto& [k, r] : text_) {
+            SDL_DestroyTexture(r.texture);
+        }
+    }
+}
+
+void SdlCanvas::begin(Vec2 design_size) {
+    ++frame_;
+    if (renderer_ != window_.get_sdl_renderer()) {
+        textures_.clear();  // the old renderer took its textures with it
+        text_.clear();
+        renderer_ = window_.get_sdl_renderer();
+    }
+    design_size_ = design_size;
+    PixelSize px = window_.get_size();
+    float sx = design_size.x > 0 ? static_cast<float>(px.width) / design_size.x : 1.0f;
+    float sy = design_size.y > 0 ? static_cast<float>(px.height) / design_size.y : 1.0f;
+    pixel_scale_ = std::sqrt(sx * sy);
+    viewport_to_px_ = Transform2D{{sx, 0.0f}, {0.0f, sy}, {}};
+    clips_.clear();
+    clip_empty_ = false;
+    if (renderer_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    set_transform({});
+    modulate_ = colors::WHITE;
+    blend_ = BlendMode::Mix;
+}
+
+void SdlCanvas::end() {
+    if (frame_ % 60 == 0) {
+        purge();
+    }
+}
+
+void SdlCanvas::reset_clip() {
+    if (!clips_.empty() && renderer_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    clips_.clear();
+    clip_empty_ = false;
+}
+
+void SdlCanvas::purge() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        auto& e = it->second;
+        bool expired = e.owner.expired();
+        for (auto r = e.rasters.begin(); r != e.rasters.end();) {
+            if (expired || frame_ - r->second.last_used > RASTER_KEEP_FRAMES) {
+                SDL_DestroyTexture(r->second.texture);
+                r = e.rasters.erase(r);
+            } else {
+                ++r;
+            }
+        }
+        it = e.rasters.empty() ? textures_.erase(it) : std::next(it);
+    }
+    for (auto it = text_.begin(); it != text_.end();) {
+        if (frame_ - it->second.last_used > RASTER_KEEP_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = text_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlCanvas::set_transform(const Transform2D& t) {
+    transform_ = t;
+    pixel_transform_ = viewport_to_px_ * t;
+}
+
+Vec2 SdlCanvas::local_pixel_scale() const {
+    return {pixel_transform_.x.length(), pixel_transform_.y.length()};
+}
+
+SDL_FPoint SdlCanvas::to_px(Vec2 local) const {
+    Vec2 p = pixel_transform_.xform(local);
+    return {p.x, p.y};
+}
+
+SDL_Color SdlCanvas::vertex_color(Color c) const {
+    Color m = c * modulate_;
+    return {to_byte(m.r), to_byte(m.g), to_byte(m.b), to_byte(m.a)};
+}
+
+void SdlCanvas::emit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                     const std::vector<int>& indices) {
+    if (!renderer_ || clip_empty_ || vertices.empty()) {
+        return;
+    }
+    SDL_BlendMode mode = blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlCanvas::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+    SDL_Color c = vertex_color(color);
+    if (c.a == 0) {
+        return;
+    }
+    std::vector<SDL_Vertex> v(4);
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = to_px(corners[i]);
+        v[i].color = c;
+        v[i].tex_coord = {uvs[i].x, uvs[i].y};
+    }
+    emit(texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float scale) {
+    if (!renderer_ || !texture) {
+        return nullptr;
+    }
+    auto& entry = textures_[texture.get()];
+    if (entry.owner.expired() || entry.owner.lock() != texture ||
+        entry.version != texture->get_version()) {
+        for (auto& [b, r] : entry.rasters) {
+            SDL_DestroyTexture(r.texture);
+        }
+        entry.rasters.clear();
+        entry.owner = texture;
+        entry.version = texture->get_version();
+    }
+    bool vector_art = texture->get_source() == Texture::Source::Svg ||
+                      texture->get_source() == Texture::Source::Placeholder;
+    int bucket = 0;
+    int w = 0, h = 0;
+    if (vector_art) {
+        scale = std::clamp(scale, 1.0f / 64.0f, 64.0f);
+        bucket = static_cast<int>(std::ceil(std::log2(scale) * BUCKETS_PER_OCTAVE - 1e-3f));
+        float s = std::exp2(static_cast<float>(bucket) / BUCKETS_PER_OCTAVE);
+        float fw = texture->get_width() * s, fh = texture->get_height() * s;
+        float cap = std::max(fw, fh) > MAX_RASTER ? MAX_RASTER / std::max(fw, fh) : 1.0f;
+        w = std::max(1, static_cast<int>(std::ceil(fw * cap)));
+        h = std::max(1, static_cast<int>(std::ceil(fh * cap)));
+    }
+    if (auto it = entry.rasters.find(bucket); it != entry.rasters.end()) {
+        it->second.last_used = frame_;
+        return &it->second;
+    }
+    Image img = texture->rasterize(w, h);
+    if (img.is_empty()) {
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       img.get_width(), img.get_height());
+    if (!t) {
+        log_once(LogLevel::Error, "texture upload",
+                 fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    Raster r{t, img.get_width(), img.get_height(), frame_};
+    return &(entry.rasters[bucket] = r);
+}
+
+void SdlCanvas::draw_texture(const TextureRef& texture, Vec2 position, Color modulate, bool flip_h,
+                             bool flip_v) {
+    Vec2 size = texture ? texture->get_size() : Vec2{64, 64};
+    draw_texture_rect(texture, Rect2{position, size}, false, modulate, flip_h, flip_v);
+}
+
+void SdlCanvas::draw_texture_rect(const TextureRef& texture, Rect2 dest, bool tile, Color modulate,
+                                  bool flip_h, bool flip_v) {
+    TextureRef tex = texture ? texture : Texture::load("<null texture>");
+    Vec2 ts = tex->get_size();
+    if (!tile || ts.x <= 0 || ts.y <= 0) {
+        draw_texture_rect_region(tex, dest, Rect2{{}, ts}, modulate, flip_h, flip_v);
+        return;
+    }
+    int nx = static_cast<int>(std::ceil(dest.size.x / ts.x));
+    int ny = static_cast<int>(std::ceil(dest.size.y / ts.y));
+    if (static_cast<long>(nx) * ny > 10000) {
+        return;  // a runaway tiling is a bug upstream; drawing it would stall the frame
+    }
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            Vec2 p = dest.position + Vec2{i * ts.x, j * ts.y};
+            Vec2 s{std::min(ts.x, dest.end().x - p.x), std::min(ts.y, dest.end().y - p.y)};
+            Rect2 src{{}, s};
+            if (flip_h) {
+                src.position.x = ts.x - s.x;
+            }
+            if (flip_v) {
+                src.position.y = ts.y - s.y;
+            }
+            draw_texture_rect_region(tex, Rect2{p, s}, src, modulate, flip_h, flip_v);
+        }
+    }
+}
+
+void SdlCanvas::draw_texture_rect_region(const TextureRef& texture, Rect2 dest, Rect2 src,
+                                         Color modulate, bool flip_h, bool flip_v) {
+    TextureRef tex = texture ? texture : Texture::load("<null texture>");
+    Vec2 ts = tex->get_size();
+    if (ts.x <= 0 || ts.y <= 0 || src.size.x == 0 || src.size.y == 0) {
+        return;
+    }
+    Vec2 lps = local_pixel_scale();
+    float scale = std::max(std::fabs(dest.size.x) * lps.x / std::fabs(src.size.x),
+                           std::fabs(dest.size.y) * lps.y / std::fabs(src.size.y));
+    const Raster* r = raster_for(tex, scale);
+    if (!r) {
+        return;
+    }
+    float u0 = src.position.x / ts.x, u1 = src.end().x / ts.x;
+    float v0 = src.position.y / ts.y, v1 = src.end().y / ts.y;
+    if (flip_h) {
+        std::swap(u0, u1);
+    }
+    if (flip_v) {
+        std::swap(v0, v1);
+    }
+    Vec2 a = dest.position, b = dest.end();
+    const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    quad(r->texture, corners, uvs, modulate);
+}
+
+void SdlCanvas::draw_line(Vec2 from, Vec2 to, Color color, float width) {
+    const Vec2 pts[2] = {from, to};
+    const Color cols[2] = {color, color};
+    strip(pts, cols, width, false, nullptr, false);
+}
+
+void SdlCanvas::draw_polyline(std::span<const Vec2> points, Color color, float width,
+                              const TextureRef& texture, bool closed, bool stretch_texture) {
+    std::vector<Color> colors(points.size(), color);
+    strip(points, colors, width, closed, texture, stretch_texture);
+}
+
+void SdlCanvas::draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors,
+                                     float width) {
+    if (colors.size() != points.size()) {
+        return;
+    }
+    strip(points, colors, width, false, nullptr, false);
+}
+
+void SdlCanvas::strip(std::span<const Vec2> in_points, std::span<const Color> in_colors,
+                      float width, bool closed, const TextureRef& texture, bool stretch) {
+    std::vector<std::size_t> keep = distinct_points(in_points);
+    if (closed && keep.size() > 2 &&
+        in_points[keep.front()].distance_squared_to(in_points[keep.back()]) < 1e-8f) {
+        keep.pop_back();
+    }
+    if (keep.size() < 2 || width <= 0.0f) {
+        return;
+    }
+    std::vector<Vec2> p;
+    std::vector<Color> c;
+    for (std::size_t k : keep) {
+        p.push_back(in_points[k]);
+        c.push_back(in_colors.empty() ? colors::WHITE : in_colors[k]);
+    }
+    if (closed) {
+        p.push_back(p.front());
+        c.push_back(c.front());
+    }
+    const std::size_t n = p.size();
+    const float hw = width * 0.5f;
+    // Mitred edge points on both sides of every point.
+    std::vector<Vec2> left(n), right(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 d_in, d_out;
+        bool has_in = i > 0 || closed, has_out = i + 1 < n || closed;
+        if (has_in) {
+            Vec2 prev = i > 0 ? p[i - 1] : p[n - 2];
+            d_in = (p[i] - prev).normalized();
+        }
+        if (has_out) {
+            Vec2 next = i + 1 < n ? p[i + 1] : p[1];
+            d_out = (next - p[i]).normalized();
+        }
+        if (!has_in) {
+            d_in = d_out;
+        }
+        if (!has_out) {
+            d_out = d_in;
+        }
+        Vec2 n_in = perp(d_in), n_out = perp(d_out);
+        Vec2 m = (n_in + n_out).normalized();
+        float cos_half = m.dot(n_in);
+        Vec2 offset =
+            m.length_squared() < 1e-6f || cos_half < 0.5f ? n_out * hw : m * (hw / cos_half);
+        left[i] = p[i] + offset;
+        right[i] = p[i] - offset;
+    }
+    std::vector<float> cum(n, 0.0f);
+    for (std::size_t i = 1; i < n; ++i) {
+        cum[i] = cum[i - 1] + p[i].distance_to(p[i - 1]);
+    }
+    const float total = cum.back();
+
+    const Raster* r = nullptr;
+    float tile_len = 0.0f;
+    if (texture) {
+        Vec2 ts = texture->get_size();
+        Vec2 lps = local_pixel_scale();
+        float px_width = width * std::max(lps.x, lps.y);
+        r = raster_for(texture, ts.y > 0 ? px_width / ts.y : 1.0f);
+        tile_len = ts.y > 0 ? ts.x * (width / ts.y) : total;
+        if (stretch || tile_len <= 0.0f) {
+            tile_len = std::max(total, 1e-3f);
+        }
+    }
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    auto vert = [&](Vec2 pos, Color col, float u, float vv) {
+        SDL_Vertex x;
+        x.position = to_px(pos);
+        x.color = vertex_color(col);
+        x.tex_coord = {u, vv};
+        v.push_back(x);
+        return static_cast<int>(v.size() - 1);
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        // Cut each segment where a tile ends so every piece maps u within 0..1.
+        std::vector<float> cuts{0.0f};
+        float seg = cum[i + 1] - cum[i];
+        if (r && seg > 0.0f && !stretch) {
+            float next = (std::floor(cum[i] / tile_len) + 1.0f) * tile_len;
+            int guard = 0;
+            while (next < cum[i + 1] - 1e-4f && guard++ < 2000) {
+                cuts.push_back((next - cum[i]) / seg);
+                next += tile_len;
+            }
+        }
+        cuts.push_back(1.0f);
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            float ta = cuts[k], tb = cuts[k + 1];
+            float la = cum[i] + seg * ta, lb = cum[i] + seg * tb;
+            float ua = 0, ub = 0;
+            if (r) {
+                float tile_start = std::floor((la + 1e-4f) / tile_len) * tile_len;
+                ua = (la - tile_start) / tile_len;
+                ub = (lb - tile_start) / tile_len;
+            }
+            Color ca = c[i].linear_interpolate(c[i + 1], ta);
+            Color cb = c[i].linear_interpolate(c[i + 1], tb);
+            int a0 = vert(left[i].linear_interpolate(left[i + 1], ta), ca, ua, 0.0f);
+            int a1 = vert(right[i].linear_interpolate(right[i + 1], ta), ca, ua, 1.0f);
+            int b0 = vert(left[i].linear_interpolate(left[i + 1], tb), cb, ub, 0.0f);
+            int b1 = vert(right[i].linear_interpolate(right[i + 1], tb), cb, ub, 1.0f);
+            idx.insert(idx.end(), {a0, b0, b1, a0, b1, a1});
+        }
+    }
+    emit(r ? r->texture : nullptr, v, idx);
+}
+
+void SdlCanvas::fill_convex(const std::vector<Vec2>& pts, Color color) {
+    if (pts.size() < 3) {
+        return;
+    }
+    SDL_Color col = vertex_color(color);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (const Vec2& q : pts) {
+        v.push_back({to_px(q), col, {0, 0}});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+        idx.insert(idx.end(), {0, i, i + 1});
+    }
+    emit(nullptr, v, idx);
+}
+
+void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
+    std::vector<Vec2> p(points.begin(), points.end());
+    std::vector<int> tris = triangulate(p);
+    SDL_Color col = vertex_color(color);
+    std::vector<SDL_Vertex> v;
+    for (const Vec2& q : p) {
+        v.push_back({to_px(q), col, {0, 0}});
+    }
+    emit(nullptr, v, tris);
+}
+
+void SdlCanvas::draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs,
+                                      const TextureRef& texture, Color color) {
+    if (uvs.size() != points.size()) {
+        return;
+    }
+    TextureRef tex = texture ? texture : Texture::load("<null texture>");
+    std::vector<Vec2> p(points.begin(), points.end());
+    // Raster size from the polygon's pixel extent relative to its uv extent.
+    float min_u = 1, max_u = 0;
+    float min_x = 1e30f, max_x = -1e30f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        min_u = std::min(min_u, uvs[i].x);
+        max_u = std::max(max_u, uvs[i].x);
+        Vec2 px = pixel_transform_.xform(p[i]);
+        min_x = std::min(min_x, px.x);
+        max_x = std::max(max_x, px.x);
+    }
+    float du = std::max(max_u - min_u, 1e-3f);
+    const Raster* r = raster_for(tex, (max_x - min_x) / du / std::max(tex->get_width(), 1.0f));
+    if (!r) {
+        return;
+    }
+    SDL_Color col = vertex_color(color);
+    std::vector<SDL_Vertex> v;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        v.push_back({to_px(p[i]), col, {uvs[i].x, uvs[i].y}});
+    }
+    emit(r->texture, v, triangulate(p));
+}
+
+void SdlCanvas::draw_circle(Vec2 center, float radius, Color color) {
+    if (radius <= 0.0f) {
+        return;
+    }
+    Vec2 lps = local_pixel_scale();
+    float px_r = radius * std::max(lps.x, lps.y);
+    int segments = std::clamp(static_cast<int>(px_r * 0.9f), 12, 160);
+    // A one-pixel feathered rim stands in for antialiasing.
+    float feather = std::max(lps.x, lps.y) > 0 ? 1.0f / std::max(lps.x, lps.y) : 0.0f;
+    float inner = std::max(0.0f, radius - feather * 0.5f);
+    float outer = radius + feather * 0.5f;
+    SDL_Color solid = vertex_color(color);
+    if (solid.a == 0) {
+        return;
+    }
+    SDL_Color clear = solid;
+    clear.a = 0;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.push_back({to_px(center), solid, {0, 0}});
+    for (int i = 0; i < segments; ++i) {
+        float a = static_cast<float>(TAU * i / segments);
+        Vec2 dir{std::cos(a), std::sin(a)};
+        v.push_back({to_px(center + dir * inner), solid, {0, 0}});
+        v.push_back({to_px(center + dir * outer), clear, {0, 0}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        int a_in = 1 + 2 * i, a_out = a_in + 1;
+        int b_in = 1 + 2 * ((i + 1) % segments), b_out = b_in + 1;
+        idx.insert(idx.end(), {0, a_in, b_in, a_in, a_out, b_out, a_in, b_out, b_in});
+    }
+    emit(nullptr, v, idx);
+}
+
+void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle, Color color,
+                         float width, int point_count) {
+    if (point_count <= 1) {
+        Vec2 lps = local_pixel_scale();
+        float px_len = std::fabs(end_angle - start_angle) * radius * std::max(lps.x, lps.y);
+        point_count = std::clamp(static_cast<int>(px_len / 6.0f), 8, 256);
+    }
+    std::vector<Vec2> pts;
+    for (int i = 0; i < point_count; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(point_count - 1);
+        float a = start_angle + (end_angle - start_angle) * t;
+        pts.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+    bool full = std::fabs(end_angle - start_angle) >= TAU - 1e-4;
+    if (full) {
+        pts.pop_back();
+    }
+    draw_polyline(pts, color, width, nullptr, full, false);
+}
+
+void SdlCanvas::draw_rect(Rect2 rect, Color color, bool filled, float width) {
+    Vec2 a = rect.position, b = rect.end();
+    std::vector<Vec2> pts{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    if (filled) {
+        fill_convex(pts, color);
+    } else {
+        draw_polyline(pts, color, width, nullptr, true, false);
+    }
+}
+
+void SdlCanvas::draw_rounded_rect(Rect2 rect, float radius, Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.size.x, rect.size.y) * 0.5f);
+    if (radius <= 0.0f) {
+        draw_rect(rect, color, true, 1.0f);
+        return;
+    }
+    Vec2 a = rect.position + Vec2{radius, radius};
+    Vec2 b = rect.end() - Vec2{radius, radius};
+    const Vec2 centres[4] = {{b.x, b.y}, {a.x, b.y}, {a.x, a.y}, {b.x, a.y}};
+    std::vector<Vec2> pts;
+    const int per_corner = 8;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= per_corner; ++i) {
+            float ang =
+                static_cast<float>(PI * 0.5 * (corner + static_cast<double>(i) / per_corner));
+            pts.push_back(centres[corner] + Vec2{std::cos(ang), std::sin(ang)} * radius);
+        }
+    }
+    fill_convex(pts, color);
+}
+
+const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::string& line) {
+    auto key = std::make_pair(font, line);
+    if (auto it = text_.find(key); it != text_.end()) {
+        it->second.last_used = frame_;
+        return &it->second;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) {
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Raster r{t, s->w, s->h, frame_};
+    SDL_FreeSurface(s);
+    if (!t) {
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return &(text_[key] = r);
+}
+
+void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& style) {
+    if (!renderer_ || text.empty() || style.size <= 0.0f) {
+        return;
+    }
+    Vec2 lps = local_pixel_scale();
+    float k = std::max(lps.y, 1e-4f);  // pixels per local unit
+    int px = std::clamp(static_cast<int>(std::lround(style.size * k)), 1, 512);
+    int outline_px = style.outline_size > 0
+                         ? std::max(1, static_cast<int>(std::lround(style.outline_size * k)))
+                         : 0;
+    auto lines = TextMetrics::layout_lines(text, style.size, style.wrap ? box.size.x : 0.0f);
+    float lh = TextMetrics::line_height(style.size, style.line_spacing);
+    float block_h = lh * static_cast<float>(lines.size());
+    float y = box.position.y;
+    if (box.size.y > 0.0f) {
+        float free = box.size.y - block_h;
+        y += style.valign == VAlign::Center   ? free * 0.5f
+             : style.valign == VAlign::Bottom ? free
+                                              : 0.0f;
+    }
+    const float align_f = style.align == HAlign::Center  ? 0.5f
+                          : style.align == HAlign::Right ? 1.0f
+                                                         : 0.0f;
+    for (const std::string& line : lines) {
+        if (!line.empty()) {
+            TTF_Font* font = FontCache::get().font_for(line, px);
+            const Raster* fill = font ? text_raster(font, line) : nullptr;
+            if (fill) {
+                Vec2 size{static_cast<float>(fill->width) / k,
+                          static_cast<float>(fill->height) / k};
+                float x = box.position.x +
+                          (box.size.x > 0 ? (box.size.x - size.x) * align_f : -size.x * align_f);
+                auto put = [&](const Raster* r, Vec2 at, Color col) {
+                    Vec2 s{static_cast<float>(r->width) / k, static_cast<float>(r->height) / k};
+                    const Vec2 corners[4] = {at, at + Vec2{s.x, 0.0f}, at + s,
+                                             at + Vec2{0.0f, s.y}};
+                    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    quad(r->texture, corners, uvs, col);
+                };
+                Vec2 at{x, y + (lh - size.y) * 0.5f};
+                if (style.shadow_offset.length_squared() > 0.0f) {
+                    put(fill, at + style.shadow_offset, style.shadow_color);
+                }
+                if (outline_px > 0) {
+                    TTF_Font* of = FontCache::get().font_for(line, px, outline_px);
+                    if (const Raster* o = of ? text_raster(of, line) : nullptr) {
+                        float off = static_cast<float>(outline_px) / k;
+                        put(o, at - Vec2{off, off}, style.outline_color);
+                    }
+                }
+                put(fill, at, style.color);
+            }
+        }
+        y += lh;
+    }
+}
+
+Vec2 SdlCanvas::measure_text(std::string_view text, const TextStyle& style,
+                             float wrap_width) const {
+    return TextMetrics::measure(text, style, wrap_width);
+}
+
+void SdlCanvas::push_clip_rect(Rect2 rect) {
+    Vec2 a = rect.position, b = rect.end();
+    const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec2& c : corners) {
+        Vec2 p = pixel_transform_.xform(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) - r.y;
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clips_.back(), &r, &out)) {
+            out = {clips_.back().x, clips_.back().y, 0, 0};
+        }
+        r = out;
+    }
+    clips_.push_back(r);
+    clip_empty_ = r.w <= 0 || r.h <= 0;
+    if (renderer_ && !clip_empty_) {
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+}
+
+void SdlCanvas::pop_clip_rect() {
+    if (clips_.empty()) {
+        return;
+    }
+    clips_.pop_back();
+    clip_empty_ = !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+    if (renderer_ && !clip_empty_) {
+        SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/Canvas.h"
+
+namespace kv {
+
+class Window;
+
+/// The Canvas of a Window's SDL renderer. Everything becomes triangles
+/// (SDL_RenderGeometry) transformed straight to window pixels, so pictures and
+/// text are rasterised at the pixel size they appear at. Keeps the rasters of
+/// textures (per size bucket) and of text lines, dropping those unused for a while.
+/// Internal to the renderer.
+class SdlCanvas final : public Canvas {
+  public:
+    explicit SdlCanvas(Window& window);
+    ~SdlCanvas() override;
+
+    /// Starts a frame for a viewport of `design_size` stretched over the window.
+    void begin(Vec2 design_size);
+    /// Ends the frame (drops stale rasters).
+    void end();
+    /// Drops every clip rectangle (between items, so one item's clip never leaks).
+    void reset_clip();
+
+    Transform2D get_transform() const override { return transform_; }
+    void set_transform(const Transform2D& t) override;
+    Color get_modulate() const override { return modulate_; }
+    void set_modulate(Color c) override { modulate_ = c; }
+    Vec2 get_viewport_size() const override { return design_size_; }
+    float get_pixel_scale() const override { return pixel_scale_; }
+    void set_blend_mode(BlendMode mode) override { blend_ = mode; }
+    BlendMode get_blend_mode() const override { return blend_; }
+
+    void draw_texture(const TextureRef& texture, Vec2 position, Color modulate, bool flip_h,
+                      bool flip_v) override;
+    void draw_texture_rect(const TextureRef& texture, Rect2 dest, bool tile, Color modulate,
+                           bool flip_h, bool flip_v) override;
+    void draw_texture_rect_region(const TextureRef& texture, Rect2 dest, Rect2 src_region,
+                                  Color modulate, bool flip_h, bool flip_v) override;
+    void draw_line(Vec2 from, Vec2 to, Color color, float width) override;
+    void draw_polyline(std::span<const Vec2> points, Color color, float width,
+                       const TextureRef& texture, bool closed, bool stretch_texture) override;
+    void draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors,
+                              float width) override;
+    void draw_polygon(std::span<const Vec2> points, Color color) override;
+    void draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs,
+                               const TextureRef& texture, Color color) override;
+    void draw_circle(Vec2 center, float radius, Color color) override;
+    void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, Color color,
+                  float width, int point_count) override;
+    void draw_rect(Rect2 rect, Color color, bool filled, float width) override;
+    void draw_rounded_rect(Rect2 rect, float radius, Color color) override;
+    void draw_text(Rect2 box, std::string_view text, const TextStyle& style) override;
+    Vec2 measure_text(std::string_view text, const TextStyle& style,
+                      float wrap_width) const override;
+    void push_clip_rect(Rect2 rect) override;
+    void pop_clip_rect() override;
+
+  private:
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t last_used = 0;
+    };
+    struct TextureEntry {
+        std::weak_ptr<Texture> owner;
+        std::uint64_t version = 0;
+        std::map<int, Raster> rasters;  // by size bucket
+    };
+
+    /// A raster of `texture` good for drawing it at `scale` pixels per natural unit.
+    const Raster* raster_for(const TextureRef& texture, float scale);
+    const Raster* text_raster(TTF_Font* font, const std::string& line);
+    /// Pixels per local unit along the local x and y axes.
+    Vec2 local_pixel_scale() const;
+    SDL_FPoint to_px(Vec2 local) const;
+    SDL_Color vertex_color(Color c) const;
+    void emit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+              const std::vector<int>& indices);
+    void quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    void strip(std::span<const Vec2> points, std::span<const Color> colors, float width,
+               bool closed, const TextureRef& texture, bool stretch);
+    void fill_convex(const std::vector<Vec2>& pts, Color color);
+    void purge();
+
+    Window& window_;
+    SDL_Renderer* renderer_;
+    Transform2D transform_;
+    Transform2D pixel_transform_;  // local → window pixels
+    Transform2D viewport_to_px_;
+    Color modulate_ = colors::WHITE;
+    BlendMode blend_ = BlendMode::Mix;
+    Vec2 design_size_{720, 1280};
+    float pixel_scale_ = 1.0f;
+    std::uint64_t frame_ = 0;
+    std::vector<SDL_Rect> clips_;
+    bool clip_empty_ = false;
+
+    std::map<const Texture*, TextureEntry> textures_;
+    std::map<std::pair<TTF_Font*, std::string>, Raster> text_;
+};
+
+}  // namespace kv

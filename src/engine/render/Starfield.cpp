@@ -1,0 +1,154 @@
+#include "engine/render/Starfield.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/SceneTree.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* GLOW = "art/engine/glow.svg";
+
+struct LayerSpec {
+    int count;
+    float parallax;
+    float min_r, max_r;
+    float min_b, max_b;
+};
+
+// Far layers: many faint specks barely moving; near layers: few bright stars.
+constexpr LayerSpec LAYERS[] = {
+    {260, 0.05f, 0.6f, 1.1f, 0.25f, 0.55f},
+    {120, 0.15f, 0.9f, 1.6f, 0.45f, 0.8f},
+    {40, 0.3f, 1.4f, 2.4f, 0.7f, 1.0f},
+    {10, 0.5f, 2.2f, 3.2f, 0.85f, 1.0f},
+};
+
+const Color STAR_TINTS[] = {Color::hex(0xffffff), Color::hex(0xcfe0ff), Color::hex(0xfff1d6),
+                            Color::hex(0xffd9e8), Color::hex(0xd6fff6)};
+
+}  // namespace
+
+Starfield::Starfield(std::string name, std::uint64_t seed) : Node2D(std::move(name)) {
+    generate(seed);
+    set_process(true);
+}
+
+void Starfield::generate(std::uint64_t seed) {
+    Random rng(seed);
+    layers_.clear();
+    for (const LayerSpec& spec : LAYERS) {
+        Layer layer{spec.parallax, {}};
+        for (int i = 0; i < spec.count; ++i) {
+            Star s;
+            s.position = {rng.randf(), rng.randf()};
+            s.radius = static_cast<float>(rng.randf_range(spec.min_r, spec.max_r));
+            s.brightness = static_cast<float>(rng.randf_range(spec.min_b, spec.max_b));
+            s.twinkle_phase = static_cast<float>(rng.randf_range(0.0, TAU));
+            s.tint = STAR_TINTS[rng.randi_range(0, std::size(STAR_TINTS) - 1)];
+            layer.stars.push_back(s);
+        }
+        layers_.push_back(std::move(layer));
+    }
+    backdrop_.reset();
+    clouds_.clear();
+    for (int i = 0; i < 7; ++i) {
+        Cloud c;
+        c.position = {rng.randf_range(-0.1, 1.1), rng.randf_range(-0.05, 1.05)};
+        c.radius = static_cast<float>(rng.randf_range(0.35, 0.7));
+        c.color = i % 2 == 0 ? nebula_a_ : nebula_b_;
+        clouds_.push_back(c);
+    }
+}
+
+void Starfield::paint_backdrop(Vec2 vp, float pixel_scale) {
+    backdrop_key_ = vp * pixel_scale;
+    // Half resolution: the picture is all soft gradients and is stretched smoothly.
+    int w = std::max(1, static_cast<int>(vp.x * pixel_scale * 0.5f));
+    int h = std::max(1, static_cast<int>(vp.y * pixel_scale * 0.5f));
+    Image img(w, h);
+    Random noise(99);
+    const float unit = std::max(vp.x, vp.y);
+    for (int y = 0; y < h; ++y) {
+        float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        Color base =
+            fy < 0.55f ? top_.linear_interpolate(top_.linear_interpolate(bottom_, 0.5f), fy / 0.55f)
+                       : top_.linear_interpolate(bottom_, 0.5f)
+                             .linear_interpolate(bottom_, (fy - 0.55f) / 0.45f);
+        for (int x = 0; x < w; ++x) {
+            float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            Color c = base;
+            for (std::size_t i = 0; i < clouds_.size(); ++i) {
+                const Cloud& cl = clouds_[i];
+                Color tint = i % 2 == 0 ? nebula_a_ : nebula_b_;
+                float dx = (fx - cl.position.x) * vp.x / (cl.radius * unit);
+                float dy = (fy - cl.position.y) * vp.y / (cl.radius * unit * 0.7f);
+                float d2 = dx * dx + dy * dy;
+                if (d2 < 1.0f) {
+                    float a = tint.a * (1.0f - d2) * (1.0f - d2);
+                    c = c.linear_interpolate(tint.with_alpha(1.0f), a);
+                }
+            }
+            // A little noise keeps the dark gradients from banding.
+            float n = static_cast<float>(noise.randf_range(-1.0, 1.0)) / 255.0f;
+            auto byte = [&](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v + n, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            img.set_pixel(x, y, Pixel{byte(c.r), byte(c.g), byte(c.b), 255});
+        }
+    }
+    backdrop_ = Texture::from_image(std::move(img), "<starfield backdrop>");
+}
+
+void Starfield::_process(double delta) {
+    time_ += delta;
+}
+
+void Starfield::_draw(Canvas& canvas) {
+    Vec2 vp = canvas.get_viewport_size();
+    Transform2D saved = canvas.get_transform();
+    canvas.set_transform({});
+    // Where the camera looks, so layers can drift against it.
+    Vec2 look;
+    if (SceneTree* tree = get_tree()) {
+        look = tree->get_canvas_transform().affine_inverse().xform(vp * 0.5f) - vp * 0.5f;
+    }
+
+    if (!backdrop_ || backdrop_key_ != vp * canvas.get_pixel_scale()) {
+        paint_backdrop(vp, canvas.get_pixel_scale());
+    }
+    canvas.draw_texture_rect(backdrop_, Rect2{{}, vp});
+    TextureRef glow = Texture::load(GLOW);
+
+    const float t = static_cast<float>(time_);
+    for (const Layer& layer : layers_) {
+        for (const Star& s : layer.stars) {
+            Vec2 p{
+                static_cast<float>(fposmod(s.position.x * vp.x - look.x * layer.parallax, vp.x)),
+                static_cast<float>(fposmod(s.position.y * vp.y - look.y * layer.parallax, vp.y))};
+            float b = s.brightness;
+            if (twinkle_ && s.radius > 1.3f) {
+                b *= 0.78f + 0.22f * std::sin(t * (1.3f + s.radius) + s.twinkle_phase);
+            }
+            Color col = s.tint.with_alpha(b);
+            if (s.radius > 2.0f) {
+                float g = s.radius * 6.0f;
+                canvas.draw_texture_rect(glow, Rect2{p - Vec2{g, g}, Vec2{2 * g, 2 * g}}, false,
+                                         s.tint.with_alpha(0.35f * b));
+                canvas.draw_line(p - Vec2{s.radius * 3.5f, 0.0f}, p + Vec2{s.radius * 3.5f, 0.0f},
+                                 col.with_alpha(0.45f * b), 0.8f);
+                canvas.draw_line(p - Vec2{0.0f, s.radius * 3.5f}, p + Vec2{0.0f, s.radius * 3.5f},
+                                 col.with_alpha(0.45f * b), 0.8f);
+            }
+            canvas.draw_circle(p, s.radius, col);
+        }
+    }
+    canvas.set_transform(saved);
+}
+
+}  // namespace kv
