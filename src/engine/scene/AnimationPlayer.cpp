@@ -55,6 +55,9 @@ void AnimationPlayer::play(const std::string& name, double custom_speed, bool fr
         position_ = from_end ? animation->get_length() : 0.0;
         just_started_ = true;
     }
+    if (SceneTree* tree = get_tree()) {
+        tree->register_ticker(TickPhase::Tweens, this);  // in case _enter_tree was overridden
+    }
     warn_missing_targets(*animation);
     animation_started.emit(wanted);
 }

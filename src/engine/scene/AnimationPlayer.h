@@ -44,7 +44,8 @@ class AnimationPlayer : public Node {
     double get_current_animation_length() const;
     /// Moves to `seconds` of the current animation; `update` applies the values there now.
     void seek(double seconds, bool update = false);
-    void set_speed_scale(double scale) { speed_scale_ = scale; }
+    /// Time runs this many times faster (>= 0; use play_backwards to reverse).
+    void set_speed_scale(double scale) { speed_scale_ = scale > 0.0 ? scale : 0.0; }
     double get_speed_scale() const { return speed_scale_; }
     /// Path (from the player) of the node that track paths start from.
     void set_root_node(const NodePath& path) { root_node_ = path; }

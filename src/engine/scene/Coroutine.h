@@ -22,6 +22,8 @@ namespace kv {
 /// freed (or the signal's emitter, or the tree) before the wait ends, the coroutine is
 /// destroyed without resuming; its locals are destroyed then, so they must not point at
 /// nodes they touch on destruction. Exceptions are not supported (they terminate).
+/// Write coroutines as member or free functions: a capturing lambda's captures die with
+/// the lambda object, long before the coroutine resumes.
 class Coroutine {
   public:
     struct promise_type {

@@ -306,6 +306,9 @@ void Node::propagate_enter_tree(SceneTree* tree) {
     tree_ = tree;
     _enter_tree();
     tree_entered.emit();
+    if (tree_) {
+        tree_->node_added.emit(this);
+    }
     // Careful: callbacks may add or remove children; walk a copy of ids.
     std::vector<NodeId> ids;
     for (const auto& c : children_) {

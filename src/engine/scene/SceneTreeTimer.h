@@ -18,13 +18,13 @@ class SceneTreeTimer {
   public:
     SceneTreeTimer(double seconds, bool process_while_paused, NodeId owner = {},
                    std::uint64_t created_frame = 0)
-        : time_left_(seconds),
+        : time_left_(seconds > 0.0 ? seconds : 0.0),  // NaN and negatives fire next frame
           process_while_paused_(process_while_paused),
           owner_(owner),
           created_frame_(created_frame) {}
 
     double get_time_left() const { return time_left_; }
-    void set_time_left(double seconds) { time_left_ = seconds; }
+    void set_time_left(double seconds) { time_left_ = seconds > 0.0 ? seconds : 0.0; }
     bool is_process_while_paused() const { return process_while_paused_; }
     /// The node this timer follows (invalid for a plain tree timer).
     NodeId get_owner() const { return owner_; }

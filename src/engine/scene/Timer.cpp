@@ -19,7 +19,11 @@ void Timer::start(double seconds) {
     }
     time_left_ = wait_time_;
     running_ = true;
-    started_frame_ = is_inside_tree() ? get_tree()->get_frame() : 0;
+    started_frame_ = 0;
+    if (SceneTree* tree = get_tree()) {
+        started_frame_ = tree->get_frame();
+        tree->register_ticker(TickPhase::Timers, this);  // in case _enter_tree was overridden
+    }
 }
 
 void Timer::stop() {

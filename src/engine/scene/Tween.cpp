@@ -61,6 +61,9 @@ bool Tween::start() {
         std::erase_if(tracks_, [](const Track& t) { return t.ended; });
     }
     active_ = get_track_count() > 0;
+    if (active_ && get_tree()) {
+        get_tree()->register_ticker(TickPhase::Tweens, this);  // in case _enter_tree was overridden
+    }
     return active_;
 }
 

@@ -155,3 +155,16 @@ TEST(SceneTree, PhysicsRunsOneTickPerSixtiethAndAtMostEightPerFrame) {
     tree.step(1.0 / 120.0);
     EXPECT_EQ(tree.get_physics_tick_count(), 610u);
 }
+
+TEST(SceneTree, AddedAndRemovedNodesAreAnnouncedWithTheirSubtrees) {
+    SceneTree tree;
+    std::vector<std::string> log;
+    tree.node_added.connect([&](Node* n) { log.push_back("+" + n->get_name()); });
+    tree.node_removed.connect([&](Node* n) { log.push_back("-" + n->get_name()); });
+    auto level = std::make_unique<Node>("Level");
+    level->make_child<Node>("Ship");
+    Node* added = tree.get_root()->add_child(std::move(level));
+    added->queue_free();
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"+Level", "+Ship", "-Ship", "-Level"}));
+}
