@@ -157,8 +157,8 @@ TEST(SceneTree, PhysicsRunsOneTickPerSixtiethAndAtMostEightPerFrame) {
 }
 
 TEST(SceneTree, AddedAndRemovedNodesAreAnnouncedWithTheirSubtrees) {
+    std::vector<std::string> log;  // outlives the tree, which announces the root's removal too
     SceneTree tree;
-    std::vector<std::string> log;
     tree.node_added.connect([&](Node* n) { log.push_back("+" + n->get_name()); });
     tree.node_removed.connect([&](Node* n) { log.push_back("-" + n->get_name()); });
     auto level = std::make_unique<Node>("Level");
@@ -167,4 +167,5 @@ TEST(SceneTree, AddedAndRemovedNodesAreAnnouncedWithTheirSubtrees) {
     added->queue_free();
     tree.step(1.0 / 60.0);
     EXPECT_EQ(log, (std::vector<std::string>{"+Level", "+Ship", "-Ship", "-Level"}));
+    tree.node_removed.clear();
 }
