@@ -1,9 +1,12 @@
 #include "game/GameTemplates.h"
 
 #include "engine/scene/Templates.h"
+#include "game/Collectables/CollectableTemplates.h"
 #include "game/Levels/Level.h"
 #include "game/Massive/MassiveTemplates.h"
+#include "game/Massive/OrbitingSystemTemplates.h"
 #include "game/Player/PlayerTemplates.h"
+#include "game/StarGate/StarGateTemplates.h"
 
 namespace kv {
 
@@ -11,6 +14,9 @@ namespace kv {
 void register_game_templates() {
     register_massive_templates();
     register_player_templates();
+    register_orbiting_system_templates();
+    register_star_gate_templates();
+    register_collectable_templates();
     Templates::add("Levels/Level", [] { return std::make_unique<Level>(); });
 }
 

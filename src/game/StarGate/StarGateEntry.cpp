@@ -30,7 +30,7 @@ void StarGateEntry::_ready() {
         log_error(
             "Star gate entry {} does not know where to send the spacecraft: connect it to an "
             "exit (exit_path \"{}\")",
-            get_path(), exit_path.to_string());
+            get_path(), exit_path.is_empty() ? std::string("none") : exit_path.to_string());
     }
     set_process(true);
 }
