@@ -16,11 +16,11 @@ struct KdfParams {
     std::uint32_t memory_kib = 19u * 1024u;
 
     /// What files are written with: a few tens of milliseconds on a desktop, bearable on a phone.
-    static KdfParams production() { return {2, 19u * 1024u}; }
+    static constexpr KdfParams production() { return {2, 19u * 1024u}; }
     /// The cheapest the algorithm allows; for tests and fuzzing only.
-    static KdfParams minimal() { return {1, 8}; }
+    static constexpr KdfParams minimal() { return {1, 8}; }
     /// The most a file header may ask for, so a forged header cannot stall or exhaust the device.
-    static KdfParams read_cap() { return {8, 64u * 1024u}; }
+    static constexpr KdfParams read_cap() { return {8, 64u * 1024u}; }
 
     bool operator==(const KdfParams&) const = default;
 };
