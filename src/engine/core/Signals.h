@@ -14,7 +14,8 @@ namespace kv {
 /// can also cut it early. The connection is cut before the handler runs, so an
 /// emission from inside the handler does not reach it again.
 ///
-/// Pass the listening node as `owner` whenever the handler uses it: the slot is then
+/// A sigc functor passed in (e.g. `sigc::mem_fun(*node, &T::f)`) keeps its automatic
+/// disconnection. For a lambda, pass the listening node as `owner`: the slot is then
 /// tracked and never fires after the owner is freed.
 
 namespace detail {
@@ -81,3 +82,25 @@ sigc::connection connect_self(sigc::signal<R(A...)>& signal, const sigc::trackab
 }
 
 }  // namespace kv
+
+namespace sigc {
+
+// Let sigc++ see the trackables inside the wrapped functor, so mem_fun and track_obj
+// handlers still disconnect when their object dies.
+template <class F, class R, class... A>
+struct visitor<kv::detail::OnceSlot<F, R, A...>> {
+    template <class Action>
+    static void do_visit_each(const Action& action, const kv::detail::OnceSlot<F, R, A...>& t) {
+        sigc::visit_each(action, *t.fn);
+    }
+};
+
+template <class F, class R, class... A>
+struct visitor<kv::detail::SelfSlot<F, R, A...>> {
+    template <class Action>
+    static void do_visit_each(const Action& action, const kv::detail::SelfSlot<F, R, A...>& t) {
+        sigc::visit_each(action, *t.fn);
+    }
+};
+
+}  // namespace sigc

@@ -9,6 +9,8 @@ using namespace kv;
 namespace {
 
 struct Listener : sigc::trackable {
+    void hit() { ++hits; }
+    void hit_self(sigc::connection&) { ++hits; }
     int hits = 0;
 };
 
@@ -63,5 +65,19 @@ TEST(Signals, TrackedHandlersNeverFireAfterTheirOwnerDies) {
     pressed.emit();
     EXPECT_EQ(once_hits, 0);
     EXPECT_EQ(self_hits, 0);
+    EXPECT_EQ(pressed.size(), 0u);
+}
+
+TEST(Signals, MemberHandlersKeepTheirAutomaticDisconnection) {
+    sigc::signal<void()> pressed;
+    auto kept = std::make_unique<Listener>();
+    {
+        auto gone = std::make_unique<Listener>();
+        connect_once(pressed, sigc::mem_fun(*gone, &Listener::hit));
+        connect_self(pressed, sigc::mem_fun(*gone, &Listener::hit_self));
+    }
+    connect_once(pressed, sigc::mem_fun(*kept, &Listener::hit));
+    pressed.emit();  // a call into the freed listener would show under ASan
+    EXPECT_EQ(kept->hits, 1);
     EXPECT_EQ(pressed.size(), 0u);
 }
