@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/Levels/FlightRunner.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/DefaultPlayer.h"
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv::test {
+
+/// A level with the craft at (360, 1100) and `items` (JSON item records).
+inline Level::Factory craft_level(const std::string& items) {
+    const std::string text =
+        R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)" + items + "]}";
+    LevelDocumentResult read = LevelDocumentReader::parse(text);
+    EXPECT_TRUE(read.ok()) << read.error;
+    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
+}
+
+/// A far-off target that no test flight reaches.
+inline const char* const FAR_TARGET = R"({"item_type":1,"x":60,"y":60,"mass":0,"name":"Far"})";
+
+/// A started level with handy access to its craft and aimer.
+struct CraftFixture {
+    explicit CraftFixture(const std::string& items = FAR_TARGET) : runner(craft_level(items)) {
+        std::string error;
+        EXPECT_TRUE(runner.start("Default", error)) << error;
+        runner.step_frame();
+    }
+    DefaultPlayer& craft() { return *runner.level()->player.get(); }
+    Aimer& aimer() { return *runner.level()->aimer.get(); }
+    /// Drags (tutorial style) and releases with the shaped drag.
+    void launch(Vec2 drag) {
+        aimer().rely_on_extern_on_inputs = true;
+        aimer().external_mouse_position = drag;
+        aimer().grab();
+        aimer().start_aiming();
+        runner.step_frame();
+        aimer().release(aimer().modify_local_mouse_pos(drag));
+    }
+    FlightRunner runner;
+};
+
+}  // namespace kv::test
