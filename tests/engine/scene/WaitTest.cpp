@@ -155,3 +155,32 @@ TEST(Waits, WaitOutsideATreeIsDroppedNotResumed) {
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(loose.log, (std::vector<std::string>{"start"}));
 }
+
+namespace {
+
+struct Reaper : Node {
+    Reaper() : Node("Reaper") {}
+    Coroutine reap_next_frame(Node* victim) {
+        NodeRef<Node> ref(victim);
+        co_await next_frame(*this);
+        if (Node* v = ref.get()) {
+            std::unique_ptr<Node> gone = v->get_parent()->remove_child(v);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Waits, CoroutineFreeingAnotherWaiterMidFrameDropsThatWaiterCleanly) {
+    SceneTree tree;
+    auto* reaper = tree.get_root()->make_child<Reaper>();
+    auto* victim = tree.get_root()->make_child<Waiter>();
+    int destroyed = 0;
+    reaper->reap_next_frame(victim);
+    victim->guarded(&destroyed, nullptr);  // waits on a timer, freed by the reaper first
+    victim->frames_while_paused();         // waits on the same frame signal as the reaper
+    step_frames(tree, 1);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(tree.get_root()->find_child("Waiter"), nullptr);
+    step_frames(tree, 30);
+}
