@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,42 @@ TEST(LevelDocument, BadDocumentsGiveOneClearError) {
         LevelBuildResult built = LevelBuilder::build_from_text(c.text);
         EXPECT_FALSE(built.ok()) << c.label;
         EXPECT_EQ(built.error, r.error) << c.label;
+    }
+}
+
+TEST(LevelDocument, MangledDocumentsNeverCrashTheReader) {
+    std::ifstream in(LEVELS + "/sample.json");
+    const std::string sample((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sample.empty());
+    // Every prefix, then random edits: each either loads and builds or gives a message.
+    auto check = [](const std::string& text) {
+        LevelBuildResult built = LevelBuilder::build_from_text(text);
+        ASSERT_TRUE(built.ok() || !built.error.empty());
+    };
+    for (std::size_t n = 0; n < sample.size(); n += 7) {
+        check(sample.substr(0, n));
+    }
+    std::mt19937 random(12345);
+    const std::string alphabet = "[]{}\",:0123456789.e-tfn \\";
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = sample;
+        for (int edit = 0; edit < 3; ++edit) {
+            std::size_t at = random() % text.size();
+            char c = alphabet[random() % alphabet.size()];
+            switch (random() % 3) {
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.insert(at, 1, c);
+                    break;
+                default:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+            }
+        }
+        check(text);
     }
 }
 
