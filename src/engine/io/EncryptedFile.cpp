@@ -65,6 +65,7 @@ const EncryptedFile::Key* EncryptedFile::key_for(const Salt& salt, const KdfPara
         return &key_;
     }
     has_key_ = false;
+    ++derivations_;
     if (!sodium_ready() ||
         crypto_pwhash(key_.data(), key_.size(), password_.data(), password_.size(), salt.data(),
                       params.ops, static_cast<std::size_t>(params.memory_kib) * 1024u,

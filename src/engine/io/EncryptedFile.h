@@ -55,6 +55,9 @@ class EncryptedFile {
     /// Encrypts `plain` and replaces the file at `path` atomically.
     bool write(FileSystem& fs, const std::string& path, std::string_view plain);
 
+    /// How many times a key was derived (the costly step) by this object.
+    int key_derivations() const { return derivations_; }
+
   private:
     using Salt = std::array<unsigned char, 16>;
     using Key = std::array<unsigned char, 32>;
@@ -71,6 +74,7 @@ class EncryptedFile {
     Salt key_salt_{};
     KdfParams key_params_{};
     Key key_{};
+    int derivations_ = 0;
 };
 
 }  // namespace kv

@@ -72,7 +72,9 @@ TEST(EncryptedFile, SaltIsKeptFromTheFileReadAndEachWriteHasANewNonce) {
     EncryptedFile next_run("pw", CHEAP);
     ASSERT_TRUE(next_run.decrypt(*a));
     auto c = next_run.encrypt("y");
+    next_run.encrypt("z");
     EXPECT_EQ(c->substr(16, 16), a->substr(16, 16));
+    EXPECT_EQ(next_run.key_derivations(), 1) << "one read and two writes derive the key once";
 
     EncryptedFile fresh("pw", CHEAP);
     EXPECT_NE(fresh.encrypt("x")->substr(16, 16), a->substr(16, 16));
