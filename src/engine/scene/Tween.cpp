@@ -162,7 +162,6 @@ void Tween::_tick(TickPhase phase, double delta) {
     if (phase != TickPhase::Tweens || !active_ || !can_process()) {
         return;
     }
-    const NodeId self = get_id();
     const double step = delta * speed_scale_;
     const std::size_t count = tracks_.size();
     ticking_ = true;
@@ -178,9 +177,6 @@ void Tween::_tick(TickPhase phase, double delta) {
     if (active_ && tracks_.empty()) {
         active_ = false;
         tween_all_completed.emit();
-        if (self.resolve() != this) {
-            return;
-        }
     }
 }
 

@@ -55,14 +55,14 @@ class ValueTrack : public AnimationTrack {
             return keys_.back().value;
         }
         const Key& prev = *(next - 1);
-        if (discrete_ || std::is_same_v<T, bool>) {
-            return prev.value;
-        }
-        const double span = next->time - prev.time;
-        const double p = Easing::ease(prev.trans, prev.ease, (time - prev.time) / span);
         if constexpr (std::is_same_v<T, bool>) {
             return prev.value;
         } else {
+            if (discrete_) {
+                return prev.value;
+            }
+            const double span = next->time - prev.time;
+            const double p = Easing::ease(prev.trans, prev.ease, (time - prev.time) / span);
             return Tween::lerp_value<T>(prev.value, next->value, p);
         }
     }
