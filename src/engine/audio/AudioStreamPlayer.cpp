@@ -15,7 +15,11 @@ constexpr int MIX_MAX = 128;
 constexpr double SILENCE_DB = -80.0;
 }  // namespace
 
-AudioStreamPlayer::AudioStreamPlayer(std::string name) : Node(std::move(name)) {}
+AudioStreamPlayer::AudioStreamPlayer(std::string name) : Node(std::move(name)) {
+    // Signals rather than overrides, so subclasses need not call the base.
+    tree_entered.connect(sigc::mem_fun(*this, &AudioStreamPlayer::on_tree_entered));
+    tree_exiting.connect(sigc::mem_fun(*this, &AudioStreamPlayer::stop));
+}
 
 AudioStreamPlayer::~AudioStreamPlayer() {
     release_channel();
@@ -86,12 +90,8 @@ void AudioStreamPlayer::set_volume_db(double db) {
     }
 }
 
-void AudioStreamPlayer::_enter_tree() {
+void AudioStreamPlayer::on_tree_entered() {
     get_tree()->register_ticker(TickPhase::Timers, this);
-}
-
-void AudioStreamPlayer::_exit_tree() {
-    stop();
 }
 
 void AudioStreamPlayer::_tick(TickPhase phase, double delta) {

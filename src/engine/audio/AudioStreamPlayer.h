@@ -35,13 +35,12 @@ class AudioStreamPlayer : public Node {
     /// Mixer volume 0..128 for a level in decibels.
     static int db_to_mix_volume(double db);
 
-    void _enter_tree() override;
-    void _exit_tree() override;
     void _tick(TickPhase phase, double delta) override;
 
     sigc::signal<void()> finished;
 
   private:
+    void on_tree_entered();
     bool ensure_channel();
     void release_channel();
 

@@ -87,6 +87,9 @@ void ScrollContainer::drag_to(Vec2 local) {
 }
 
 bool ScrollContainer::_gui_intercept_drag(const InputEvent& local, Vec2 press_local) {
+    if (!drag_to_scroll_) {
+        return false;
+    }
     const Vec2 moved = local.position - press_local;
     const bool far =
         (h_enabled_ && get_max_h_scroll() > 0.0f && std::fabs(moved.x) > DRAG_DEAD_ZONE) ||
@@ -111,7 +114,9 @@ void ScrollContainer::_gui_input(InputEvent& event) {
         return;
     }
     if (event.is_action_pressed("Click")) {
-        start_drag(event.position);
+        if (drag_to_scroll_) {
+            start_drag(event.position);
+        }
         event.handled = true;
     } else if (dragging_ && event.is_motion()) {
         drag_to(event.position);

@@ -36,9 +36,15 @@ class ScrollContainer : public Container, public ClipsChildren {
     bool is_dragging() const { return dragging_; }
 
     Vec2 get_minimum_size() const override { return {}; }
+    /// Whether the content is cut at the window's edges (and only touchable inside).
+    bool is_clipping_contents() const { return clip_contents_; }
+    void set_clip_contents(bool clip) { clip_contents_ = clip; }
+    /// Whether a finger drag scrolls (off when a subclass moves the scroll itself).
+    bool is_drag_to_scroll() const { return drag_to_scroll_; }
+    void set_drag_to_scroll(bool on) { drag_to_scroll_ = on; }
     bool get_children_clip_rect(Rect2& local_rect) const override {
         local_rect = {{}, get_size()};
-        return true;
+        return clip_contents_;
     }
     void _gui_input(InputEvent& event) override;
     bool _gui_intercept_drag(const InputEvent& local, Vec2 press_local) override;
@@ -60,6 +66,8 @@ class ScrollContainer : public Container, public ClipsChildren {
     float v_scroll_ = 0.0f;
     bool h_enabled_ = true;
     bool v_enabled_ = true;
+    bool clip_contents_ = true;
+    bool drag_to_scroll_ = true;
     bool dragging_ = false;
     Vec2 drag_press_;
     Vec2 drag_scroll_origin_;
