@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Camera2D.h"
+#include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelText.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/DefaultPlayer.h"
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* DOC = R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)"
+                            R"({"item_type":1,"x":60,"y":60,"mass":0,"name":"Far"}]})";
+
+Level::Factory factory(double stretch = 500.0) {
+    LevelDocumentResult read = LevelDocumentReader::parse(DOC);
+    EXPECT_TRUE(read.ok()) << read.error;
+    Level::Factory build = LevelBuilder::make_factory(*read.document);
+    return [build, stretch] {
+        std::unique_ptr<Level> level = build();
+        level->max_stretching_distance = stretch;
+        return level;
+    };
+}
+
+struct Started {
+    explicit Started(double stretch = 500.0) : runner(factory(stretch)) {
+        std::string error;
+        EXPECT_TRUE(runner.start("Default", error)) << error;
+        level().auto_restart = true;
+    }
+    Level& level() { return *runner.level(); }
+    FlightRunner runner;
+};
+
+TEST(LevelRuntime, DragLimitIsRoundedAtStartAndHandedToTheAimer) {
+    const std::pair<double, double> cases[] = {{750.4, 750.0}, {750.5, 751.0}, {500.0, 500.0}};
+    for (const auto& [given, used] : cases) {
+        Started s(given);
+        EXPECT_EQ(s.level().max_stretching_distance, used) << given;
+        EXPECT_EQ(s.level().aimer->max_stretching_distance, used) << given;
+    }
+}
+
+TEST(LevelRuntime, CraftIsNamedAndPlacedOnTheStartMarker) {
+    Started s;
+    DefaultPlayer* craft = s.level().player.get();
+    ASSERT_NE(craft, nullptr);
+    EXPECT_EQ(craft->get_name(), "SpaceShip");
+    EXPECT_EQ(craft->get_parent(), &s.level());
+    EXPECT_EQ(craft->get_global_position(), (Vec2{360.0f, 1100.0f}));
+    EXPECT_TRUE(s.level().is_in_group("level"));
+}
+
+TEST(LevelRuntime, ZoomRuleGrowsWithTheSquareOfTheEllipticDistance) {
+    Started s;
+    EXPECT_EQ(s.level().a, 288.0);
+    EXPECT_EQ(s.level().b, 512.0);
+    struct Case {
+        Vec2 at;
+        double zoom;
+    };
+    const Case cases[] = {
+        {{360.0f, 640.0f + 600.0f}, 600.0 * 600.0 / (512.0 * 512.0)},
+        {{360.0f + 200.0f, 640.0f}, 1.0},
+        {{360.0f + 288.0f * 1.2f, 640.0f}, 1.44},
+    };
+    for (const Case& c : cases) {
+        s.level().update_zoom(c.at);
+        EXPECT_NEAR(s.level().zoom, c.zoom, 1e-4) << c.at.x << "," << c.at.y;
+        s.level().apply_zoom(1.0);
+        for (int i = 0; i < 20; ++i) {
+            s.runner.step_frame();
+        }
+    }
+    s.level().update_zoom({360.0f, 1240.0f});
+    for (int i = 0; i < 20; ++i) {
+        s.runner.step_frame();
+    }
+    EXPECT_NEAR(s.level().camera->get_zoom().x, 1.3733, 1e-3);
+}
+
+TEST(LevelRuntime, CountdownShowsThreeToZeroOneSecondApart) {
+    Started s;
+    auto* label = s.level().get_node_as<LevelText>("UI/CountDown/Label");
+    ASSERT_NE(label, nullptr);
+    s.level().set_counter(3);
+    EXPECT_TRUE(s.level().get_node_as<CanvasItem>("UI/CountDown")->is_visible());
+    std::vector<std::string> shown{label->get_text()};
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        s.runner.step_frame();
+        if (label->get_text() != shown.back()) {
+            shown.push_back(label->get_text());
+            s.runner.step_frame();
+            ++frame;
+            EXPECT_LT(label->get_scale().x, 1.1f) << "restarted for " << shown.back();
+            EXPECT_GT(label->get_modulate().a, 0.9f) << "restarted for " << shown.back();
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+}
+
+TEST(LevelRuntime, CrashJoltsTheCameraVibratesAndRestartsAfterASecond) {
+    HeadlessPlatform platform;
+    Platform::install(&platform);
+    Started s;
+    const Level* first = &s.level();
+    s.level().player->velocity = {0.0f, 1.5f};
+    s.level().die(true);
+    s.runner.step_frame();
+    const float x = s.level().camera->get_position().x;
+    EXPECT_GT(std::fabs(x), 1.0f);  // jolted sideways, settling toward 0
+    EXPECT_LE(std::fabs(x), 30.0f * 1.5f);
+    ASSERT_EQ(platform.vibrations.size(), 1u);
+    EXPECT_EQ(platform.vibrations[0], 300);
+    Node* root = s.runner.tree().get_root();
+    for (int i = 0; i < 58; ++i) {
+        s.runner.step_frame();
+    }
+    EXPECT_EQ(root->get_child(0), first);
+    for (int i = 0; i < 3; ++i) {
+        s.runner.step_frame();
+    }
+    auto* fresh = dynamic_cast<Level*>(root->get_child(0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(root->get_child_count(), 1);
+    EXPECT_EQ(fresh->player->get_global_position(), (Vec2{360.0f, 1100.0f}));
+    Platform::install(nullptr);
+}
+
+TEST(LevelRuntime, TimeoutRestartsAtTheEndOfThatFrame) {
+    Started s;
+    const Level* first = &s.level();
+    Node* root = s.runner.tree().get_root();
+    s.level().die(false);
+    EXPECT_EQ(root->get_child(0), first);
+    s.runner.step_frame();
+    EXPECT_NE(root->get_child(0), first);
+    EXPECT_EQ(root->get_child_count(), 1);
+}
+
+TEST(LevelRuntime, WinRatesTheLaunchAtOnceAndShowsTheStarsLater) {
+    Started s;
+    std::int64_t told = 0;
+    s.level().stars_earned.connect([&](std::int64_t n) { told = n; });
+    s.level().win(1.0, 3.2);  // 1.0 of 1.6: two stars
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(s.level().stars_number, 2);
+    auto* stars = s.level().get_node_as<CanvasItem>("UI/Stars");
+    EXPECT_FALSE(stars->is_visible());
+    for (int i = 0; i < 45; ++i) {
+        s.runner.step_frame();
+    }
+    EXPECT_TRUE(stars->is_visible());
+}
+
+}  // namespace
+}  // namespace kv
