@@ -200,7 +200,7 @@ SampleBuffer SoundSynth::coin() {
 SampleBuffer SoundSynth::shutter() {
     SampleBuffer b = silence(0.28);
     Noise noise(0x5a77u);
-    Svf click_bp, whir_bp;
+    Svf click_bp[2], whir_bp;
     struct Click {
         double onset, cutoff, tau, thunk_hz;
     };
@@ -209,11 +209,12 @@ SampleBuffer SoundSynth::shutter() {
         const double t = i / SR;
         const float n = noise.next();
         double s = 0.0;
-        for (const Click& c : clicks) {
+        for (int k = 0; k < 2; ++k) {
+            const Click& c = clicks[k];
             const double tc = t - c.onset;
             if (tc >= 0.0) {
-                s +=
-                    click_bp.process(n, c.cutoff, 1.4).band * attack_decay(tc, 0.0004, c.tau) * 2.0;
+                s += click_bp[k].process(n, c.cutoff, 1.4).band * attack_decay(tc, 0.0004, c.tau) *
+                     2.0;
                 s += 0.5 * std::sin(TAU * c.thunk_hz * tc) * attack_decay(tc, 0.001, 0.02);
             }
         }
