@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Templates.h"
 #include "game/GameTemplates.h"
+#include "game/Global/Global.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
 
@@ -51,6 +52,8 @@ std::optional<Vec2> parse_drag(const std::string& text) {
 std::optional<FlightInput> read_flight_input(const std::string& level_file, const std::string& drag,
                                              const std::string& craft) {
     register_game_templates();
+    // Tools run silent: no sound device is opened.
+    Global::set_sounds(false);
     const std::optional<Vec2> d = parse_drag(drag);
     if (!d) {
         std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",

@@ -1,0 +1,138 @@
+// Runs the real kelvora-cli predict and fly on small documents.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FlightCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kelvora_flight_cli_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    /// Runs kelvora-cli with `args` (no shell); outputs go through files, so a
+    /// long path never blocks a pipe.
+    CliRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), KELVORA_CLI_PATH);
+        const fs::path out = dir / "stdout.txt";
+        const fs::path err = dir / "stderr.txt";
+        pid_t pid = fork();
+        if (pid == 0) {
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(o, STDOUT_FILENO);
+            dup2(e, STDERR_FILENO);
+            std::vector<char*> argv;
+            for (auto& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        CliRun r;
+        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    fs::path dir;
+};
+
+const char* const PLANET_LEVEL = R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)"
+                                 R"({"item_type":1,"x":360,"y":700,"name":"Home"}]})";
+
+TEST_F(FlightCli, PredictPrintsTheAimersPath) {
+    const CliRun r =
+        run({"predict", "--level", write("l.json", PLANET_LEVEL).string(), "--drag", "0,300"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_NEAR(j["initial_velocity"][1].get<double>(), -300 * 0.0032, 1e-6);
+    EXPECT_EQ(j["points_nbr"], 320);
+    ASSERT_FALSE(j["points"].empty());
+    // Straight up toward the planet, offsets from the start, ending at its surface.
+    EXPECT_LT(j["points"][0][1].get<double>(), 0.0);
+    const double last_y = j["points"].back()[1].get<double>();
+    EXPECT_GT(1100 + last_y, 700.0);
+    EXPECT_LT(1100 + last_y, 700.0 + 58.3 + 24.0 + 10.0);
+}
+
+TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {
+    const fs::path level = write("l.json", PLANET_LEVEL);
+    const CliRun r = run({"fly", "--level", level.string(), "--drag", "0,300"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["outcome"], "win");
+    EXPECT_EQ(j["stars"], 2);  // 0.96 of 1.6
+    EXPECT_NEAR(j["used_force"].get<double>(), 0.96, 1e-6);
+    EXPECT_EQ(j["path"].size(), j["ticks"].get<std::size_t>());
+
+    const CliRun traced =
+        run({"fly", "--level", level.string(), "--drag", "0,300", "--trace", "--craft", "3"});
+    ASSERT_EQ(traced.exit_code, 0) << traced.err;
+    const auto t = nlohmann::json::parse(traced.out);
+    EXPECT_EQ(t["outcome"], "win");
+    EXPECT_EQ(t["path"][0]["bodies"]["Home"], nlohmann::json::parse("[360.0, 700.0]"));
+    EXPECT_TRUE(t["path"][0]["craft"].is_array());
+}
+
+TEST_F(FlightCli, BadInputIsOneLineOnStderrAndExitTwo) {
+    const fs::path good = write("good.json", PLANET_LEVEL);
+    const std::vector<std::vector<std::string>> cases = {
+        {"fly", "--level", write("bad.json", "{\"items\": [").string(), "--drag", "0,300"},
+        {"predict", "--level",
+         write("nan.json", R"({"items":[{"item_type":0,"x":NaN,"y":1}]})").string(), "--drag",
+         "0,300"},
+        {"fly", "--level", (dir / "missing.json").string(), "--drag", "0,300"},
+        {"fly", "--level", good.string(), "--drag", "0;300"},
+        {"fly", "--level", good.string(), "--drag", "inf,3"},
+        {"predict", "--level", good.string(), "--drag", "0,300", "--craft", "../x"},
+        {"fly", "--level", good.string(), "--drag", "0,300", "--wait-ticks", "-1"},
+    };
+    for (const auto& args : cases) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exit_code, 2) << args[2] << " " << args[4];
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+}  // namespace
