@@ -22,7 +22,17 @@ void NextFrameWait::await_suspend(std::coroutine_handle<> handle) {
         return;
     }
     auto frame = std::make_shared<SuspendedCoroutine>(handle, owner_->get_id());
-    connect_once(tree->process_frame, *owner_, [frame] { frame->resume(); });
+    // Started during a frame's input phase, the same frame's process_frame must not count:
+    // a frame is drawn between the wait and the resumption.
+    const std::uint64_t started = tree->get_frame();
+    connect_self(tree->process_frame, *owner_, [frame, tree, started](sigc::connection& self) {
+        if (tree->get_frame() == started) {
+            return;
+        }
+        auto keep = frame;
+        self.disconnect();
+        keep->resume();
+    });
 }
 
 void SecondsWait::await_suspend(std::coroutine_handle<> handle) {

@@ -16,8 +16,9 @@ namespace kv {
 /// Awaitables for Coroutine (see Coroutine.h). Each names its owner node; a wait whose
 /// owner is freed, or that is started on a node outside a tree (logged), never resumes.
 ///
-/// - `co_await next_frame(node)`: resumes at the start of the next frame (after input,
-///   before process), also while the tree is paused.
+/// - `co_await next_frame(node)`: resumes at the start of the next frame's process phase
+///   (after that frame's input), also while the tree is paused. Never in the frame it was
+///   started in, even when started from an input handler: a frame is drawn in between.
 /// - `co_await seconds(node, s)`: resumes in the Timers phase once `s` seconds have run;
 ///   the time follows the owner's pause (it holds still while the owner cannot process)
 ///   unless `process_while_paused`.

@@ -184,3 +184,30 @@ TEST(Waits, CoroutineFreeingAnotherWaiterMidFrameDropsThatWaiterCleanly) {
     EXPECT_EQ(tree.get_root()->find_child("Waiter"), nullptr);
     step_frames(tree, 30);
 }
+
+namespace {
+
+struct Presser : Node {
+    Presser() : Node("Presser") { set_process_input(true); }
+    void _input(InputEvent&) override { after_press(); }
+    Coroutine after_press() {
+        pressed_at = get_tree()->get_frame();
+        co_await next_frame(*this);
+        resumed_at = get_tree()->get_frame();
+    }
+    std::uint64_t pressed_at = 0, resumed_at = 0;
+};
+
+}  // namespace
+
+TEST(Waits, NextFrameFromAnInputHandlerWaitsForTheFollowingFrame) {
+    SceneTree tree;
+    auto* presser = tree.get_root()->make_child<Presser>();
+    step_frames(tree, 2);
+    tree.push_input(InputEvent::touch_press({1, 1}));
+    step_frames(tree, 1);
+    EXPECT_EQ(presser->pressed_at, 3u);
+    EXPECT_EQ(presser->resumed_at, 0u);
+    step_frames(tree, 1);
+    EXPECT_EQ(presser->resumed_at, 4u);
+}
