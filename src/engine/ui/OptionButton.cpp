@@ -1,6 +1,7 @@
 #include "engine/ui/OptionButton.h"
 
 #include "engine/render/Canvas.h"
+#include "engine/scene/SceneTree.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/PopupPanel.h"
 #include "engine/ui/Theme.h"
@@ -118,7 +119,15 @@ void OptionButton::open_list() {
     const float width = std::max(get_size().x, content.x + 2 * LIST_PADDING);
     box->set_size({width - 2 * LIST_PADDING, content.y});
     popup->set_size({width, content.y + 2 * LIST_PADDING});
-    popup->set_position({0.0f, get_size().y + LIST_GAP});
+    // Below the button, or above it when the list would run off the screen.
+    float y = get_size().y + LIST_GAP;
+    if (SceneTree* tree = get_tree()) {
+        const float bottom = get_global_rect().end().y + LIST_GAP + popup->get_size().y;
+        if (bottom > tree->get_design_size().y) {
+            y = -(popup->get_size().y + LIST_GAP);
+        }
+    }
+    popup->set_position({0.0f, y});
     popup->popup();
 }
 

@@ -11,10 +11,11 @@ namespace kv {
 class PopupPanel;
 class VBoxContainer;
 
-/// A button showing the selected entry of a list; pressing it opens the list
-/// just below, and choosing an entry selects it, emits `item_selected(index)`
-/// and closes the list (a press outside closes it too). Entries have a text
-/// and an id (by default their index when added). Index −1 means none.
+/// A button showing the selected entry of a list. Pressing it opens the list
+/// just below (above when there is no room below); choosing an entry selects
+/// it, emits `item_selected(index)` and closes the list (a press outside
+/// closes it too). Entries have a text and an id (by default their index
+/// when added). Index −1 means none.
 class OptionButton : public Button {
   public:
     explicit OptionButton(std::string name = "OptionButton");
