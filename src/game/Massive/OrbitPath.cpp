@@ -1,5 +1,6 @@
 #include "game/Massive/OrbitPath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Line2D.h"
@@ -16,7 +17,9 @@ std::vector<Vec2> OrbitPath::ellipse_points(double a, double b) {
     if (!std::isfinite(b) || b <= 0.0) {
         b = a;
     }
-    const long whole_a = static_cast<long>(std::trunc(a));
+    // Beyond this an orbit would be a path of millions of points, far off any screen.
+    constexpr double MAX_SAMPLED = 100000.0;
+    const long whole_a = static_cast<long>(std::trunc(std::min(a, MAX_SAMPLED)));
     auto half_height = [&](long x) {
         double t = 1.0 - static_cast<double>(x) * static_cast<double>(x) / (a * a);
         return b * std::sqrt(t > 0.0 ? t : 0.0);

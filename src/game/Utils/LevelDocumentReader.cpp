@@ -334,13 +334,15 @@ class Validator {
             }
         }
         check_keys(json, where, keys);
-        common_fields(json, where, item);
+        common_fields(json, where, depth, item);
         kind_fields(json, where, depth, item);
         return item;
     }
 
-    void common_fields(const Json& json, const std::string& where, ItemRecord& item) {
-        const double c = LevelDocumentReader::MAX_COORDINATE;
+    void common_fields(const Json& json, const std::string& where, int depth, ItemRecord& item) {
+        // A member's distance from its system is its orbit's size, and so its path's length.
+        const double c = depth == 0 ? LevelDocumentReader::MAX_COORDINATE
+                                    : LevelDocumentReader::MAX_ORBIT_RADIUS;
         if (!json.contains("x") || !json.contains("y")) {
             fail(where, "\"x\" and \"y\" are required");
         }
@@ -449,6 +451,10 @@ class Validator {
     void system_fields(const Json& json, const std::string& where, int depth, ItemRecord& item) {
         if (depth > 0) {
             fail(where, "an orbiting system cannot be a member of another system");
+        }
+        if (++system_count_ > LevelDocumentReader::MAX_SYSTEMS) {
+            fail(where, "too many orbiting systems (at most " +
+                            std::to_string(LevelDocumentReader::MAX_SYSTEMS) + ")");
         }
         const int orbiters = item.system_type - 1;
         for (int k = 0; k < orbiters; ++k) {
@@ -592,6 +598,7 @@ class Validator {
     }
 
     std::size_t item_count_ = 0;
+    std::size_t system_count_ = 0;
     bool all_linked_ = true;
 };
 

@@ -35,7 +35,9 @@ class LevelDocumentReader {
     static constexpr std::size_t MAX_TEXT_LENGTH = 200;
     static constexpr std::size_t MAX_PATH_LENGTH = 256;
     static constexpr std::size_t MAX_TAGS = 8;
+    static constexpr std::size_t MAX_SYSTEMS = 50;
     static constexpr double MAX_COORDINATE = 20000.0;
+    static constexpr double MAX_ORBIT_RADIUS = 4000.0;  ///< members' coordinates
     static constexpr double MAX_ABS_MASS = 100000.0;
     static constexpr double MAX_ABS_ROTATION = 1000.0;
     static constexpr double MAX_SEMI_AXIS = 20000.0;

@@ -134,6 +134,10 @@ TEST(LevelDocument, BadDocumentsGiveOneClearError) {
          level_with(
              system_with(R"("system_type": 2)", CENTRE + R"(,{"item_type": 0, "x": 9, "y": 0})")),
          "an orbiter cannot be a PLAYER"},
+        {"huge orbit",
+         level_with(system_with(R"("system_type": 2)",
+                                CENTRE + R"(,{"item_type": 2, "x": -5000, "y": 0})")),
+         "children[1].x: must be between -4000 and 4000"},
         {"deep nesting", deep, "nested deeper than 16"},
         {"too many items", R"({"items": [)" + many_items + "]}", "too many items"},
         {"huge file", std::string(LevelDocumentReader::MAX_FILE_BYTES + 1, ' '), "larger than"},
