@@ -13,6 +13,26 @@ void abandon(std::coroutine_handle<> handle, const Node& owner, const char* what
     handle.destroy();
 }
 
+// Calls `fn` at the first process_frame of a later frame than the current one.
+void connect_next_frame(SceneTree& tree, Node& owner, std::function<void()> fn) {
+    const std::uint64_t started = tree.get_frame();
+    SceneTree* t = &tree;
+    connect_self(tree.process_frame, owner,
+                 [fn = std::move(fn), t, started](sigc::connection& self) {
+                     if (t->get_frame() == started) {
+                         return;
+                     }
+                     auto keep = fn;
+                     self.disconnect();
+                     keep();
+                 });
+}
+
+std::shared_ptr<SceneTreeTimer> make_timer(SceneTree& tree, Node& owner, double s,
+                                           bool process_while_paused) {
+    return process_while_paused ? tree.create_timer(s, true) : tree.create_timer(owner, s);
+}
+
 }  // namespace
 
 void NextFrameWait::await_suspend(std::coroutine_handle<> handle) {
@@ -21,18 +41,10 @@ void NextFrameWait::await_suspend(std::coroutine_handle<> handle) {
         abandon(handle, *owner_, "the next frame");
         return;
     }
-    auto frame = std::make_shared<SuspendedCoroutine>(handle, owner_->get_id());
     // Started during a frame's input phase, the same frame's process_frame must not count:
     // a frame is drawn between the wait and the resumption.
-    const std::uint64_t started = tree->get_frame();
-    connect_self(tree->process_frame, *owner_, [frame, tree, started](sigc::connection& self) {
-        if (tree->get_frame() == started) {
-            return;
-        }
-        auto keep = frame;
-        self.disconnect();
-        keep->resume();
-    });
+    auto frame = std::make_shared<SuspendedCoroutine>(handle, owner_->get_id());
+    connect_next_frame(*tree, *owner_, [frame] { frame->resume(); });
 }
 
 void SecondsWait::await_suspend(std::coroutine_handle<> handle) {
@@ -41,10 +53,26 @@ void SecondsWait::await_suspend(std::coroutine_handle<> handle) {
         abandon(handle, *owner_, "a time");
         return;
     }
-    auto timer = process_while_paused_ ? tree->create_timer(seconds_, true)
-                                       : tree->create_timer(*owner_, seconds_);
+    auto timer = make_timer(*tree, *owner_, seconds_, process_while_paused_);
     auto frame = std::make_shared<SuspendedCoroutine>(handle, owner_->get_id());
     connect_once(timer->timeout, *owner_, [frame] { frame->resume(); });
+}
+
+void on_next_frame(Node& owner, std::function<void()> fn) {
+    if (SceneTree* tree = owner.get_tree(); tree && fn) {
+        connect_next_frame(*tree, owner, std::move(fn));
+    } else if (fn) {
+        log_warn("'{}' asked for the next frame outside a scene tree; dropped", owner.get_name());
+    }
+}
+
+void after_seconds(Node& owner, double s, std::function<void()> fn, bool process_while_paused) {
+    if (SceneTree* tree = owner.get_tree(); tree && fn) {
+        connect_once(make_timer(*tree, owner, s, process_while_paused)->timeout, owner,
+                     std::move(fn));
+    } else if (fn) {
+        log_warn("'{}' asked for a delay outside a scene tree; dropped", owner.get_name());
+    }
 }
 
 }  // namespace kv

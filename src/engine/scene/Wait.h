@@ -2,6 +2,7 @@
 
 #include <sigc++/sigc++.h>
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -82,6 +83,14 @@ class SignalWait {
     sigc::signal<void(A...)>* signal_;
     std::optional<Values> values_;
 };
+
+/// Callback forms of the same waits, for code that is not a coroutine. `fn` never runs
+/// once `owner` is freed; outside a tree the call is dropped with a log line.
+/// Runs `fn` when next_frame would resume.
+void on_next_frame(Node& owner, std::function<void()> fn);
+/// Runs `fn` when seconds(owner, s, process_while_paused) would resume.
+void after_seconds(Node& owner, double s, std::function<void()> fn,
+                   bool process_while_paused = false);
 
 /// Waits for the next frame.
 inline NextFrameWait next_frame(Node& owner) {

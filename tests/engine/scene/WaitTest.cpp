@@ -211,3 +211,19 @@ TEST(Waits, NextFrameFromAnInputHandlerWaitsForTheFollowingFrame) {
     step_frames(tree, 1);
     EXPECT_EQ(presser->resumed_at, 4u);
 }
+
+TEST(Waits, CallbackFormsRunOnceAndNeverAfterTheOwnerIsFreed) {
+    SceneTree tree;
+    auto* keeper = tree.get_root()->make_child<Node>("Keeper");
+    auto* doomed = tree.get_root()->make_child<Node>("Doomed");
+    std::vector<std::string> log;
+    on_next_frame(*keeper, [&] { log.push_back("frame " + std::to_string(tree.get_frame())); });
+    after_seconds(*keeper, 0.05,
+                  [&] { log.push_back("time " + std::to_string(tree.get_frame())); });
+    on_next_frame(*doomed, [&] { log.push_back("doomed frame"); });
+    after_seconds(
+        *doomed, 0.05, [&] { log.push_back("doomed time"); }, true);
+    doomed->queue_free();
+    step_frames(tree, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "time 3"}));
+}
