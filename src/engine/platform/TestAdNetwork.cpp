@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
@@ -25,7 +26,7 @@ constexpr float CLOSE_SIZE = 96.0f;
 constexpr Vec2 LEARN_MORE_SIZE{340.0f, 100.0f};
 constexpr float LEARN_MORE_BOTTOM_GAP = 220.0f;
 
-constexpr Color BACKDROP{0.03f, 0.04f, 0.09f, 0.97f};
+constexpr Color BACKDROP{0.03f, 0.04f, 0.09f, 1.0f};
 constexpr Color CARD{0.14f, 0.20f, 0.40f, 1.0f};
 constexpr Color ACCENT{0.45f, 0.78f, 1.0f, 1.0f};
 constexpr Color BANNER_FILL{0.10f, 0.16f, 0.30f, 1.0f};
@@ -311,7 +312,9 @@ void TestAdScreen::relayout() {
 
 float TestAdScreen::banner_height_in_design_units() const {
     const float design_h = get_tree() ? get_tree()->get_design_size().y : 1280.0f;
-    float window_h = config.window_pixel_size ? config.window_pixel_size().y : design_h;
+    float window_h = config.window_pixel_size
+                         ? config.window_pixel_size().y
+                         : static_cast<float>(Platform::current().get_window_size().height);
     if (!(window_h > 0.0f)) {
         window_h = design_h;
     }

@@ -29,7 +29,7 @@ struct TestAdNetworkConfig {
     double video_duration = 5.0;
     std::string reward_currency = "coins";
     std::int64_t reward_amount = 1;
-    /// Window size in pixels; unset, the window is taken to be the design size.
+    /// Window size in pixels; unset, the installed Platform's window.
     std::function<Vec2()> window_pixel_size;
     /// Canvas layer of the placeholder ads (above every screen and popup).
     int layer = 1000;

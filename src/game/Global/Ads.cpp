@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/scene/SceneTree.h"
 
@@ -20,11 +21,24 @@ std::string publisher_unit(const char* configured, const char* test_unit, const 
     return configured;
 }
 
+Vec2 platform_window_size() {
+    const PixelSize size = Platform::current().get_window_size();
+    return Vec2{static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
 }  // namespace
 
-Ads::Ads(bool debug_build) : Node("Ads"), debug_build_(debug_build) {}
+Ads::Ads(bool debug_build)
+    : Node("Ads"), debug_build_(debug_build), window_pixel_size_(platform_window_size) {}
+
+void Ads::set_window_pixel_size(WindowPixelSize source) {
+    window_pixel_size_ = source ? std::move(source) : WindowPixelSize(platform_window_size);
+}
 
 Ads* Ads::start(SceneTree& tree, std::string_view ads_mode, WindowPixelSize window_pixel_size) {
+    if (!window_pixel_size) {
+        window_pixel_size = platform_window_size;
+    }
     if (ads_mode == "test") {
         TestAdNetworkConfig config;
         config.window_pixel_size = window_pixel_size;
@@ -263,7 +277,7 @@ void Ads::clear_video_flags_of_shown_video() {
 
 double Ads::banner_pixels_to_design(int pixels) const {
     const double design_height = get_tree() ? get_tree()->get_design_size().y : 1280.0;
-    double window_height = window_pixel_size_ ? window_pixel_size_().y : design_height;
+    double window_height = window_pixel_size_().y;
     if (!(window_height > 0.0) || !std::isfinite(window_height)) {
         log_once(LogLevel::Warning, "Ads window height",
                  "Ads: the window has no height yet; banner height taken as design units");

@@ -41,15 +41,16 @@ class Ads : public Node {
 
     /// Installs the ad network for `ads_mode` ("test": the simulated network;
     /// "none": no plugin) in `tree` and adds the service as "/root/Ads".
-    /// An unknown mode is logged and counts as "none".
+    /// An unknown mode is logged and counts as "none". The window size comes
+    /// from `window_pixel_size`, or from the installed Platform when empty.
     static Ads* start(SceneTree& tree, std::string_view ads_mode,
                       WindowPixelSize window_pixel_size = {});
     /// The service at "/root/Ads", or nullptr.
     static Ads* find(const SceneTree& tree);
 
-    /// Where the window's pixel size comes from; unset, the window is taken to
-    /// be the design size (no scaling).
-    void set_window_pixel_size(WindowPixelSize source) { window_pixel_size_ = std::move(source); }
+    /// Where the window's pixel size comes from (default, or when empty: the
+    /// installed Platform's window).
+    void set_window_pixel_size(WindowPixelSize source);
 
     void _ready() override;
 

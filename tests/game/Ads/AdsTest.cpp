@@ -6,6 +6,7 @@
 
 #include "Global/Ads.h"
 #include "engine/platform/AdNetworkPlugin.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/SceneTree.h"
 
 using namespace kv;
@@ -284,6 +285,18 @@ TEST(AdsBannerHeight, ConvertsWindowPixelsToDesignUnits) {
         plugin->fire("_on_banner_loaded");
         EXPECT_NEAR(ads->banner_height(), c.expected, 1e-9);
     }
+}
+
+TEST(AdsBannerHeight, TakesTheWindowFromThePlatformByDefault) {
+    HeadlessPlatform platform(nullptr, PixelSize{1440, 2560});
+    Platform::install(&platform);
+    SceneTree tree;
+    auto plugin = std::make_shared<FakeAdPlugin>();
+    AdNetworkPlugin::install(tree, Ads::PLUGIN_NAME, plugin);
+    Ads* ads = tree.get_root()->add_child(std::make_unique<Ads>(true));
+    plugin->fire("_on_banner_loaded");
+    Platform::install(nullptr);
+    EXPECT_DOUBLE_EQ(ads->banner_height(), 75.0);
 }
 
 TEST(AdsRelease, AsksForRealAds) {
