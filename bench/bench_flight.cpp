@@ -1,0 +1,84 @@
+// The flight's hot paths: the aimer's per-frame prediction and one flight tick.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/physics/CollisionShape2D.h"
+#include "engine/physics/KinematicBody2D.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Templates.h"
+#include "game/GameTemplates.h"
+#include "game/Massive/BlackHole.h"
+#include "game/Player/DefaultPlayer.h"
+#include "game/Utils/Gravity.h"
+
+namespace kv {
+namespace {
+
+constexpr double TICK = 1.0 / 60.0;
+const Vec2 START{360.0f, 1100.0f};
+
+/// A tree with the craft's body at the start and `n` black holes beside its path.
+struct World {
+    explicit World(int n) {
+        register_game_templates();
+        auto body = std::make_unique<KinematicBody2D>("Craft");
+        body->make_child<CollisionShape2D>("CollsionDetecter", 24.0f);
+        body->set_position(START);
+        craft = tree.get_root()->add_child(std::move(body));
+        for (int i = 0; i < n; ++i) {
+            auto hole = Templates::instantiate_as<BlackHole>("Massive/BlackHole");
+            hole->set_mass(60.0 + 10.0 * i);
+            // Alternating sides of the straight-up path, never on it.
+            hole->set_position({i % 2 == 0 ? 180.0f : 540.0f, 1000.0f - 90.0f * i});
+            gravity.massives.emplace_back(tree.get_root()->add_child(std::move(hole)));
+        }
+        gravity.points_nbr = Gravity::points_for_bodies(n);
+    }
+    SceneTree tree;
+    KinematicBody2D* craft = nullptr;
+    Gravity gravity;
+};
+
+void BM_PredictPath(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)));
+    const Vec2 v0{0.0f, -0.9f};
+    std::size_t points = 0;
+    for (auto _ : state) {
+        std::vector<Vec2> path = world.gravity.predict_path(START, v0, TICK, *world.craft);
+        points = path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["budget"] = static_cast<double>(world.gravity.points_nbr);
+}
+BENCHMARK(BM_PredictPath)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+void BM_FlightTick(benchmark::State& state) {
+    FakeClock clock;
+    register_game_templates();
+    SceneTree tree;
+    for (int i = 0; i < 10; ++i) {
+        auto hole = Templates::instantiate_as<BlackHole>("Massive/BlackHole");
+        hole->set_mass(50.0 + 5.0 * i);
+        hole->set_position({i % 2 == 0 ? 120.0f : 600.0f, 1050.0f - 100.0f * i});
+        tree.get_root()->add_child(std::move(hole));
+    }
+    auto made = Templates::instantiate_as<DefaultPlayer>("Player/Default");
+    made->set_position(START);
+    DefaultPlayer* craft = tree.get_root()->add_child(std::move(made));
+    craft->active = true;
+    craft->lift_off_time = clock.ticks_msec();
+    for (auto _ : state) {
+        craft->set_global_position(START);
+        craft->velocity = {0.0f, -0.9f};
+        craft->_physics_process(TICK);
+        benchmark::DoNotOptimize(craft->velocity);
+    }
+    state.counters["bodies"] = static_cast<double>(craft->massives.size());
+}
+BENCHMARK(BM_FlightTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kv
