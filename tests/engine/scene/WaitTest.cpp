@@ -223,7 +223,7 @@ TEST(Waits, CallbackFormsRunOnceAndNeverAfterTheOwnerIsFreed) {
     on_next_frame(*doomed, [&] { log.push_back("doomed frame"); });
     after_seconds(
         *doomed, 0.05, [&] { log.push_back("doomed time"); }, true);
-    doomed->queue_free();
+    tree.get_root()->remove_child(doomed).reset();
     step_frames(tree, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "time 3"}));
 }
