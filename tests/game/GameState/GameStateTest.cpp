@@ -478,3 +478,23 @@ TEST_F(GameStateFiles, SaveCreatesAMissingFolder) {
     EXPECT_TRUE(gs.save_game_state());
     EXPECT_TRUE(fs::exists(dir_ + "/nested/data/snapshot.save"));
 }
+
+TEST_F(GameStateFiles, ACrashWhileKeepingAnUnreadableFileAsideNeverLosesIt) {
+    const std::string unreadable = "{\"balance\": 12";
+    for (int crash_at = 0; crash_at <= 6; ++crash_at) {
+        fs::remove(save_path() + ".bad");
+        write_bytes(save_path(), unreadable);
+        FaultInjectingFileSystem faulty(FileSystem::local());
+        faulty.crash_after_steps(crash_at);
+        SaveOptions o = options(SaveFileMode::Plain);
+        o.file_system = &faulty;
+        {
+            GameState gs(o);
+            EXPECT_FALSE(gs.read_game_state());
+            gs.save_game_state();
+        }
+        const bool still_in_place = read_bytes(save_path()) == unreadable;
+        const bool kept_aside = read_bytes(save_path() + ".bad") == unreadable;
+        EXPECT_TRUE(still_in_place || kept_aside) << "crash after step " << crash_at;
+    }
+}
