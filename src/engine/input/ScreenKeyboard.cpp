@@ -11,11 +11,10 @@ KeyboardState& state() {
     static KeyboardState s;
     return s;
 }
+// The hook runs even when the state seems unchanged: the system may have
+// hidden the keyboard behind our back (another call, the user dismissing it).
 void set_shown(bool shown) {
     KeyboardState& s = state();
-    if (s.shown == shown) {
-        return;
-    }
     s.shown = shown;
     if (s.hook) {
         s.hook(shown);

@@ -13,6 +13,7 @@ class ScreenKeyboard {
 
     /// Installs (or, with nullptr, removes) the platform's show/hide hook.
     static void set_hook(Hook hook);
+    /// Asks the platform to show it (again, if it was dismissed meanwhile).
     static void show();
     static void hide();
     static bool is_shown();

@@ -117,6 +117,11 @@ void LineEdit::erase_last() {
 
 void LineEdit::_gui_input(InputEvent& event) {
     if (event.is_pointer()) {
+        // A tap on the focused field brings back a keyboard dismissed meanwhile.
+        if (event.is_action_pressed("Click") && editable_ && has_focus() && get_tree() &&
+            get_tree()->get_frame() != focus_frame_) {
+            ScreenKeyboard::show();
+        }
         if (event.is_action_pressed("Click") || event.is_action_released("Click")) {
             event.handled = true;
         }
@@ -145,6 +150,7 @@ void LineEdit::_gui_input(InputEvent& event) {
 }
 
 void LineEdit::_focus_entered() {
+    focus_frame_ = get_tree() ? get_tree()->get_frame() : 0;
     if (editable_) {
         ScreenKeyboard::show();
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sigc++/sigc++.h>
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Control.h"
@@ -50,6 +51,7 @@ class LineEdit : public Control {
     int max_length_ = 0;
     bool editable_ = true;
     float font_size_;
+    std::uint64_t focus_frame_ = 0;
 };
 
 }  // namespace kv

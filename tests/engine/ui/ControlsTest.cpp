@@ -161,6 +161,9 @@ TEST_F(UiFixture, LineEditTypesShowsTheKeyboardAndConfirmsOnEnter) {
     tap({600, 900});  // a press elsewhere lets go of the field
     EXPECT_FALSE(field->has_focus());
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false, true, false}));
+    tap({150, 140});
+    tap({150, 140});  // the system may have dismissed it: a tap on the field asks again
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, false, true, false, true, true}));
     ScreenKeyboard::set_hook(nullptr);
 }
 
