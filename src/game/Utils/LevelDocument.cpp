@@ -1,6 +1,13 @@
 #include "game/Utils/LevelDocument.h"
 
+#include "game/Global/Global.h"
+
 namespace kv {
+
+// The editor's kinds keep the editor's numbers: created-level records store them.
+static_assert(static_cast<int>(LevelItemKind::PLAYER) == static_cast<int>(ItemsTypes::PLAYER));
+static_assert(static_cast<int>(LevelItemKind::OB) == static_cast<int>(ItemsTypes::OB));
+static_assert(static_cast<int>(LevelItemKind::SGEX2) == static_cast<int>(ItemsTypes::SGEX2));
 
 const char* level_item_kind_name(LevelItemKind kind) {
     switch (kind) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "engine/input/InputEvent.h"
 #include "engine/scene/Path2D.h"
 #include "engine/scene/PathFollow2D.h"
 #include "engine/scene/SceneTree.h"
@@ -127,6 +129,24 @@ TEST(OrbitingSystem, RotationTurnsTheWholeOrbit) {
     // The left end (-150, 0) turned by a quarter turn lies above the system.
     EXPECT_NEAR(f.moon->get_global_position().x, 360.0f, 10.0f);
     EXPECT_NEAR(f.moon->get_global_position().y, 600.0f - 150.0f, 1.0f);
+}
+
+TEST(OrbitingSystem, DebugKeysStopAndRestartABinarySystem) {
+    if (!build::IS_DEBUG) {
+        GTEST_SKIP() << "F3 and F4 act in debug builds only";
+    }
+    BinaryFixture f(1, 90.0);
+    f.tree.step(DT);
+    InputEvent f3 = InputEvent::key(0x4000003C, true);
+    f.tree.dispatch_input(f3);
+    EXPECT_FALSE(f.system->is_physics_processing());
+    const Vec2 held = f.moon_local();
+    f.tree.step(DT);
+    EXPECT_EQ(f.moon_local(), held);
+    InputEvent f4 = InputEvent::key(0x4000003D, true);
+    f.tree.dispatch_input(f4);
+    f.tree.step(DT);
+    EXPECT_NE(f.moon_local(), held);
 }
 
 TEST(OrbitingSystem, SystemsWithoutAllMembersStandStill) {
