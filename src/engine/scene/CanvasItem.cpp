@@ -69,12 +69,10 @@ Transform2D CanvasItem::get_global_transform() const {
 }
 
 CanvasLayer* CanvasItem::get_canvas_layer() const {
+    // Plain nodes in between do not leave the layer: the renderer draws such items in it too.
     for (Node* n = get_parent(); n; n = n->get_parent()) {
         if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
             return layer;
-        }
-        if (!dynamic_cast<CanvasItem*>(n)) {
-            return nullptr;
         }
     }
     return nullptr;
