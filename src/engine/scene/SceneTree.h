@@ -19,9 +19,10 @@
 namespace kv {
 
 /// The scene tree: owns the root, runs one frame per `step` in this order:
-/// input events → process → fixed physics ticks (at most 8) → timers →
-/// tweens → deferred calls → frees → draw. Physics runs at a fixed rate
-/// (60 Hz by default) from an accumulator.
+/// input events → process_frame signal (next-frame waits resume) → process →
+/// fixed physics ticks (at most 8) → timers (Timer nodes, then tree timers and
+/// timed waits) → tweens and animation players → deferred calls → frees → draw.
+/// Physics runs at a fixed rate (60 Hz by default) from an accumulator.
 class SceneTree {
   public:
     SceneTree();
