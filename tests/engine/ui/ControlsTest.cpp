@@ -131,6 +131,36 @@ TEST_F(Scrolling, DragFromARowScrollsAndCancelsTheRow) {
     EXPECT_TRUE(late->seen.empty());
 }
 
+TEST_F(Scrolling, WheelOverARowScrollsTheList) {
+    send(InputEvent::mouse_button({200, 150}, InputEvent::MOUSE_WHEEL_DOWN, true));
+    EXPECT_FLOAT_EQ(scroll->get_v_scroll(), ScrollContainer::WHEEL_STEP);
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(late->seen.empty());
+}
+
+TEST_F(UiFixture, PassFilterOffersThePressToTheParentControl) {
+    struct Recorder : Control {
+        using Control::Control;
+        void _gui_input(InputEvent& e) override {
+            if (e.is_action_pressed("Click")) {
+                presses.push_back(e.position);
+            }
+        }
+        std::vector<Vec2> presses;
+    };
+    auto* parent = layer->make_child<Recorder>("Parent");
+    parent->set_rect({100, 100, 300, 300});
+    auto* child = parent->make_child<Recorder>("Child");
+    child->set_rect({50, 50, 100, 100});
+    child->set_mouse_filter(MouseFilter::Pass);
+    press({160, 170});
+    EXPECT_EQ(child->presses, (std::vector<Vec2>{{10, 20}})) << "positions are local";
+    EXPECT_EQ(parent->presses, (std::vector<Vec2>{{60, 70}}));
+    child->set_mouse_filter(MouseFilter::Stop);
+    press({160, 170}, 0);
+    EXPECT_EQ(parent->presses.size(), 1u);
+}
+
 TEST_F(UiFixture, LineEditTypesShowsTheKeyboardAndConfirmsOnEnter) {
     std::vector<bool> keyboard;
     ScreenKeyboard::set_hook([&](bool shown) { keyboard.push_back(shown); });
