@@ -1,6 +1,7 @@
 #include "game/Utils/LevelBuilder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -73,6 +74,24 @@ void add_tutorial(const LevelDocument& document, Level& level, std::vector<std::
     }
     overlay->set_name("Tutorial");
     ui->add_child_node(std::move(overlay));
+}
+
+/// Reads and test-builds one document, then registers it as template `name`.
+bool register_one(const std::string& file, const std::string& name) {
+    LevelDocumentResult read = LevelDocumentReader::load_file(file);
+    LevelBuildResult check = read.ok() ? LevelBuilder::build(*read.document) : LevelBuildResult{};
+    if (!check.ok()) {
+        log_error("level {}: {}", file, read.ok() ? check.error : read.error);
+        return false;
+    }
+    Level::Factory factory = LevelBuilder::make_factory(std::move(*read.document));
+    Templates::add(name, [factory]() -> std::unique_ptr<Node> { return factory(); });
+    return true;
+}
+
+bool is_decimal(const std::string& s) {
+    return !s.empty() && s.size() <= 4 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::unique_ptr<Node2D> make_system(const ItemRecord& item) {
@@ -260,6 +279,31 @@ LevelBuildResult LevelBuilder::build_from_file(const std::string& path, RootFact
     LevelBuildResult built = build(*read.document, std::move(make_root));
     built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
     return built;
+}
+
+int LevelBuilder::register_level_documents(const std::string& dir) {
+    namespace fs = std::filesystem;
+    int registered = 0;
+    // Error codes throughout: a folder that vanishes or cannot be read registers nothing.
+    std::error_code ec;
+    for (fs::directory_iterator group(dir, ec), end; !ec && group != end; group.increment(ec)) {
+        const std::string group_key = group->path().filename().string();
+        std::error_code inner;
+        if (!is_decimal(group_key) || !group->is_directory(inner)) {
+            continue;
+        }
+        for (fs::directory_iterator file(group->path(), inner); !inner && file != end;
+             file.increment(inner)) {
+            const std::string level_key = file->path().stem().string();
+            if (file->path().extension() != ".json" || !is_decimal(level_key)) {
+                continue;
+            }
+            if (register_one(file->path().string(), "Levels/" + group_key + "/" + level_key)) {
+                ++registered;
+            }
+        }
+    }
+    return registered;
 }
 
 }  // namespace kv

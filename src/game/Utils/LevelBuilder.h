@@ -50,6 +50,12 @@ class LevelBuilder {
     static bool add_items(const std::vector<ItemRecord>& items, Node& parent, Level& level,
                           std::string& error);
 
+    /// Registers a level template "Levels/<group>/<level>" for every document
+    /// `dir`/<group>/<level>.json whose two names are decimal numbers. Each is
+    /// read once now; a document that does not read or build is logged and
+    /// skipped. Returns the number registered.
+    static int register_level_documents(const std::string& dir);
+
     /// Template names of each kind ("" for PLAYER, which only moves PlayerPos).
     static const char* template_for(const ItemRecord& item);
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/SceneTree.h"
+#include "engine/scene/Templates.h"
 #include "game/Levels/Level.h"
 #include "game/Massive/BlackHole.h"
 #include "game/Massive/Planet.h"
@@ -311,6 +313,24 @@ TEST(LevelDocument, EveryShippedDocumentBuildsAndRuns) {
         ++checked;
     }
     EXPECT_GE(checked, 5);
+}
+
+TEST(LevelDocument, NumberedDocumentsBecomeLevelTemplates) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kelvora-levels-" + std::to_string(getpid()));
+    fs::create_directories(dir / "7");
+    fs::create_directories(dir / "notes");
+    fs::copy_file(LEVELS + "/tests/power_line.json", dir / "7" / "3.json");
+    fs::copy_file(LEVELS + "/tests/power_line.json", dir / "notes" / "1.json");
+    std::ofstream(dir / "7" / "4.json") << "{ broken";
+    EXPECT_EQ(LevelBuilder::register_level_documents(dir.string()), 1);
+    EXPECT_EQ(LevelBuilder::register_level_documents((dir / "missing").string()), 0);
+    fs::remove_all(dir);
+    ASSERT_TRUE(Templates::has("Levels/7/3"));
+    EXPECT_FALSE(Templates::has("Levels/7/4"));
+    auto level = Templates::instantiate_as<Level>("Levels/7/3");
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->find_child("Power2"), nullptr);
 }
 
 TEST(LevelDocument, SampleHoldsEveryKindWithItsSettings) {
