@@ -1,6 +1,8 @@
 // The game's entry point: options, window, platform services, the scene
 // tree and the frame loop.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +23,37 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/GuiInput.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking in sanitizer builds: system display and GL libraries keep
+// some memory until exit by design. Naming them here keeps a clean run
+// clean without a suppressions file.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus\nleak:libX11\nleak:libGL\nleak:libGLX\nleak:libEGL\nleak:_dri\n"
+           "leak:libLLVM\nleak:libfontconfig\nleak:libpulse\nleak:libasound\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded when the window closes, after which the leak
+// checker cannot tell whose memory it was; keep every loaded library resident.
+void pin_loaded_libraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void pin_loaded_libraries() {}
+#endif
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr float DESIGN_WIDTH = 720.0f;
@@ -64,6 +96,7 @@ int run(const kv::AppOptions& options) {
         kv::GuiInput::install(tree);
         kv::Renderer renderer(window);
         renderer.attach(tree);
+        pin_loaded_libraries();
         fit_design_size(tree, window.get_size());
         platform->window_size_changed.connect([&] { fit_design_size(tree, window.get_size()); });
 
