@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/KinematicBody2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/Massive/MassiveCore.h"
 
 namespace kv {
@@ -13,6 +14,16 @@ namespace {
 
 // The law's exponent: not Newton's 2, and every recorded solution depends on it.
 constexpr double FIELD_EXPONENT = 2.1;
+
+// Slack of the broad phase below, well above float error and the sweep's safe margin.
+constexpr float BROAD_PHASE_SLACK = 1.0f;
+
+/// Distance from `p` to the segment from `a` to `a + d`.
+float segment_distance(Vec2 a, Vec2 d, Vec2 p) {
+    const float len2 = d.length_squared();
+    const float t = len2 > 0.0f ? std::clamp((p - a).dot(d) / len2, 0.0f, 1.0f) : 0.0f;
+    return (a + d * t).distance_to(p);
+}
 
 }  // namespace
 
@@ -115,9 +126,37 @@ std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_veloc
 
 std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_velocity, double delta_t,
                                         const KinematicBody2D& player) const {
-    return predict_path(
-        global_position, initial_velocity, delta_t,
-        [&player](const Transform2D& from, Vec2 motion) { return player.test_move(from, motion); });
+    const auto exact = [&player](const Transform2D& from, Vec2 motion) {
+        return player.test_move(from, motion);
+    };
+    const PhysicsWorld* world = player.get_world();
+    if (!world) {
+        return predict_path(global_position, initial_velocity, delta_t, exact);
+    }
+    // Broad phase: nothing moves during a prediction, so the solid circles are
+    // taken once, and a move whose swept reach stays clear of all of them skips
+    // the exact test (which would find no contact either).
+    std::vector<Circle> solids;
+    for (const PhysicsBody2D* body : world->get_bodies()) {
+        if (body != &player) {
+            for (const Circle& c : body->global_circles()) {
+                solids.push_back(c);
+            }
+        }
+    }
+    const Transform2D start = Transform2D::from_trs(global_position, 0.0f, {1.0f, 1.0f});
+    float reach = 0.0f;
+    for (const Circle& c : player.circles_at(start)) {
+        reach = std::max(reach, c.center.distance_to(global_position) + c.radius);
+    }
+    const auto test = [&](const Transform2D& from, Vec2 motion) {
+        const bool near = std::any_of(solids.begin(), solids.end(), [&](const Circle& c) {
+            return segment_distance(from.origin, motion, c.center) <=
+                   reach + c.radius + BROAD_PHASE_SLACK;
+        });
+        return near && exact(from, motion);
+    };
+    return predict_path(global_position, initial_velocity, delta_t, test);
 }
 
 }  // namespace kv

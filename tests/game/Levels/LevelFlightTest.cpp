@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/DefaultPlayer.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
 
@@ -145,6 +148,41 @@ TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
     EXPECT_EQ(result.path[0].bodies[0].second, (Vec2{360.0f, 700.0f}));
     const auto json = FlightRunner::to_json(result, true);
     EXPECT_EQ(json["path"][0]["bodies"]["Home"][1], 700.0);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The prediction skips exact test-moves far from every solid body; that must
+// never change where the path ends.
+TEST(LevelFlight, SkippingFarTestMovesNeverChangesThePath) {
+    LevelDocumentResult read =
+        LevelDocumentReader::load_file(KELVORA_SOURCE_DIR "/assets/levels/sample.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    FlightRunner runner(LevelBuilder::make_factory(*read.document));
+    std::string error;
+    ASSERT_TRUE(runner.start("Default", error)) << error;
+    const DefaultPlayer& craft = *runner.level()->player.get();
+    const Aimer& aimer = *runner.level()->aimer.get();
+    Gravity g = aimer.gravity;
+    g.points_nbr = 400;
+    const Vec2 start = craft.get_global_position();
+    int ended_early = 0;
+    for (int i = 0; i < 24; ++i) {
+        const Vec2 v0 = Vec2::from_angle(static_cast<float>(-PI * (i + 0.5) / 24.0)) * 1.4f;
+        const std::vector<Vec2> fast = g.predict_path(start, v0, FlightRunner::TICK, craft);
+        const std::vector<Vec2> exact = g.predict_path(
+            start, v0, FlightRunner::TICK, [&craft](const Transform2D& from, Vec2 motion) {
+                return craft.test_move(from, motion);
+            });
+        ASSERT_EQ(fast.size(), exact.size()) << i;
+        EXPECT_EQ(fast, exact) << i;
+        ended_early += fast.size() < 400u ? 1 : 0;
+    }
+    EXPECT_GT(ended_early, 5);  // many directions meet a body
 }
 
 }  // namespace
