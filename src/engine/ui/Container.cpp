@@ -12,7 +12,7 @@ Container::Container(std::string name) : Control(std::move(name)) {
 
 void Container::on_entered() {
     frame_connection_ =
-        get_tree()->process_frame.connect(sigc::mem_fun(*this, &Container::sort_children));
+        get_tree()->process_frame.connect(sigc::mem_fun(*this, &Container::on_frame));
     sort_children();
 }
 
@@ -20,11 +20,26 @@ void Container::on_exiting() {
     frame_connection_.disconnect();
 }
 
+void Container::on_frame() {
+    std::vector<NodeId> now;
+    for (const Control* c : layout_children()) {
+        now.push_back(c->get_id());
+    }
+    if (now != sorted_children_) {
+        minimum_size_changed();  // the parent may need to make room
+        sort_children();
+    }
+}
+
 void Container::sort_children() {
     if (sorting_) {
         return;
     }
     sorting_ = true;
+    sorted_children_.clear();
+    for (const Control* c : layout_children()) {
+        sorted_children_.push_back(c->get_id());
+    }
     _sort();
     sorting_ = false;
 }

@@ -7,9 +7,10 @@
 namespace kv {
 
 /// A control that places its children itself. It lays them out when a
-/// child's minimum size changes, when it is resized, every frame before the
-/// nodes process (so added or removed children settle by the next frame),
-/// and whenever `sort_children` is called. Hidden children take no room.
+/// child's minimum size changes, when it is resized, at the start of a frame
+/// after children were added, removed, shown or hidden (so they settle by
+/// the next draw), and whenever `sort_children` is called. Hidden children
+/// take no room.
 class Container : public Control {
   public:
     explicit Container(std::string name = "Container");
@@ -33,8 +34,10 @@ class Container : public Control {
   private:
     void on_entered();
     void on_exiting();
+    void on_frame();
 
     bool sorting_ = false;
+    std::vector<NodeId> sorted_children_;  // the visible children at the last sort
     sigc::connection frame_connection_;
 };
 

@@ -12,6 +12,11 @@ Label::Label(std::string name, std::string text)
     style_.size = Theme::FONT_SIZE;
     style_.color = Theme::TEXT;
     style_.shadow_offset = {0.0f, 3.0f};
+    reshape();
+}
+
+void Label::reshape() {
+    measured_ = false;
     minimum_size_changed();
 }
 
@@ -20,23 +25,23 @@ void Label::set_text(const std::string& text) {
         return;
     }
     text_ = text;
-    minimum_size_changed();
+    reshape();
 }
 
 void Label::set_font_size(float size) {
     style_.size = size;
-    minimum_size_changed();
+    reshape();
 }
 
 void Label::set_autowrap(bool wrap) {
     style_.wrap = wrap;
-    minimum_size_changed();
+    reshape();
 }
 
 void Label::set_outline(float size, Color color) {
     style_.outline_size = size;
     style_.outline_color = color;
-    minimum_size_changed();
+    reshape();
 }
 
 void Label::set_shadow(Vec2 offset, Color color) {
@@ -46,7 +51,7 @@ void Label::set_shadow(Vec2 offset, Color color) {
 
 void Label::set_style(const TextStyle& style) {
     style_ = style;
-    minimum_size_changed();
+    reshape();
 }
 
 int Label::get_line_count() const {
@@ -55,22 +60,28 @@ int Label::get_line_count() const {
 }
 
 Vec2 Label::get_minimum_size() const {
-    if (style_.wrap) {
-        // Wrapped text keeps the width it is given and asks only for height.
-        const float width = get_size().x;
-        if (width <= 0.0f) {
-            return {0.0f, TextMetrics::line_height(style_.size, style_.line_spacing)};
-        }
-        return {0.0f, TextMetrics::measure(text_, style_, width).y};
+    const float width = style_.wrap ? get_size().x : 0.0f;
+    if (measured_ && measured_width_ == width) {
+        return measured_size_;
     }
-    return TextMetrics::measure(text_, style_);
+    if (!style_.wrap) {
+        measured_size_ = TextMetrics::measure(text_, style_);
+    } else if (width <= 0.0f) {
+        measured_size_ = {0.0f, TextMetrics::line_height(style_.size, style_.line_spacing)};
+    } else {
+        // Wrapped text keeps the width it is given and asks only for height.
+        measured_size_ = {0.0f, TextMetrics::measure(text_, style_, width).y};
+    }
+    measured_ = true;
+    measured_width_ = width;
+    return measured_size_;
 }
 
 void Label::_resized() {
     // A new width changes how wrapped text breaks, hence the height it needs.
     if (style_.wrap && get_size().x != laid_out_width_) {
         laid_out_width_ = get_size().x;
-        minimum_size_changed();
+        reshape();
     }
 }
 

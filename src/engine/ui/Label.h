@@ -46,9 +46,16 @@ class Label : public Control {
     void _resized() override;
 
   private:
+    /// The text changed shape: measure again and tell the parent.
+    void reshape();
+
     std::string text_;
     TextStyle style_;
     float laid_out_width_ = -1.0f;
+    // Measuring text is costly and containers ask every layout.
+    mutable bool measured_ = false;
+    mutable float measured_width_ = 0.0f;
+    mutable Vec2 measured_size_;
 };
 
 }  // namespace kv
