@@ -69,6 +69,9 @@ TEST(SceneTreeTimer, RunsWhilePausedUnlessToldNotTo) {
     SceneTree tree;
     int plain = 0, held = 0;
     tree.create_timer(0.1)->timeout.connect([&] { ++plain; });
+    auto cancelled = tree.create_timer(0.0);
+    cancelled->timeout.connect([&] { ADD_FAILURE() << "a cancelled timer fired"; });
+    cancelled->cancel();
     auto held_timer = tree.create_timer(0.1, false);
     held_timer->timeout.connect([&] { ++held; });
     tree.set_paused(true);

@@ -196,3 +196,22 @@ TEST_F(TweenScene, TweenFreedByItsOwnCallbackStopsCleanly) {
     EXPECT_FALSE(after);
     EXPECT_EQ(ship->find_child("Loose"), nullptr);
 }
+
+TEST_F(TweenScene, RemoveCancelsOnlyTheMatchingTracksAndSpeedScaleSpeedsUp) {
+    auto* other = tree.get_root()->make_child<Node2D>("Other");
+    tween->interpolate_property(ship, &Node2D::set_position, Vec2{0, 0}, Vec2{10, 0}, 1.0,
+                                Trans::Linear, Ease::InOut, 0.0, "move");
+    tween->interpolate_property(ship, &Node2D::set_scale, Vec2{1, 1}, Vec2{3, 3}, 1.0,
+                                Trans::Linear, Ease::InOut, 0.0, "grow");
+    tween->interpolate_property(other, &Node2D::set_position, Vec2{0, 0}, Vec2{0, 10}, 1.0);
+    tween->set_speed_scale(2.0);
+    tween->start();
+    tween->remove(ship, "move");
+    EXPECT_EQ(tween->get_track_count(), 2);
+    EXPECT_NEAR(tween->get_runtime(), 1.0, 1e-12);
+    step_frames(tree, 30);  // half a second at double speed ends everything
+    EXPECT_EQ(ship->get_position(), (Vec2{0, 0}));
+    EXPECT_EQ(ship->get_scale(), (Vec2{3, 3}));
+    EXPECT_EQ(other->get_position(), (Vec2{0, 10}));
+    EXPECT_FALSE(tween->is_active());
+}
