@@ -368,7 +368,27 @@ class Validator {
         }
         if (json.contains("tags")) {
             item.tags = tags(json.at("tags"), at(where, "tags"));
+            for (const std::string& tag : item.tags) {
+                if (!tag_fits(tag, item.item_type)) {
+                    fail(at(where, "tags"), "a " +
+                                                std::string(level_item_kind_name(item.item_type)) +
+                                                " cannot carry the tag \"" + tag + "\"");
+                }
+            }
         }
+    }
+
+    /// "massive" marks bodies with a mass; contact tags need a solid body; the
+    /// one-way mark is for gate entries.
+    static bool tag_fits(const std::string& tag, LevelItemKind kind) {
+        const bool body = kind == LevelItemKind::PLANET || kind == LevelItemKind::BH;
+        if (tag == "massive") {
+            return body;
+        }
+        if (tag == "stargate_one_way") {
+            return kind == LevelItemKind::SGE;
+        }
+        return body || kind == LevelItemKind::SGE;
     }
 
     std::vector<std::string> tags(const Json& json, const std::string& where) {
