@@ -52,6 +52,17 @@ int json_text_depth(std::string_view text, int limit) {
     return deepest;
 }
 
+/// Outside text as it may appear in a message: short, without control characters.
+std::string printable(const std::string& text) {
+    std::string out = text.substr(0, 64);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return text.size() > out.size() ? out + "..." : out;
+}
+
 bool valid_item_name(const std::string& name) {
     if (name.empty() || name.size() > LevelDocumentReader::MAX_NAME_LENGTH || name == "." ||
         name == "..") {
@@ -146,7 +157,7 @@ class Validator {
     void check_keys(const Json& obj, const std::string& where, const std::set<std::string>& keys) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             if (keys.count(it.key()) == 0) {
-                std::string shown = it.key().substr(0, LevelDocumentReader::MAX_NAME_LENGTH);
+                std::string shown = printable(it.key());
                 fail(where, "unknown key \"" + shown + "\"");
             }
         }
@@ -405,7 +416,7 @@ class Validator {
             }
             const auto& s = t.template get_ref<const std::string&>();
             if (std::find(kAllowedTags.begin(), kAllowedTags.end(), s) == kAllowedTags.end()) {
-                fail(where, "unknown tag \"" + s.substr(0, 32) +
+                fail(where, "unknown tag \"" + printable(s) +
                                 "\" (allowed: deadly, massive, target, stargate_one_way)");
             }
             out.push_back(s);
@@ -578,7 +589,7 @@ class Validator {
         if (found == nullptr || (found->item_type != LevelItemKind::SGEX1 &&
                                  found->item_type != LevelItemKind::SGEX2)) {
             all_linked_ = false;
-            warnings.push_back(where + ": exit_path \"" + *entry.exit_path +
+            warnings.push_back(where + ": exit_path \"" + printable(*entry.exit_path) +
                                "\" names no star gate exit; the entry stays unlinked");
         }
     }
