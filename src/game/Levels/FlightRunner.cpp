@@ -27,11 +27,17 @@ FlightRunner::~FlightRunner() {
 }
 
 void FlightRunner::step_frame() {
+    // Another runner's clock may have come and gone meanwhile.
+    Clock::install(&clock_);
     clock_.advance_seconds(TICK);
     tree_.step(TICK);
 }
 
 bool FlightRunner::start(const std::string& craft, std::string& error) {
+    Clock::install(&clock_);
+    if (Level* old = level_.get()) {
+        old->get_parent()->remove_child(old);
+    }
     std::unique_ptr<Level> level = factory_ ? factory_() : nullptr;
     if (!level) {
         error = "the level could not be built";
@@ -48,6 +54,7 @@ bool FlightRunner::start(const std::string& craft, std::string& error) {
 }
 
 bool FlightRunner::aim(Vec2 drag) {
+    Clock::install(&clock_);
     Level* level = level_.get();
     Aimer* aimer = level ? level->aimer.get() : nullptr;
     if (!aimer) {

@@ -64,8 +64,8 @@ class FlightRunner {
     FlightRunner(const FlightRunner&) = delete;
     FlightRunner& operator=(const FlightRunner&) = delete;
 
-    /// Adds a fresh level with spacecraft `craft`; false (with `error`) when
-    /// the level or the craft cannot be made.
+    /// Adds a fresh level with spacecraft `craft` (replacing the previous one);
+    /// false (with `error`) when the level or the craft cannot be made.
     bool start(const std::string& craft, std::string& error);
     /// The path the aimer draws for `drag`, right after the start.
     Prediction predict(Vec2 drag);
