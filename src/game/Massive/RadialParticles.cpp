@@ -17,8 +17,9 @@ void RadialParticles::_ready() {
 }
 
 void RadialParticles::_process(double delta) {
+    // Progress accumulates per frame, so a new lifetime changes the speed without a jump.
     if (is_emitting()) {
-        time_ += delta;
+        cycle_ = fposmod(cycle_ + delta / get_lifetime(), 1.0);
     }
 }
 
@@ -32,12 +33,11 @@ void RadialParticles::_draw(Canvas& canvas) {
     if (is_additive()) {
         canvas.set_blend_mode(BlendMode::Add);
     }
-    const double cycle = time_ / get_lifetime();
     for (int i = 0; i < count; ++i) {
-        // Golden-angle spacing spreads the streams evenly without a visible pattern.
-        const double phase = fposmod(cycle + static_cast<double>(i) / count, 1.0);
+        const double phase = fposmod(cycle_ + static_cast<double>(i) / count, 1.0);
         const double t = inward_ ? phase : 1.0 - phase;
         const double radius = outer_radius_ + (inner_radius_ - outer_radius_) * t;
+        // Golden-angle spacing spreads the streams evenly without a visible pattern.
         const double angle = i * 2.39996323 + swirl_ * t;
         const Vec2 at{radius * std::cos(angle), radius * std::sin(angle)};
         // Fade in where a particle appears and out where it vanishes.

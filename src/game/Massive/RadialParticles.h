@@ -31,7 +31,7 @@ class RadialParticles : public CPUParticles2D {
     float inner_radius_ = 26.0f;
     float outer_radius_ = 70.0f;
     float swirl_ = 2.4f;
-    double time_ = 0.0;
+    double cycle_ = 0.0;  ///< 0..1 through a particle's trip
 };
 
 }  // namespace kv
