@@ -10,6 +10,7 @@
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
 
 namespace kv {
@@ -141,6 +142,13 @@ DemoScene::DemoScene() : Node("Demo") {
     speed_label_->set_font_color(Color::hex(0xdfe8ff));
     speed_label_->set_outline(3, Color::hex(0x0b0620, 0.9f));
     speed_label_->set_align(HAlign::Center);
+    auto* slider = ui_->make_child<HSlider>("Speed");
+    slider->set_min(0.0);
+    slider->set_max(1.0);
+    slider->set_step(0.01);
+    slider->set_value(speed_);
+    slider->value_changed.connect(sigc::mem_fun(*this, &DemoScene::on_speed));
+    slider_ = slider;
     on_speed(speed_);
 }
 
@@ -161,7 +169,7 @@ void DemoScene::layout() {
     subtitle_->set_position({0.0f, vp.y * 0.075f + 138.0f});
     Vec2 bs{340, 120};
     play_->set_size(bs);
-    play_->set_position({cx - bs.x * 0.5f, vp.y - 330.0f});
+    play_->set_position({cx - bs.x * 0.5f, vp.y - 372.0f});
     float slider_y = vp.y - 150;
     speed_label_->set_size({vp.x, 0.0f});
     speed_label_->set_position({0.0f, slider_y - 58.0f});

@@ -75,9 +75,12 @@ std::string Assets::path(const std::string& relative) {
 std::string Assets::picture_file(const std::string& name) {
     auto& s = state();
     if (auto it = s.aliases.find(name); it != s.aliases.end()) {
-        return it->second;
+        return it->second;  // set by code, not by content: trusted as given
     }
     std::string rel = name;
+    if (!is_safe_relative(rel)) {
+        return {};
+    }
     if (rel.starts_with(PICTURE_PREFIX)) {
         rel = "art/" + rel.substr(PICTURE_PREFIX.size());
         if (rel.ends_with(".png")) {
@@ -96,12 +99,12 @@ std::string Assets::resolve_picture(const std::string& name) {
     if (rel.empty()) {
         return {};
     }
-    std::string full = path(rel);
+    std::string full = rel.front() == '/' ? rel : path(rel);
     return file_exists(full) ? full : std::string{};
 }
 
-void Assets::add_alias(const std::string& name, const std::string& relative_file) {
-    state().aliases[name] = relative_file;
+void Assets::add_alias(const std::string& name, const std::string& file) {
+    state().aliases[name] = file;
 }
 
 void Assets::clear_aliases() {

@@ -24,8 +24,8 @@ class Assets {
     static std::string picture_file(const std::string& name);
     /// Full path of an existing file for the picture name, or "".
     static std::string resolve_picture(const std::string& name);
-    /// Makes `name` load the asset-relative file `relative_file` instead.
-    static void add_alias(const std::string& name, const std::string& relative_file);
+    /// Makes `name` load `file` instead: asset-relative, or an absolute path.
+    static void add_alias(const std::string& name, const std::string& file);
     static void clear_aliases();
 };
 

@@ -194,19 +194,27 @@ SDL_Color SdlCanvas::vertex_color(Color c) const {
     return {to_byte(m.r), to_byte(m.g), to_byte(m.b), to_byte(m.a)};
 }
 
-void SdlCanvas::emit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+void SdlCanvas::emit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
                      const std::vector<int>& indices) {
     if (!renderer_ || clip_empty_ || vertices.empty()) {
         return;
+    }
+    // SDL refuses a whole batch when one coordinate strays outside 0..1 by rounding.
+    for (SDL_Vertex& v : vertices) {
+        v.tex_coord.x = std::clamp(v.tex_coord.x, 0.0f, 1.0f);
+        v.tex_coord.y = std::clamp(v.tex_coord.y, 0.0f, 1.0f);
     }
     SDL_BlendMode mode = blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
     }
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.empty() ? nullptr : indices.data(),
+                           static_cast<int>(indices.size())) != 0) {
+        log_once(LogLevel::Warning, "render geometry",
+                 fmt::format("Renderer: a shape was not drawn: {}", SDL_GetError()));
+    }
 }
 
 void SdlCanvas::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {

@@ -87,7 +87,7 @@ class SdlCanvas final : public Canvas {
     Vec2 local_pixel_scale() const;
     SDL_FPoint to_px(Vec2 local) const;
     SDL_Color vertex_color(Color c) const;
-    void emit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+    void emit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
     void quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     void strip(std::span<const Vec2> points, std::span<const Color> colors, float width,

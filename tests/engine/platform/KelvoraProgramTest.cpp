@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace kv::test {
+
+namespace {
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+ProgramRun kelvora(const std::vector<std::string>& args) {
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(KELVORA_GAME_PATH);
+    for (const auto& a : args) {
+        cmd += " " + quote(a);
+    }
+    cmd += " 2>&1";
+    ProgramRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        return r;
+    }
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) {
+        r.output.append(buf, n);
+    }
+    int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::filesystem::path temp_dir(const std::string& leaf) {
+    auto dir = std::filesystem::temp_directory_path() / ("kv_program_" + leaf);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(KelvoraProgram, BadFlagsExitWithCode2AndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--frames", "abc"}, "--frames"},      {{"--frames", "0"}, "--frames"},
+        {{"--frames"}, "needs a value"},        {{"--window", "1080"}, "--window"},
+        {{"--window", "0x100"}, "--window"},    {{"--ads", "real"}, "--ads"},
+        {{"--headless=yes"}, "takes no value"}, {{"--fly"}, "unknown option"},
+        {{"--level", ""}, "--level"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = kelvora(c.args);
+        EXPECT_EQ(r.exit_code, 2) << c.args[0];
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(KelvoraProgram, HeadlessRunWritesAScreenshotOfTheWindowSize) {
+    auto dir = temp_dir("shot");
+    auto shot = (dir / "out.png").string();
+    // Scripted touches on the demo's button, among lines that are skipped.
+    auto script = dir / "input.jsonl";
+    std::ofstream(script) << "{\"frame\": 1, \"kind\": \"press\", \"x\": 360, \"y\": 960}\n"
+                          << "not json at all\n"
+                          << "{\"frame\": 2, \"kind\": \"wiggle\", \"x\": 1, \"y\": 2}\n"
+                          << "\n# a comment\n"
+                          << "{\"frame\": 2, \"kind\": \"release\", \"finger\": 0, \"x\": 360, "
+                             "\"y\": 960}\n";
+    ProgramRun r = kelvora({"--headless", "--frames", "4", "--window=360x640", "--screenshot", shot,
+                            "--input", script.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("input.jsonl:2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("input.jsonl:3"), std::string::npos) << r.output;
+    auto img = Image::load(shot);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->get_width(), 360);
+    EXPECT_EQ(img->get_height(), 640);
+    // Something was drawn: not one flat colour.
+    Pixel first = img->get_pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < 640 && !varied; y += 7) {
+        for (int x = 0; x < 360 && !varied; x += 7) {
+            varied = !(img->get_pixel(x, y) == first);
+        }
+    }
+    EXPECT_TRUE(varied);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(KelvoraProgram, UnreadableInputScriptFailsTheRun) {
+    ProgramRun r = kelvora({"--headless", "--frames", "1", "--window", "90x160", "--input",
+                            "/nonexistent/input.jsonl"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
+}
+
+}  // namespace kv::test
