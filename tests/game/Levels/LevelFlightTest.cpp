@@ -187,3 +187,29 @@ TEST(LevelFlight, SkippingFarTestMovesNeverChangesThePath) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// Tools and recorded solutions rely on a flight being the same every time.
+TEST(LevelFlight, AFlightIsTheSameEveryTime) {
+    LevelDocumentResult read =
+        LevelDocumentReader::load_file(KELVORA_SOURCE_DIR "/assets/levels/sample.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    FlightOptions options;
+    options.drag = {35.0f, 320.0f};
+    options.wait_ticks = 45;  // the systems move meanwhile
+    options.trace = true;
+    std::string dumps[2];
+    for (std::string& dump : dumps) {
+        FlightRunner runner(LevelBuilder::make_factory(*read.document));
+        std::string error;
+        dump = FlightRunner::to_json(runner.fly(options, error), true).dump();
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_GT(dumps[0].size(), 1000u);
+}
+
+}  // namespace
+}  // namespace kv
