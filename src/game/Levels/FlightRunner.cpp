@@ -105,6 +105,8 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
     });
     Aimer* aimer = level_->aimer.get();
     aimer->release(aimer->modify_local_mouse_pos(options.drag));
+    // A drag too short to launch leaves the craft waiting: it used no force.
+    const bool launched = craft->active;
 
     const NodeRef<DefaultPlayer> craft_ref(craft);
     const NodeRef<Level> level_ref = level_;
@@ -131,7 +133,7 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
             }
         }
         result.path.push_back(std::move(sample));
-        if (!ended) {
+        if (!ended && launched) {
             result.used_force = live->used_force;
         }
     }

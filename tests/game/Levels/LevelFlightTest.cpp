@@ -131,6 +131,7 @@ TEST(LevelFlight, ShortDragDrawsNoPathAndDoesNotLaunch) {
     const FlightResult result =
         fly(R"({"item_type":1,"x":360,"y":700,"name":"Home"})", {0.0f, 40.0f});
     EXPECT_EQ(result.outcome, "stuck");
+    EXPECT_EQ(result.used_force, 0.0);
     ASSERT_FALSE(result.path.empty());
     EXPECT_EQ(result.path.back().craft, (Vec2{360.0f, 1100.0f}));
 }
