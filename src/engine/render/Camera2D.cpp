@@ -18,6 +18,18 @@ Camera2D::~Camera2D() = default;
 void Camera2D::set_zoom(Vec2 z) {
     if (z.x > 0.0f && z.y > 0.0f) {
         zoom_ = z;
+        refresh_tree_transform();
+    }
+}
+
+void Camera2D::set_offset(Vec2 o) {
+    offset_ = o;
+    refresh_tree_transform();
+}
+
+void Camera2D::refresh_tree_transform() {
+    if (SceneTree* tree = get_tree(); tree && is_current()) {
+        update_canvas_transform(*tree);
     }
 }
 
@@ -30,6 +42,7 @@ void Camera2D::make_current() {
     wants_current_ = true;
     if (SceneTree* tree = get_tree()) {
         tree->service<CurrentCamera>().id = get_id();
+        update_canvas_transform(*tree);
     }
 }
 
@@ -37,22 +50,35 @@ void Camera2D::clear_current() {
     wants_current_ = false;
     if (SceneTree* tree = get_tree(); tree && tree->service<CurrentCamera>().id == get_id()) {
         tree->service<CurrentCamera>().id = {};
+        update_canvas_transform(*tree);
     }
 }
 
 void Camera2D::_enter_tree() {
     Node2D::_enter_tree();
-    auto& cur = get_tree()->service<CurrentCamera>();
+    SceneTree* tree = get_tree();
+    auto& cur = tree->service<CurrentCamera>();
     if (wants_current_ || !cur.id.resolve()) {
         cur.id = get_id();
     }
+    frame_conn_ = tree->process_frame.connect(sigc::track_obj(
+        [this] {
+            if (is_current()) {
+                update_canvas_transform(*get_tree());
+            }
+        },
+        *this));
+    refresh_tree_transform();
 }
 
 void Camera2D::_exit_tree() {
-    auto& cur = get_tree()->service<CurrentCamera>();
+    frame_conn_.disconnect();
+    SceneTree* tree = get_tree();
+    auto& cur = tree->service<CurrentCamera>();
     if (cur.id == get_id()) {
         wants_current_ = true;  // comes back as current if re-added
         cur.id = {};
+        tree->set_canvas_transform({});
     }
     Node2D::_exit_tree();
 }

@@ -15,6 +15,9 @@ class SceneTree;
 /// Only the current camera of a tree counts; the first camera to enter a tree
 /// with none current becomes current. Rotation of the camera is ignored.
 /// With no current camera the world is drawn untransformed (world = screen).
+/// The tree's canvas transform (what input and get_global_mouse_position use)
+/// follows the current camera every frame before process, when a camera
+/// becomes current, when zoom or offset change, and before drawing.
 class Camera2D : public Node2D {
   public:
     enum class AnchorMode { TopLeft, DragCenter };
@@ -26,7 +29,7 @@ class Camera2D : public Node2D {
     /// Zoom per axis; components ≤ 0 are refused (kept as they were).
     void set_zoom(Vec2 z);
     Vec2 get_offset() const { return offset_; }
-    void set_offset(Vec2 o) { offset_ = o; }
+    void set_offset(Vec2 o);
     AnchorMode get_anchor_mode() const { return anchor_mode_; }
     void set_anchor_mode(AnchorMode m) { anchor_mode_ = m; }
 
@@ -49,10 +52,13 @@ class Camera2D : public Node2D {
     void _exit_tree() override;
 
   private:
+    void refresh_tree_transform();
+
     Vec2 zoom_{1.0f, 1.0f};
     Vec2 offset_;
     AnchorMode anchor_mode_ = AnchorMode::DragCenter;
     bool wants_current_ = false;
+    sigc::connection frame_conn_;
 };
 
 }  // namespace kv

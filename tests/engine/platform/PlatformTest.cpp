@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/scene/SceneTree.h"
 
 namespace kv::test {
 
@@ -109,6 +111,24 @@ TEST(DesktopPlatform, DeviceIdIsTheMachineIdAndIsNeverLogged) {
     for (const auto& line : log_lines()) {
         EXPECT_EQ(line.find(id), std::string::npos) << line;
     }
+}
+
+TEST(DesktopPlatform, PassesOnBackgroundAndForegroundFromSdl) {
+    WindowOptions wo;
+    wo.headless = true;
+    Window window(wo);
+    DesktopPlatform p(window);
+    std::vector<std::string> seen;
+    p.app_background.connect([&] { seen.push_back("background"); });
+    p.app_foreground.connect([&] { seen.push_back("foreground"); });
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    SceneTree tree;
+    window.poll_events(tree);
+    EXPECT_EQ(seen, (std::vector<std::string>{"background", "foreground"}));
 }
 
 TEST(DesktopPlatform, ChildProgramsGetTheirArgumentsVerbatimWithoutAShell) {

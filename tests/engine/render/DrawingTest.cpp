@@ -187,6 +187,23 @@ TEST_F(DrawingTest, CameraZoomShowsMoreAndMapsThePointer) {
     EXPECT_TRUE(tree->get_canvas_transform().xform({5, 7}).is_equal_approx({5, 7}));
 }
 
+TEST(Camera, DrivesTheCanvasTransformWithoutARenderer) {
+    SceneTree tree;
+    auto* cam = tree.get_root()->make_child<Camera2D>("Cam");
+    cam->set_position({100, 0});
+    cam->make_current();
+    EXPECT_TRUE(tree.get_canvas_transform().xform({100, 0}).is_equal_approx({360, 640}));
+    cam->set_zoom({2, 2});
+    EXPECT_TRUE(tree.get_canvas_transform().xform({300, 0}).is_equal_approx({460, 640}));
+    cam->set_position({300, 0});
+    tree.step(1.0 / 60.0);
+    EXPECT_TRUE(tree.get_canvas_transform().xform({300, 0}).is_equal_approx({360, 640}));
+    cam->set_zoom({0, 1});  // refused
+    EXPECT_EQ(cam->get_zoom(), (Vec2{2, 2}));
+    auto detached = tree.get_root()->remove_child(cam);
+    EXPECT_TRUE(tree.get_canvas_transform().xform({5, 5}).is_equal_approx({5, 5}));
+}
+
 TEST_F(DrawingTest, ClipRectangleLimitsDrawingUntilPopped) {
     struct Clipped : Node2D {
         void _draw(Canvas& c) override {
