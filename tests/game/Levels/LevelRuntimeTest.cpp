@@ -163,3 +163,59 @@ TEST(LevelRuntime, WinRatesTheLaunchAtOnceAndShowsTheStarsLater) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+/// Counts the calls of the hook that starts a level's tutorial.
+class CountingLevel : public Level {
+  public:
+    void star_tutorial() override { ++tutorial_starts; }
+    int tutorial_starts = 0;
+};
+
+TEST(LevelRuntime, OpeningZoomHoldsThenClosesInBeforeTheTutorial) {
+    struct Case {
+        double initial_zoom;
+        int frames_to_tutorial;
+    };
+    for (const Case c : {Case{1.0, 0}, Case{2.0, 60}}) {
+        LevelDocumentResult read = LevelDocumentReader::parse(DOC);
+        ASSERT_TRUE(read.ok()) << read.error;
+        Level::Factory build = LevelBuilder::make_factory(
+            *read.document, [] { return std::make_unique<CountingLevel>(); });
+        FlightRunner runner([build, c] {
+            std::unique_ptr<Level> level = build();
+            level->initial_zoom = c.initial_zoom;
+            return level;
+        });
+        std::string error;
+        ASSERT_TRUE(runner.start("Default", error)) << error;
+        auto* level = dynamic_cast<CountingLevel*>(runner.level());
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->tutorial_starts, c.frames_to_tutorial == 0 ? 1 : 0);
+        if (c.frames_to_tutorial == 0) {
+            continue;
+        }
+        for (int i = 0; i < 20; ++i) {
+            runner.step_frame();
+        }
+        EXPECT_NEAR(level->camera->get_zoom().x, 2.0f, 1e-3f);  // reached in 0.2 s
+        for (int i = 20; i < 58; ++i) {
+            runner.step_frame();
+        }
+        EXPECT_EQ(level->tutorial_starts, 0);
+        for (int i = 58; i < 64; ++i) {
+            runner.step_frame();
+        }
+        EXPECT_EQ(level->tutorial_starts, 1);
+        for (int i = 0; i < 20; ++i) {
+            runner.step_frame();
+        }
+        EXPECT_NEAR(level->camera->get_zoom().x, 1.0f, 1e-3f);
+        EXPECT_EQ(level->zoom, 1.0);
+    }
+}
+
+}  // namespace
+}  // namespace kv
