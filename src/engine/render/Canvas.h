@@ -15,7 +15,9 @@
 
 namespace kv {
 
-enum class BlendMode { Mix, Add };
+/// Mix: normal alpha blending; Add: glows and sparks; Replace: opaque
+/// backdrops (no blending, the fastest way to fill the screen).
+enum class BlendMode { Mix, Add, Replace };
 
 /// What a CanvasItem draws on. Before `_draw` the renderer sets the item's
 /// transform (item local → viewport design units) and its draw modulate
@@ -38,7 +40,7 @@ class Canvas {
     virtual Vec2 get_viewport_size() const = 0;
     /// Window pixels per design unit (for choosing detail levels).
     virtual float get_pixel_scale() const = 0;
-    /// Mix (normal alpha blending) or Add (glows, sparks) for the draws that follow.
+    /// How the draws that follow combine with what is below.
     virtual void set_blend_mode(BlendMode mode) = 0;
     virtual BlendMode get_blend_mode() const = 0;
 

@@ -204,7 +204,9 @@ void SdlCanvas::emit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
         v.tex_coord.x = std::clamp(v.tex_coord.x, 0.0f, 1.0f);
         v.tex_coord.y = std::clamp(v.tex_coord.y, 0.0f, 1.0f);
     }
-    SDL_BlendMode mode = blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = blend_ == BlendMode::Add       ? SDL_BLENDMODE_ADD
+                         : blend_ == BlendMode::Replace ? SDL_BLENDMODE_NONE
+                                                        : SDL_BLENDMODE_BLEND;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
     }

@@ -68,9 +68,9 @@ void Starfield::generate(std::uint64_t seed) {
 
 void Starfield::paint_backdrop(Vec2 vp, float pixel_scale) {
     backdrop_key_ = vp * pixel_scale;
-    // Half resolution: the picture is all soft gradients and is stretched smoothly.
-    int w = std::max(1, static_cast<int>(vp.x * pixel_scale * 0.5f));
-    int h = std::max(1, static_cast<int>(vp.y * pixel_scale * 0.5f));
+    // At the pixel size, so drawing it is a plain copy.
+    int w = std::max(1, static_cast<int>(vp.x * pixel_scale));
+    int h = std::max(1, static_cast<int>(vp.y * pixel_scale));
     Image img(w, h);
     Random noise(99);
     const float unit = std::max(vp.x, vp.y);
@@ -122,7 +122,9 @@ void Starfield::_draw(Canvas& canvas) {
     if (!backdrop_ || backdrop_key_ != vp * canvas.get_pixel_scale()) {
         paint_backdrop(vp, canvas.get_pixel_scale());
     }
+    canvas.set_blend_mode(BlendMode::Replace);
     canvas.draw_texture_rect(backdrop_, Rect2{{}, vp});
+    canvas.set_blend_mode(BlendMode::Mix);
     TextureRef glow = Texture::load(GLOW);
 
     const float t = static_cast<float>(time_);
@@ -145,7 +147,13 @@ void Starfield::_draw(Canvas& canvas) {
                 canvas.draw_line(p - Vec2{0.0f, s.radius * 3.5f}, p + Vec2{0.0f, s.radius * 3.5f},
                                  col.with_alpha(0.45f * b), 0.8f);
             }
-            canvas.draw_circle(p, s.radius, col);
+            if (s.radius < 1.2f) {
+                // Specks this small look the same as squares and fill much faster.
+                canvas.draw_rect(
+                    Rect2{p - Vec2{s.radius, s.radius}, Vec2{2 * s.radius, 2 * s.radius}}, col);
+            } else {
+                canvas.draw_circle(p, s.radius, col);
+            }
         }
     }
     canvas.set_transform(saved);
