@@ -22,6 +22,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/GuiInput.h"
+#include "game/Global/Ads.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking in sanitizer builds: system display and GL libraries keep
@@ -105,6 +106,7 @@ int run(const kv::AppOptions& options) {
             rc = 1;
         }
         if (rc == 0) {
+            kv::Ads::start(tree, options.ads == kv::AppOptions::Ads::Test ? "test" : "none");
             tree.get_root()->add_child_node(kv::make_first_scene(options));
 
             Uint64 last = SDL_GetPerformanceCounter();
