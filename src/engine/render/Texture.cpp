@@ -62,6 +62,42 @@ Vec2 svg_natural_size(const std::vector<char>& data) {
     return {};
 }
 
+// In SVG, gradient coordinates in the default objectBoundingBox units are
+// fractions of the shape's box ("0.35"); the rasteriser reads plain numbers
+// as user units, collapsing such gradients to their last colour. Writing
+// them as percentages gives what the art means.
+std::string with_fractional_gradients_as_percent(const std::string& svg) {
+    static const std::regex gradient_tag("<(radialGradient|linearGradient)\\b[^>]*>");
+    static const std::regex coordinate(
+        "\\b(cx|cy|r|fx|fy|x1|y1|x2|y2)\\s*=\\s*\"\\s*([-+]?[0-9]*\\.?[0-9]+)\\s*\"");
+    std::string out;
+    auto begin = std::sregex_iterator(svg.begin(), svg.end(), gradient_tag);
+    std::size_t last = 0;
+    for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        std::string tag = m.str();
+        out.append(svg, last, static_cast<std::size_t>(m.position()) - last);
+        last = static_cast<std::size_t>(m.position() + m.length());
+        if (tag.find("userSpaceOnUse") != std::string::npos) {
+            out += tag;
+            continue;
+        }
+        std::string fixed;
+        std::size_t pos = 0;
+        for (auto c = std::sregex_iterator(tag.begin(), tag.end(), coordinate);
+             c != std::sregex_iterator(); ++c) {
+            fixed.append(tag, pos, static_cast<std::size_t>(c->position()) - pos);
+            double v = std::strtod((*c)[2].str().c_str(), nullptr);
+            fixed += fmt::format("{}=\"{}%\"", (*c)[1].str(), v * 100.0);
+            pos = static_cast<std::size_t>(c->position() + c->length());
+        }
+        fixed.append(tag, pos, std::string::npos);
+        out += fixed;
+    }
+    out.append(svg, last, std::string::npos);
+    return out;
+}
+
 Image surface_to_image(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
@@ -113,7 +149,10 @@ TextureRef Texture::load(const std::string& name) {
                  fmt::format("Texture: no picture for \"{}\" (drawing a placeholder)", name));
         tex = make_placeholder(name);
     } else if (path.ends_with(".svg")) {
-        std::vector<char> data = read_file(path);
+        std::vector<char> raw = read_file(path);
+        std::string text =
+            with_fractional_gradients_as_percent(std::string(raw.begin(), raw.end()));
+        std::vector<char> data(text.begin(), text.end());
         Vec2 size = svg_natural_size(data);
         if (size.x <= 0 || size.y <= 0) {
             log_once(LogLevel::Warning, "bad svg " + path,

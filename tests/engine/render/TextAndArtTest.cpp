@@ -153,6 +153,20 @@ TEST_F(TextAndArtTest, SvgArtIsRasterisedAtItsNaturalSizeTimesTheWindowScale) {
     EXPECT_PRED2(near, img.get_pixel(2 * 142, 2 * 100), BLACK);
 }
 
+TEST_F(TextAndArtTest, GradientsInFractionsOfTheShapeRenderAsSvgMeansThem) {
+    // Red at the centre fading to blue at the rim, given as fractions of the box.
+    add_svg("Assets/Imgs/Test/gradient.png",
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">
+<stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/>
+</radialGradient></defs><circle cx="50" cy="50" r="50" fill="url(#g)"/></svg>)svg");
+    auto* s = tree->get_root()->make_child<Sprite>("S", "Assets/Imgs/Test/gradient.png");
+    s->set_position({200, 200});
+    Image img = frame();
+    EXPECT_PRED3(near_within, img.get_pixel(200, 200), RED, 40);
+    EXPECT_PRED3(near_within, img.get_pixel(200, 153), BLUE, 40);
+}
+
 TEST_F(TextAndArtTest, MissingPictureDrawsAPlaceholderAndLogsOnce) {
     captured_logs().clear();
     set_log_sink(capture_sink);
