@@ -99,7 +99,8 @@ int run(const kv::AppOptions& options) {
         renderer.attach(tree);
         pin_loaded_libraries();
         fit_design_size(tree, window.get_size());
-        platform->window_size_changed.connect([&] { fit_design_size(tree, window.get_size()); });
+        sigc::connection refit = platform->window_size_changed.connect(
+            [&] { fit_design_size(tree, window.get_size()); });
 
         kv::ScriptedInput script;
         if (!options.input.empty() && !script.load(options.input)) {
@@ -141,6 +142,7 @@ int run(const kv::AppOptions& options) {
                 }
             }
         }
+        refit.disconnect();
     }
     kv::ScreenKeyboard::set_hook(nullptr);
     kv::Platform::install(nullptr);
