@@ -127,10 +127,14 @@ int run(const kv::AppOptions& options) {
                         dt = FRAME_SECONDS;
                     }
                 }
+                Uint64 started = SDL_GetPerformanceCounter();
                 tree.step(dt);
-                if (!options.headless &&
-                    !(SDL_GetWindowFlags(window.get_sdl_window()) & SDL_WINDOW_SHOWN)) {
-                    SDL_Delay(16);
+                if (!options.headless) {
+                    // Without vsync (or while hidden) keep to about 60 frames a second.
+                    double spent = (SDL_GetPerformanceCounter() - started) / freq;
+                    if (spent < FRAME_SECONDS - 0.001) {
+                        SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
+                    }
                 }
             }
             if (!options.screenshot.empty()) {
