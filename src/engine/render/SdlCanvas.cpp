@@ -386,8 +386,11 @@ void SdlCanvas::strip(std::span<const Vec2> in_points, std::span<const Color> in
     }
     const std::size_t n = p.size();
     const float hw = width * 0.5f;
-    // Mitred edge points on both sides of every point.
-    std::vector<Vec2> left(n), right(n);
+    // Mitred edge points on both sides of every point. Untextured lines get a
+    // one-pixel rim fading to clear on each side, standing in for antialiasing.
+    const Vec2 lps_line = local_pixel_scale();
+    const float feather = texture ? 0.0f : 1.0f / std::max({lps_line.x, lps_line.y, 1e-4f});
+    std::vector<Vec2> left(n), right(n), feather_out(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vec2 d_in, d_out;
         bool has_in = i > 0 || closed, has_out = i + 1 < n || closed;
@@ -412,6 +415,7 @@ void SdlCanvas::strip(std::span<const Vec2> in_points, std::span<const Color> in
             m.length_squared() < 1e-6f || cos_half < 0.5f ? n_out * hw : m * (hw / cos_half);
         left[i] = p[i] + offset;
         right[i] = p[i] - offset;
+        feather_out[i] = offset * (feather / hw);
     }
     std::vector<float> cum(n, 0.0f);
     for (std::size_t i = 1; i < n; ++i) {
@@ -465,11 +469,24 @@ void SdlCanvas::strip(std::span<const Vec2> in_points, std::span<const Color> in
             }
             Color ca = c[i].linear_interpolate(c[i + 1], ta);
             Color cb = c[i].linear_interpolate(c[i + 1], tb);
-            int a0 = vert(left[i].linear_interpolate(left[i + 1], ta), ca, ua, 0.0f);
-            int a1 = vert(right[i].linear_interpolate(right[i + 1], ta), ca, ua, 1.0f);
-            int b0 = vert(left[i].linear_interpolate(left[i + 1], tb), cb, ub, 0.0f);
-            int b1 = vert(right[i].linear_interpolate(right[i + 1], tb), cb, ub, 1.0f);
+            Vec2 la_pos = left[i].linear_interpolate(left[i + 1], ta);
+            Vec2 ra_pos = right[i].linear_interpolate(right[i + 1], ta);
+            Vec2 lb_pos = left[i].linear_interpolate(left[i + 1], tb);
+            Vec2 rb_pos = right[i].linear_interpolate(right[i + 1], tb);
+            int a0 = vert(la_pos, ca, ua, 0.0f);
+            int a1 = vert(ra_pos, ca, ua, 1.0f);
+            int b0 = vert(lb_pos, cb, ub, 0.0f);
+            int b1 = vert(rb_pos, cb, ub, 1.0f);
             idx.insert(idx.end(), {a0, b0, b1, a0, b1, a1});
+            if (feather > 0.0f) {
+                Vec2 fa = feather_out[i].linear_interpolate(feather_out[i + 1], ta);
+                Vec2 fb = feather_out[i].linear_interpolate(feather_out[i + 1], tb);
+                int la = vert(la_pos + fa, ca.with_alpha(0.0f), 0.0f, 0.0f);
+                int lb = vert(lb_pos + fb, cb.with_alpha(0.0f), 0.0f, 0.0f);
+                int ra = vert(ra_pos - fa, ca.with_alpha(0.0f), 0.0f, 0.0f);
+                int rb = vert(rb_pos - fb, cb.with_alpha(0.0f), 0.0f, 0.0f);
+                idx.insert(idx.end(), {la, lb, b0, la, b0, a0, a1, b1, rb, a1, rb, ra});
+            }
         }
     }
     emit(r ? r->texture : nullptr, v, idx);
