@@ -492,8 +492,9 @@ void SdlCanvas::strip(std::span<const Vec2> in_points, std::span<const Color> in
     emit(r ? r->texture : nullptr, v, idx);
 }
 
-void SdlCanvas::fill_convex(const std::vector<Vec2>& pts, Color color) {
-    if (pts.size() < 3) {
+void SdlCanvas::fill_convex(const std::vector<Vec2>& pts, Color color, bool soft_edge) {
+    const int n = static_cast<int>(pts.size());
+    if (n < 3) {
         return;
     }
     SDL_Color col = vertex_color(color);
@@ -502,8 +503,26 @@ void SdlCanvas::fill_convex(const std::vector<Vec2>& pts, Color color) {
     for (const Vec2& q : pts) {
         v.push_back({to_px(q), col, {0, 0}});
     }
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+    for (int i = 1; i + 1 < n; ++i) {
         idx.insert(idx.end(), {0, i, i + 1});
+    }
+    if (soft_edge) {
+        // A one-pixel rim fading outwards, along each corner's bisector.
+        Vec2 lps = local_pixel_scale();
+        float f = 1.0f / std::max({lps.x, lps.y, 1e-4f});
+        float sign = signed_area(pts) > 0 ? 1.0f : -1.0f;
+        SDL_Color clear = col;
+        clear.a = 0;
+        for (int i = 0; i < n; ++i) {
+            Vec2 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
+            Vec2 n1 = perp(b - a).normalized() * -sign, n2 = perp(c - b).normalized() * -sign;
+            Vec2 out = (n1 + n2).normalized() * f;
+            v.push_back({to_px(b + out), clear, {0, 0}});
+        }
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
+        }
     }
     emit(nullptr, v, idx);
 }
@@ -631,7 +650,7 @@ void SdlCanvas::draw_rounded_rect(Rect2 rect, float radius, Color color) {
             pts.push_back(centres[corner] + Vec2{std::cos(ang), std::sin(ang)} * radius);
         }
     }
-    fill_convex(pts, color);
+    fill_convex(pts, color, true);
 }
 
 const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::string& line) {

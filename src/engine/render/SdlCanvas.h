@@ -92,7 +92,7 @@ class SdlCanvas final : public Canvas {
     void quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     void strip(std::span<const Vec2> points, std::span<const Color> colors, float width,
                bool closed, const TextureRef& texture, bool stretch);
-    void fill_convex(const std::vector<Vec2>& pts, Color color);
+    void fill_convex(const std::vector<Vec2>& pts, Color color, bool soft_edge = false);
     void purge();
 
     Window& window_;
