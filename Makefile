@@ -1,5 +1,7 @@
 # Kelvora: the two set-up commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# Until the home screen exists, `make run` plays the sample level.
+ARGS ?= --level assets/levels/sample.json
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz

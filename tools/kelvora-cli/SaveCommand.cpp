@@ -8,6 +8,7 @@
 
 #include "Command.h"
 #include "Utils/GameState.h"
+#include "engine/platform/DeviceId.h"
 
 namespace kv::cli {
 
@@ -19,27 +20,11 @@ struct SaveArgs {
     std::string device_id;
 };
 
-/// The id the desktop game uses for this machine: the systemd or D-Bus machine id.
-std::string machine_id() {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream in(path);
-        std::string line;
-        std::getline(in, line);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            return line;
-        }
-    }
-    return {};
-}
-
 std::unique_ptr<GameState> open_state(const SaveArgs& args) {
     SaveOptions options;
     options.data_dir = args.data_dir;
     options.mode = args.encrypted ? SaveFileMode::Encrypted : SaveFileMode::Plain;
-    options.device_id = [id = args.device_id] { return id.empty() ? machine_id() : id; };
+    options.device_id = [id = args.device_id] { return id.empty() ? machine_device_id() : id; };
     return std::make_unique<GameState>(std::move(options));
 }
 

@@ -9,22 +9,9 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceId.h"
 
 namespace kv {
-
-namespace {
-
-std::string read_first_line(const char* path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r')) {
-        line.pop_back();
-    }
-    return line;
-}
-
-}  // namespace
 
 DesktopPlatform::DesktopPlatform(Window& window) : window_(window) {
     size_conn_ = window_.size_changed.connect([this] { window_size_changed.emit(); });
@@ -39,18 +26,7 @@ DesktopPlatform::~DesktopPlatform() {
 }
 
 std::string DesktopPlatform::get_unique_id() const {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::string id = read_first_line(path);
-        if (!id.empty()) {
-            return id;
-        }
-    }
-    // No machine id: the host name still ties the id to this machine.
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    log_once(LogLevel::Warning, "no machine id",
-             "Platform: no machine id found; using a host-derived device id");
-    return "host-" + std::to_string(std::hash<std::string>{}(host));
+    return machine_device_id();
 }
 
 bool DesktopPlatform::open_link(const std::string& url) {

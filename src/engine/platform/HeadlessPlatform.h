@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/DeviceId.h"
 #include "engine/platform/Platform.h"
 
 namespace kv {
@@ -44,7 +45,7 @@ class HeadlessPlatform : public Platform {
     Window* window_;
     PixelSize size_;
     PixelRect safe_area_{};
-    std::string unique_id_ = "headless-device";
+    std::string unique_id_ = machine_device_id();
     bool keyboard_shown_ = false;
     bool quit_ = false;
     sigc::connection size_conn_;

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Starfield.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
@@ -39,6 +40,10 @@ std::unique_ptr<Node2D> make_stars_row() {
 
 Level::Level(std::string name) : Node2D(std::move(name)) {
     add_to_group("level");
+    // Deep space behind everything, in screen space so zooming keeps it crisp.
+    auto* background = make_child<CanvasLayer>("Background");
+    background->set_layer(-1);
+    background->make_child<Starfield>("Starfield");
     auto* cam = make_child<Camera2D>("Camera2D");
     cam->set_offset(Global::WINDOW_DEV_SIZE / 2.0f);
     make_child<Node2D>("PlayerPos")->set_position(DEFAULT_START);

@@ -25,7 +25,8 @@ class Tween;
 /// with a camera jolt) or a timeout (at once), and rates a win with
 /// Global::calculate_stars_number.
 ///
-/// Children made by the constructor: "Camera2D", "PlayerPos", "UI" (a canvas
+/// Children made by the constructor: "Background" (a canvas layer below the
+/// level with the starfield), "Camera2D", "PlayerPos", "UI" (a canvas
 /// layer holding "CountDown/Label" and "Stars"), and the animators "Tween",
 /// "DieTween", "WinTween". Builders add the bodies after these and move
 /// PlayerPos. A camera zoom z shows z times more of the level.

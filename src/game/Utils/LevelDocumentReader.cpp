@@ -17,8 +17,9 @@ struct DocumentError {
 };
 
 const std::vector<std::string> kAllowedTags = {"deadly", "massive", "target", "stargate_one_way"};
-const std::vector<std::string> kReservedNames = {"Camera2D", "PlayerPos", "UI",        "Tween",
-                                                 "DieTween", "WinTween",  "SpaceShip", "Content"};
+const std::vector<std::string> kReservedNames = {"Background", "Camera2D",  "PlayerPos",
+                                                 "UI",         "Tween",     "DieTween",
+                                                 "WinTween",   "SpaceShip", "Content"};
 const std::vector<std::string> kForcedPlayers = {"", "Default", "1", "2", "3", "4"};
 
 /// Depth of [ and { outside strings; stops counting past `limit`.
