@@ -58,32 +58,51 @@ const Json* field(const Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-void set_error(std::string* error, std::string text) {
-    if (error) {
-        *error = std::move(text);
+const char* reason_text(JsonError::Reason reason) {
+    switch (reason) {
+        case JsonError::Reason::TOO_LARGE:
+            return "text too large";
+        case JsonError::Reason::TOO_DEEP:
+            return "nested too deeply";
+        case JsonError::Reason::INVALID:
+            return "not valid JSON";
+        case JsonError::Reason::NOT_FINITE:
+            return "a number is not finite";
     }
+    return "not valid JSON";
 }
 
 }  // namespace
 
-std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits,
-                               std::string* error) {
+std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, JsonError& error) {
     if (text.size() > limits.max_bytes) {
-        set_error(error, "text too large");
+        error = {JsonError::Reason::TOO_LARGE, {}};
         return std::nullopt;
     }
     if (nesting_depth(text, limits.max_depth) > limits.max_depth) {
-        set_error(error, "nested too deeply");
+        error = {JsonError::Reason::TOO_DEEP, {}};
         return std::nullopt;
     }
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        set_error(error, "not valid JSON");
+    Json value;
+    try {
+        value = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        error = {JsonError::Reason::INVALID, e.what()};
         return std::nullopt;
     }
     if (!all_numbers_finite(value)) {
-        set_error(error, "a number is not finite");
+        error = {JsonError::Reason::NOT_FINITE, {}};
         return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits,
+                               std::string* error) {
+    JsonError reason;
+    auto value = parse_json(text, limits, reason);
+    if (!value && error) {
+        *error = reason_text(reason.reason);
     }
     return value;
 }

@@ -18,9 +18,19 @@ struct JsonLimits {
     int max_depth = 32;
 };
 
+/// Why `parse_json` refused a text; `detail` holds the parser's own words for INVALID.
+struct JsonError {
+    enum class Reason { TOO_LARGE, TOO_DEEP, INVALID, NOT_FINITE };
+    Reason reason = Reason::INVALID;
+    std::string detail;
+};
+
 /// Parses outside text. Nothing when it is larger or nested deeper than `limits`, is not
 /// valid JSON (which includes invalid UTF-8) or holds a number that is not finite. The
 /// reason goes to `error` when given.
+std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, JsonError& error);
+
+/// As above, with the reason as a short text.
 std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits = {},
                                std::string* error = nullptr);
 

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/io/Json.h"
+
 namespace kv {
 
 namespace {
@@ -21,37 +23,6 @@ const std::vector<std::string> kReservedNames = {"Background", "Camera2D",  "Pla
                                                  "UI",         "Tween",     "DieTween",
                                                  "WinTween",   "SpaceShip", "Content"};
 const std::vector<std::string> kForcedPlayers = {"", "Default", "1", "2", "3", "4"};
-
-/// Depth of [ and { outside strings; stops counting past `limit`.
-int json_text_depth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) {
-                return deepest;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 /// Outside text as it may appear in a message: short, without control characters.
 std::string printable(const std::string& text) {
@@ -666,20 +637,24 @@ LevelDocumentResult failure(std::string message) {
 }  // namespace
 
 LevelDocumentResult LevelDocumentReader::parse(std::string_view text) {
-    if (text.size() > MAX_FILE_BYTES) {
-        return failure("the document is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    JsonError error;
+    auto json = parse_json(text, {MAX_FILE_BYTES, MAX_JSON_DEPTH}, error);
+    if (json) {
+        return from_json(*json);
     }
-    if (json_text_depth(text, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) {
-        return failure("the document is nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
-                       " levels");
+    switch (error.reason) {
+        case JsonError::Reason::TOO_LARGE:
+            return failure("the document is larger than " + std::to_string(MAX_FILE_BYTES) +
+                           " bytes");
+        case JsonError::Reason::TOO_DEEP:
+            return failure("the document is nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                           " levels");
+        case JsonError::Reason::NOT_FINITE:
+            return failure("not valid JSON: a number is not finite");
+        case JsonError::Reason::INVALID:
+            break;
     }
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return failure(std::string("not valid JSON: ") + e.what());
-    }
-    return from_json(json);
+    return failure("not valid JSON: " + error.detail);
 }
 
 LevelDocumentResult LevelDocumentReader::from_json(const nlohmann::json& json) {
