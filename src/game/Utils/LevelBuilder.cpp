@@ -166,6 +166,18 @@ std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
     return nullptr;
 }
 
+/// The level of a read document, with the reader's warnings first; the reader's error otherwise.
+LevelBuildResult build_read(const LevelDocumentResult& read, LevelBuilder::RootFactory make_root) {
+    if (!read.ok()) {
+        LevelBuildResult failed;
+        failed.error = read.error;
+        return failed;
+    }
+    LevelBuildResult built = LevelBuilder::build(*read.document, std::move(make_root));
+    built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
+    return built;
+}
+
 }  // namespace
 
 const char* LevelBuilder::template_for(const ItemRecord& item) {
@@ -258,27 +270,11 @@ Level::Factory LevelBuilder::make_factory(LevelDocument document, RootFactory ma
 }
 
 LevelBuildResult LevelBuilder::build_from_text(std::string_view text, RootFactory make_root) {
-    LevelDocumentResult read = LevelDocumentReader::parse(text);
-    if (!read.ok()) {
-        LevelBuildResult failed;
-        failed.error = read.error;
-        return failed;
-    }
-    LevelBuildResult built = build(*read.document, std::move(make_root));
-    built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
-    return built;
+    return build_read(LevelDocumentReader::parse(text), std::move(make_root));
 }
 
 LevelBuildResult LevelBuilder::build_from_file(const std::string& path, RootFactory make_root) {
-    LevelDocumentResult read = LevelDocumentReader::load_file(path);
-    if (!read.ok()) {
-        LevelBuildResult failed;
-        failed.error = read.error;
-        return failed;
-    }
-    LevelBuildResult built = build(*read.document, std::move(make_root));
-    built.warnings.insert(built.warnings.begin(), read.warnings.begin(), read.warnings.end());
-    return built;
+    return build_read(LevelDocumentReader::load_file(path), std::move(make_root));
 }
 
 int LevelBuilder::register_level_documents(const std::string& dir) {
