@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Command.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Templates.h"
 #include "game/GameTemplates.h"
@@ -49,34 +50,46 @@ std::optional<Vec2> parse_drag(const std::string& text) {
     return Vec2{*x, *y};
 }
 
-std::optional<FlightInput> read_flight_input(const std::string& level_file, const std::string& drag,
-                                             const std::string& craft) {
+void add_flight_options(CLI::App& cmd, FlightArgs& args) {
+    cmd.add_option("--level", args.level, "Level document (JSON)")->required();
+    cmd.add_option("--drag", args.drag, "Drag vector from the craft, \"DX,DY\"")->required();
+    cmd.add_option("--craft", args.craft, "Spacecraft template key (Default, 1 to 5)");
+}
+
+void fail_level(const std::string& level_file, const std::string& message) {
+    std::fprintf(stderr, "error: %s: %s\n", level_file.c_str(), message.c_str());
+    exit_code() = EXIT_BAD_INPUT;
+}
+
+std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
     register_game_templates();
     // Tools run silent: no sound device is opened.
     Global::set_sounds(false);
-    const std::optional<Vec2> d = parse_drag(drag);
+    const std::optional<Vec2> d = parse_drag(args.drag);
     if (!d) {
         std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",
-                     drag.c_str());
+                     args.drag.c_str());
+        exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
-    if (!Templates::has("Player/" + craft)) {
+    if (!Templates::has("Player/" + args.craft)) {
         std::fprintf(stderr, "error: unknown spacecraft \"%s\" (use Default or 1 to 5)\n",
-                     craft.c_str());
+                     args.craft.c_str());
+        exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
-    LevelDocumentResult doc = LevelDocumentReader::load_file(level_file);
+    LevelDocumentResult doc = LevelDocumentReader::load_file(args.level);
     if (!doc.ok()) {
-        std::fprintf(stderr, "error: %s: %s\n", level_file.c_str(), doc.error.c_str());
+        fail_level(args.level, doc.error);
         return std::nullopt;
     }
     // Build once now so a document that reads but cannot be built fails here, clearly.
     LevelBuildResult built = LevelBuilder::build(*doc.document);
     if (!built.ok()) {
-        std::fprintf(stderr, "error: %s: %s\n", level_file.c_str(), built.error.c_str());
+        fail_level(args.level, built.error);
         return std::nullopt;
     }
-    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, craft};
+    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, args.craft};
 }
 
 }  // namespace kv::cli

@@ -12,9 +12,7 @@ namespace {
 constexpr std::int64_t MAX_WAIT_TICKS = 36000;
 
 struct FlyOptions {
-    std::string level;
-    std::string drag;
-    std::string craft = "Default";
+    FlightArgs flight;
     std::int64_t wait_ticks = 0;
     bool trace = false;
 };
@@ -26,10 +24,8 @@ void run_fly(const FlyOptions& options) {
         exit_code() = EXIT_BAD_INPUT;
         return;
     }
-    std::optional<FlightInput> input =
-        read_flight_input(options.level, options.drag, options.craft);
+    std::optional<FlightInput> input = read_flight_input(options.flight);
     if (!input) {
-        exit_code() = EXIT_BAD_INPUT;
         return;
     }
     FlightRunner runner(input->level);
@@ -41,8 +37,7 @@ void run_fly(const FlyOptions& options) {
     std::string error;
     const FlightResult result = runner.fly(flight, error);
     if (!error.empty()) {
-        std::fprintf(stderr, "error: %s: %s\n", options.level.c_str(), error.c_str());
-        exit_code() = EXIT_BAD_INPUT;
+        fail_level(options.flight.level, error);
         return;
     }
     std::printf("%s\n", FlightRunner::to_json(result, options.trace).dump().c_str());
@@ -52,9 +47,7 @@ void run_fly(const FlyOptions& options) {
 const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<FlyOptions>();
     CLI::App* cmd = app.add_subcommand("fly", "Fly a level with one drag and report the outcome");
-    cmd->add_option("--level", options->level, "Level document (JSON)")->required();
-    cmd->add_option("--drag", options->drag, "Drag vector from the craft, \"DX,DY\"")->required();
-    cmd->add_option("--craft", options->craft, "Spacecraft template key (Default, 1 to 5)");
+    add_flight_options(*cmd, options->flight);
     cmd->add_option("--wait-ticks", options->wait_ticks,
                     "Physics ticks to wait before the release");
     cmd->add_flag("--trace", options->trace, "List every massive body's position at each tick");

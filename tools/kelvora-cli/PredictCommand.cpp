@@ -8,24 +8,15 @@
 namespace kv::cli {
 namespace {
 
-struct PredictOptions {
-    std::string level;
-    std::string drag;
-    std::string craft = "Default";
-};
-
-void run_predict(const PredictOptions& options) {
-    std::optional<FlightInput> input =
-        read_flight_input(options.level, options.drag, options.craft);
+void run_predict(const FlightArgs& args) {
+    std::optional<FlightInput> input = read_flight_input(args);
     if (!input) {
-        exit_code() = EXIT_BAD_INPUT;
         return;
     }
     FlightRunner runner(input->level);
     std::string error;
     if (!runner.start(input->craft, error)) {
-        std::fprintf(stderr, "error: %s: %s\n", options.level.c_str(), error.c_str());
-        exit_code() = EXIT_BAD_INPUT;
+        fail_level(args.level, error);
         return;
     }
     const Prediction prediction = runner.predict(input->drag);
@@ -34,12 +25,10 @@ void run_predict(const PredictOptions& options) {
 }
 
 const CommandRegistration registration([](CLI::App& app) {
-    auto options = std::make_shared<PredictOptions>();
+    auto args = std::make_shared<FlightArgs>();
     CLI::App* cmd = app.add_subcommand("predict", "Print the predicted path for a drag (JSON)");
-    cmd->add_option("--level", options->level, "Level document (JSON)")->required();
-    cmd->add_option("--drag", options->drag, "Drag vector from the craft, \"DX,DY\"")->required();
-    cmd->add_option("--craft", options->craft, "Spacecraft template key (Default, 1 to 5)");
-    cmd->callback([options] { run_predict(*options); });
+    add_flight_options(*cmd, *args);
+    cmd->callback([args] { run_predict(*args); });
 });
 
 }  // namespace
