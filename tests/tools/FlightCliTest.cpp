@@ -1,32 +1,21 @@
 // Runs the real kelvora-cli predict and fly on small documents.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kv::test::run_cli;
+using CliRun = kv::test::ProgramRun;
 
 class FlightCli : public ::testing::Test {
   protected:
@@ -44,35 +33,6 @@ class FlightCli : public ::testing::Test {
         return p;
     }
 
-    /// Runs kelvora-cli with `args` (no shell); outputs go through files, so a
-    /// long path never blocks a pipe.
-    CliRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), KELVORA_CLI_PATH);
-        const fs::path out = dir / "stdout.txt";
-        const fs::path err = dir / "stderr.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(o, STDOUT_FILENO);
-            dup2(e, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (auto& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        CliRun r;
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
-
     fs::path dir;
 };
 
@@ -81,7 +41,7 @@ const char* const PLANET_LEVEL = R"({"items":[{"item_type":0,"x":360,"y":1100,"n
 
 TEST_F(FlightCli, PredictPrintsTheAimersPath) {
     const CliRun r =
-        run({"predict", "--level", write("l.json", PLANET_LEVEL).string(), "--drag", "0,300"});
+        run_cli({"predict", "--level", write("l.json", PLANET_LEVEL).string(), "--drag", "0,300"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_NEAR(j["initial_velocity"][1].get<double>(), -300 * 0.0032, 1e-6);
@@ -96,7 +56,7 @@ TEST_F(FlightCli, PredictPrintsTheAimersPath) {
 
 TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {
     const fs::path level = write("l.json", PLANET_LEVEL);
-    const CliRun r = run({"fly", "--level", level.string(), "--drag", "0,300"});
+    const CliRun r = run_cli({"fly", "--level", level.string(), "--drag", "0,300"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const auto j = nlohmann::json::parse(r.out);
@@ -106,7 +66,7 @@ TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {
     EXPECT_EQ(j["path"].size(), j["ticks"].get<std::size_t>());
 
     const CliRun traced =
-        run({"fly", "--level", level.string(), "--drag", "0,300", "--trace", "--craft", "3"});
+        run_cli({"fly", "--level", level.string(), "--drag", "0,300", "--trace", "--craft", "3"});
     ASSERT_EQ(traced.exit_code, 0) << traced.err;
     const auto t = nlohmann::json::parse(traced.out);
     EXPECT_EQ(t["outcome"], "win");
@@ -128,7 +88,7 @@ TEST_F(FlightCli, BadInputIsOneLineOnStderrAndExitTwo) {
         {"fly", "--level", good.string(), "--drag", "0,300", "--wait-ticks", "-1"},
     };
     for (const auto& args : cases) {
-        const CliRun r = run(args);
+        const CliRun r = run_cli(args);
         EXPECT_EQ(r.exit_code, 2) << args[2] << " " << args[4];
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

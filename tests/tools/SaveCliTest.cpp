@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,49 +8,15 @@
 #include <vector>
 
 #include "Utils/GameState.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 using namespace kv;
 
 namespace {
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-};
-
-/// Runs the real kelvora-cli with `args` (no shell), capturing stdout.
-CliRun run_cli(std::vector<std::string> args) {
-    args.insert(args.begin(), KELVORA_CLI_PATH);
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-        return {};
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_fds[1], STDOUT_FILENO);
-        close(pipe_fds[0]);
-        close(pipe_fds[1]);
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipe_fds[1]);
-    CliRun run;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-        run.out.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using kv::test::run_cli;
+using CliRun = kv::test::ProgramRun;
 
 class SaveCli : public ::testing::Test {
   protected:

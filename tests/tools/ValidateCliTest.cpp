@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,58 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+
 namespace {
 
-struct ValidateRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using ValidateRun = kv::test::ProgramRun;
 
-std::string drain(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return text;
-}
-
-/// Runs `kelvora-cli validate FILES…` (no shell), capturing both streams.
-ValidateRun validate(std::vector<std::string> files) {
-    std::vector<std::string> args = {KELVORA_CLI_PATH, "validate"};
+/// Runs `kelvora-cli validate FILES…`.
+ValidateRun validate(const std::vector<std::string>& files) {
+    std::vector<std::string> args = {"validate"};
     args.insert(args.end(), files.begin(), files.end());
-    int out_fds[2];
-    int err_fds[2];
-    if (pipe(out_fds) != 0 || pipe(err_fds) != 0) {
-        return {};
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_fds[1], STDOUT_FILENO);
-        dup2(err_fds[1], STDERR_FILENO);
-        for (int fd : {out_fds[0], out_fds[1], err_fds[0], err_fds[1]}) {
-            close(fd);
-        }
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out_fds[1]);
-    close(err_fds[1]);
-    ValidateRun run;
-    // The outputs are a few lines: reading one pipe after the other cannot block.
-    run.out = drain(out_fds[0]);
-    run.err = drain(err_fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kv::test::run_cli(args);
 }
 
 TEST(ValidateCli, GoodDocumentsPrintAJsonLineEach) {
