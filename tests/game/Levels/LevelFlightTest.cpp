@@ -9,6 +9,7 @@
 #include "game/Player/DefaultPlayer.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
+#include "support/FlyLevel.h"
 
 namespace kv {
 namespace {
@@ -22,13 +23,9 @@ Level::Factory level_from(const std::string& items) {
 }
 
 FlightResult fly(const std::string& items, Vec2 drag) {
-    FlightRunner runner(level_from(items));
     FlightOptions options;
     options.drag = drag;
-    std::string error;
-    FlightResult result = runner.fly(options, error);
-    EXPECT_TRUE(error.empty()) << error;
-    return result;
+    return test::fly_level(level_from(items), options);
 }
 
 const char* const FAR_TARGET = R"({"item_type":1,"x":60,"y":60,"name":"Goal"})";
@@ -203,10 +200,9 @@ TEST(LevelFlight, AFlightIsTheSameEveryTime) {
     options.trace = true;
     std::string dumps[2];
     for (std::string& dump : dumps) {
-        FlightRunner runner(LevelBuilder::make_factory(*read.document));
-        std::string error;
-        dump = FlightRunner::to_json(runner.fly(options, error), true).dump();
-        EXPECT_TRUE(error.empty()) << error;
+        const FlightResult result =
+            test::fly_level(LevelBuilder::make_factory(*read.document), options);
+        dump = FlightRunner::to_json(result, true).dump();
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_GT(dumps[0].size(), 1000u);

@@ -6,6 +6,7 @@
 #include "game/Levels/FlightRunner.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
+#include "support/FlyLevel.h"
 
 namespace kv {
 namespace {
@@ -23,15 +24,11 @@ const char* const CROSSING = R"({"items": [
 FlightResult fly_after(std::int64_t wait_ticks) {
     LevelDocumentResult read = LevelDocumentReader::parse(CROSSING);
     EXPECT_TRUE(read.ok()) << read.error;
-    FlightRunner runner(LevelBuilder::make_factory(*read.document));
     FlightOptions options;
     options.drag = {0.0f, 300.0f};
     options.wait_ticks = wait_ticks;
     options.trace = true;
-    std::string error;
-    FlightResult result = runner.fly(options, error);
-    EXPECT_TRUE(error.empty()) << error;
-    return result;
+    return test::fly_level(LevelBuilder::make_factory(*read.document), options);
 }
 
 TEST(OrbitFlight, TheMoonIsInTheWayOnlyWhenItGetsThere) {

@@ -6,6 +6,7 @@
 #include "game/Levels/FlightRunner.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
+#include "support/FlyLevel.h"
 
 namespace kv {
 namespace {
@@ -13,13 +14,9 @@ namespace {
 const std::string TEST_LEVELS = std::string(KELVORA_SOURCE_DIR) + "/assets/levels/tests/";
 
 FlightResult fly_document(const LevelDocument& doc, Vec2 drag) {
-    FlightRunner runner(LevelBuilder::make_factory(doc));
     FlightOptions options;
     options.drag = drag;
-    std::string error;
-    FlightResult result = runner.fly(options, error);
-    EXPECT_TRUE(error.empty()) << error;
-    return result;
+    return test::fly_level(LevelBuilder::make_factory(doc), options);
 }
 
 LevelDocument load(const std::string& file) {
