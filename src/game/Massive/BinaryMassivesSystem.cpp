@@ -64,10 +64,8 @@ void BinaryMassivesSystem::_physics_process(double delta) {
 
 void BinaryMassivesSystem::move_massive_along_path(double mass, double r, double a_axis,
                                                    double delta, PathFollow2D* path_follower_node) {
-    double step = OrbitPath::direction(revolving_direction) * OrbitPath::speed(mass, r, a_axis) *
-                  delta * velocity_multiplier;
-    path_follower_node->set_offset(
-        static_cast<float>(static_cast<double>(path_follower_node->get_offset()) + step));
+    OrbitPath::advance(*path_follower_node, mass, r, a_axis, delta, velocity_multiplier,
+                       revolving_direction);
 }
 
 void BinaryMassivesSystem::freez() {

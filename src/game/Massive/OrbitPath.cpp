@@ -70,6 +70,13 @@ Curve2D OrbitPath::ellipse_curve(double a, double b) {
     return curve;
 }
 
+void OrbitPath::advance(PathFollow2D& follower, double mass, double r, double a, double delta,
+                        double velocity_multiplier, int revolving_direction) {
+    const double step =
+        direction(revolving_direction) * speed(mass, r, a) * delta * velocity_multiplier;
+    follower.set_offset(static_cast<float>(static_cast<double>(follower.get_offset()) + step));
+}
+
 double OrbitPath::speed(double mass, double r, double a) {
     if (!(r > 0.0) || !(a > 0.0) || !std::isfinite(mass)) {
         return 0.0;

@@ -31,6 +31,10 @@ class OrbitPath {
     static double speed(double mass, double r, double a);
     /// −1 (clockwise) or 1; the unset 0, and anything else, reads as clockwise.
     static int direction(int revolving_direction) { return revolving_direction == 1 ? 1 : -1; }
+    /// Moves `follower` along its path by direction × speed(mass, r, a) × delta ×
+    /// velocity_multiplier.
+    static void advance(PathFollow2D& follower, double mass, double r, double a, double delta,
+                        double velocity_multiplier, int revolving_direction);
 
     /// An orbit made for one orbiter of a system.
     struct Attached {

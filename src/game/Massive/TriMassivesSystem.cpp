@@ -77,10 +77,8 @@ void TriMassivesSystem::move_massive_along_path(double mass, double r, double a,
                                                 PathFollow2D* path_follower_node,
                                                 double velocity_multiplier,
                                                 int revolving_direction) {
-    double step = OrbitPath::direction(revolving_direction) * OrbitPath::speed(mass, r, a) * delta *
-                  velocity_multiplier;
-    path_follower_node->set_offset(
-        static_cast<float>(static_cast<double>(path_follower_node->get_offset()) + step));
+    OrbitPath::advance(*path_follower_node, mass, r, a, delta, velocity_multiplier,
+                       revolving_direction);
 }
 
 void TriMassivesSystem::freez() {
