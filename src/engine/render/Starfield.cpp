@@ -42,13 +42,13 @@ Starfield::Starfield(std::string name, std::uint64_t seed) : Node2D(std::move(na
 void Starfield::generate(std::uint64_t seed) {
     Random rng(seed);
     layers_.clear();
-    for (const LayerSpec& spec : LAYERS) {
-        Layer layer{spec.parallax, {}};
-        for (int i = 0; i < spec.count; ++i) {
+    for (const LayerSpec& layer_def : LAYERS) {
+        Layer layer{layer_def.parallax, {}};
+        for (int i = 0; i < layer_def.count; ++i) {
             Star s;
             s.position = {rng.randf(), rng.randf()};
-            s.radius = static_cast<float>(rng.randf_range(spec.min_r, spec.max_r));
-            s.brightness = static_cast<float>(rng.randf_range(spec.min_b, spec.max_b));
+            s.radius = static_cast<float>(rng.randf_range(layer_def.min_r, layer_def.max_r));
+            s.brightness = static_cast<float>(rng.randf_range(layer_def.min_b, layer_def.max_b));
             s.twinkle_phase = static_cast<float>(rng.randf_range(0.0, TAU));
             s.tint = STAR_TINTS[rng.randi_range(0, std::size(STAR_TINTS) - 1)];
             layer.stars.push_back(s);
