@@ -7,6 +7,7 @@
 #include "Utils/SavedStateCheck.h"
 #include "engine/core/Log.h"
 #include "engine/io/UserDataDir.h"
+#include "engine/platform/Platform.h"
 
 namespace kv {
 
@@ -88,7 +89,7 @@ std::string password_for(const SaveOptions& options) {
     if (options.mode != SaveFileMode::Encrypted) {
         return {};
     }
-    std::string id = options.device_id ? options.device_id() : std::string();
+    std::string id = options.device_id ? options.device_id() : Platform::current().get_unique_id();
     if (id.empty()) {
         log_error("no device id for the encrypted save file");
     }

@@ -15,7 +15,8 @@ struct SaveOptions {
     /// Folder of the save file; "" means the user-data folder.
     std::string data_dir;
     SaveFileMode mode = SaveFile::build_mode();
-    /// The device's unique id, asked once when the encrypted mode needs the password.
+    /// The device's unique id, asked once when the encrypted mode needs the password;
+    /// unset, the installed Platform's.
     std::function<std::string()> device_id;
     /// nullptr means the real file system.
     FileSystem* file_system = nullptr;

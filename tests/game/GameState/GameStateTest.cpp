@@ -6,6 +6,7 @@
 
 #include "Utils/GameState.h"
 #include "engine/io/FaultInjectingFileSystem.h"
+#include "engine/platform/HeadlessPlatform.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -414,6 +415,26 @@ TEST_F(GameStateFiles, UnusableFilesLeaveTheDefaultsAndAreKeptAside) {
         EXPECT_TRUE(after.read_game_state()) << c.what;
         EXPECT_EQ(after.get_balance(), 5) << c.what;
     }
+}
+
+TEST_F(GameStateFiles, EncryptedFileIsTiedToThePlatformsDeviceByDefault) {
+    HeadlessPlatform platform;
+    platform.set_unique_id("device-p");
+    Platform::install(&platform);
+    SaveOptions unset = options(SaveFileMode::Encrypted);
+    unset.device_id = nullptr;
+    {
+        GameState gs(unset);
+        gs.add_to_balance(8);
+        ASSERT_TRUE(gs.save_game_state());
+    }
+    GameState same_device(options(SaveFileMode::Encrypted, "device-p"));
+    EXPECT_TRUE(same_device.read_game_state());
+    EXPECT_EQ(same_device.get_balance(), 8);
+    platform.set_unique_id("device-q");
+    GameState other_device(unset);
+    EXPECT_FALSE(other_device.read_game_state());
+    Platform::install(nullptr);
 }
 
 TEST_F(GameStateFiles, SaltIsKeptAcrossRewritesAndNonceIsFresh) {
