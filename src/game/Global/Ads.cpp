@@ -276,6 +276,8 @@ void Ads::clear_video_flags_of_shown_video() {
 }
 
 double Ads::banner_pixels_to_design(int pixels) const {
+    // The visible design height, not a fixed 1280: a tall window shows 720 x 1560 or more,
+    // and the HUD and the zoom ellipse subtract this height from that visible height.
     const double design_height = get_tree() ? get_tree()->get_design_size().y : 1280.0;
     double window_height = window_pixel_size_().y;
     if (!(window_height > 0.0) || !std::isfinite(window_height)) {
