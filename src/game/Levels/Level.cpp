@@ -220,7 +220,8 @@ void Level::die(bool did_exploid) {
             20.0 * v, 0.0, 0.5, Trans::Elastic, Ease::Out);
     }
     if (Global::get_vibration()) {
-        Platform::current().vibrate(static_cast<int>(200.0 * v));
+        // Rounded: the speed is a float, and 200 × 0.7f would truncate to 139.
+        Platform::current().vibrate(static_cast<int>(std::lround(200.0 * v)));
     }
     if (tween) {
         tween->interpolate_callback(this, 1.0, [this] { replay_current_level(); });

@@ -535,8 +535,9 @@ class Validator {
     }
 
     /// Follows every entry's path through the document tree; entries whose
-    /// path names no exit stay unlinked (a warning, as in the editor).
-    void resolve_links(const std::vector<ItemRecord>& top) {
+    /// path names no exit stay unlinked (a warning, as in the editor). Their
+    /// path is dropped, so the built level never resolves it outside itself.
+    void resolve_links(std::vector<ItemRecord>& top) {
         for (std::size_t i = 0; i < top.size(); ++i) {
             check_entry(top, top[i], nullptr, "items[" + std::to_string(i) + "]");
             for (std::size_t k = 0; k < top[i].children.size(); ++k) {
@@ -546,7 +547,8 @@ class Validator {
         }
     }
 
-    void check_entry(const std::vector<ItemRecord>& top, const ItemRecord& entry,
+    // Careful: `entry` lies inside `top`; only its path changes, never a name.
+    void check_entry(const std::vector<ItemRecord>& top, ItemRecord& entry,
                      const ItemRecord* system, const std::string& where) {
         if (entry.item_type != LevelItemKind::SGE) {
             return;
@@ -563,6 +565,7 @@ class Validator {
             all_linked_ = false;
             warnings.push_back(where + ": exit_path \"" + printable(*entry.exit_path) +
                                "\" names no star gate exit; the entry stays unlinked");
+            entry.exit_path.reset();
         }
     }
 

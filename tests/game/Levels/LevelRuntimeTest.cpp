@@ -106,6 +106,19 @@ TEST(LevelRuntime, CountdownShowsThreeToZeroOneSecondApart) {
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
 }
 
+TEST(LevelRuntime, CrashVibratesFor200TimesTheCrashSpeed) {
+    const std::pair<float, int> cases[] = {{1.5f, 300}, {0.7f, 140}, {0.0f, 0}};
+    for (const auto& [speed, duration] : cases) {
+        HeadlessPlatform platform;
+        Platform::install(&platform);
+        Started s;
+        s.level().player->velocity = {0.0f, speed};
+        s.level().die(true);
+        EXPECT_EQ(platform.vibrations, std::vector<int>{duration}) << speed;
+        Platform::install(nullptr);
+    }
+}
+
 TEST(LevelRuntime, CrashJoltsTheCameraVibratesAndRestartsAfterASecond) {
     HeadlessPlatform platform;
     Platform::install(&platform);

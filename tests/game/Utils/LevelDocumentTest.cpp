@@ -215,12 +215,23 @@ TEST(LevelDocument, UnlinkedEntriesLoadWithAWarning) {
     const std::string text = level_with(
         R"({"item_type": 4, "x": 0, "y": 0, "name": "Open", "exit_path": null},
            {"item_type": 4, "x": 9, "y": 9, "name": "Stale", "exit_path": "../Gone"},
-           {"item_type": 4, "x": 9, "y": 50, "name": "ToPlanet", "exit_path": "../Planet"})");
+           {"item_type": 4, "x": 9, "y": 50, "name": "ToPlanet", "exit_path": "../Planet"},
+           {"item_type": 4, "x": 9, "y": 90, "name": "Beyond", "exit_path": "../../Outside"})");
     LevelDocumentResult r = LevelDocumentReader::parse(text);
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.warnings.size(), 3u);
+    EXPECT_EQ(r.warnings.size(), 4u);
     EXPECT_FALSE(r.document->all_is_well);
-    EXPECT_FALSE(r.document->items[2].exit_path.has_value());
+    for (std::size_t i = 2; i < r.document->items.size(); ++i) {
+        EXPECT_FALSE(r.document->items[i].exit_path.has_value()) << r.document->items[i].name;
+    }
+
+    // A path that names no exit of the level never reaches one outside it.
+    SceneTree tree;
+    tree.get_root()->make_child<StarGateExit>("Outside");
+    LevelBuildResult built = LevelBuilder::build(*r.document);
+    ASSERT_TRUE(built.ok()) << built.error;
+    Level* level = tree.get_root()->add_child(std::move(built.level));
+    EXPECT_EQ(level->get_node_as<StarGateEntry>("Beyond")->get_exit(), nullptr);
 }
 
 TEST(LevelDocument, CreatedRecordLoadsAsItIs) {
