@@ -47,7 +47,9 @@ std::unique_ptr<Level> Editor::dict_to_level(const nlohmann::ordered_json& items
 }
 
 bool Editor::dict_to_level(const nlohmann::ordered_json& items, Node& parent, Level& level) {
-    LevelDocumentResult read = LevelDocumentReader::from_items(items);
+    // Items joining a level one parent at a time: a system's members carry no
+    // start point or target of their own.
+    LevelDocumentResult read = LevelDocumentReader::from_fragment(items, &parent != &level);
     last_error_.clear();
     last_warnings_ = read.warnings;
     if (!read.ok()) {

@@ -26,7 +26,8 @@ class Editor {
     /// `last_error`) when the items are not a valid level.
     std::unique_ptr<Level> dict_to_level(const nlohmann::json& items);
     std::unique_ptr<Level> dict_to_level(const nlohmann::ordered_json& items);
-    /// Document items → bodies added under `parent` of an existing `level`.
+    /// Document items → bodies added under `parent` (the level itself, or one of
+    /// its systems, for that system's members) of an existing `level`.
     bool dict_to_level(const nlohmann::ordered_json& items, Node& parent, Level& level);
 
     /// Why the last conversion failed ("" after a success).

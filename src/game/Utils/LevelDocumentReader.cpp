@@ -115,6 +115,20 @@ class Validator {
         return list;
     }
 
+    /// The items of one parent inside a level: each item is checked as in a
+    /// whole document, but the level-wide rules (one start point, a target)
+    /// and the gate paths are left to the level they join.
+    std::vector<ItemRecord> fragment(const Json& json, bool members) {
+        std::vector<ItemRecord> list = item_list(json, "items", members ? 1 : 0);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (members && list[i].item_type == LevelItemKind::PLAYER) {
+                fail("items[" + std::to_string(i) + "]",
+                     "the start point (PLAYER) must be a top-level item");
+            }
+        }
+        return list;
+    }
+
     std::vector<std::string> warnings;
 
   private:
@@ -631,6 +645,22 @@ LevelDocumentResult run(const Json& json, bool items_only) {
     return result;
 }
 
+template <class Json>
+LevelDocumentResult run_fragment(const Json& json, bool members) {
+    LevelDocumentResult result;
+    try {
+        Validator<Json> v;
+        LevelDocument doc;
+        doc.items = v.fragment(json, members);
+        result.document = std::move(doc);
+    } catch (const DocumentError& e) {
+        result.error = e.message;
+    } catch (const std::exception& e) {
+        result.error = std::string("malformed level document: ") + e.what();
+    }
+    return result;
+}
+
 LevelDocumentResult failure(std::string message) {
     LevelDocumentResult result;
     result.error = std::move(message);
@@ -674,6 +704,11 @@ LevelDocumentResult LevelDocumentReader::from_items(const nlohmann::json& items)
 
 LevelDocumentResult LevelDocumentReader::from_items(const nlohmann::ordered_json& items) {
     return run(items, true);
+}
+
+LevelDocumentResult LevelDocumentReader::from_fragment(const nlohmann::ordered_json& items,
+                                                       bool members) {
+    return run_fragment(items, members);
 }
 
 LevelDocumentResult LevelDocumentReader::load_file(const std::string& path) {

@@ -53,6 +53,10 @@ class LevelDocumentReader {
     /// A document from only an "items" array (what the editor hands over to play).
     static LevelDocumentResult from_items(const nlohmann::json& items);
     static LevelDocumentResult from_items(const nlohmann::ordered_json& items);
+    /// The items of one parent inside a level (a system's members when
+    /// `members`): checked item by item, without the start-point and target
+    /// rules, and with gate paths left as given for the level they join.
+    static LevelDocumentResult from_fragment(const nlohmann::ordered_json& items, bool members);
     /// A document from a file; a missing, unreadable or oversized file is an error.
     static LevelDocumentResult load_file(const std::string& path);
 

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
 #include "game/Levels/Level.h"
+#include "game/Massive/BinaryMassivesSystem.h"
 #include "game/Massive/BlackHole.h"
 #include "game/Massive/Planet.h"
 #include "game/Massive/TriMassivesSystem.h"
@@ -308,6 +309,25 @@ TEST(LevelDocument, EditorItemsBecomeAPlayableLevel) {
     items.erase(0);
     EXPECT_EQ(editor.dict_to_level(items), nullptr);
     EXPECT_NE(editor.last_error().find("no start point"), std::string::npos);
+
+    // One parent at a time, as the conversion recurses into a system: the
+    // members need no start point or target of their own.
+    auto* system = level->add_child(std::make_unique<BinaryMassivesSystem>("System"));
+    const auto members = nlohmann::ordered_json::parse(R"([
+        {"item_type": 2, "x": 0, "y": 0, "name": "Centre", "mass": 100, "anti_matter": false},
+        {"item_type": 5, "x": -120, "y": 0, "name": "Exit"}])");
+    ASSERT_TRUE(editor.dict_to_level(members, *system, *level)) << editor.last_error();
+    ASSERT_EQ(system->get_child_count(), 2);
+    EXPECT_EQ(system->get_child(0)->get_name(), "Centre");
+    EXPECT_NE(level->get_node_as<StarGateExit>("System/Exit"), nullptr);
+    const auto more = nlohmann::ordered_json::parse(
+        R"([{"item_type": 2, "x": 50, "y": 60, "name": "Extra", "mass": 40, "anti_matter": false}])");
+    EXPECT_TRUE(editor.dict_to_level(more, *level, *level)) << editor.last_error();
+    EXPECT_NE(level->get_node_as<BlackHole>("Extra"), nullptr);
+    const auto start_inside =
+        nlohmann::ordered_json::parse(R"([{"item_type": 0, "x": 1, "y": 1, "name": "P"}])");
+    EXPECT_FALSE(editor.dict_to_level(start_inside, *system, *level));
+    EXPECT_NE(editor.last_error().find("top-level"), std::string::npos) << editor.last_error();
 }
 
 TEST(LevelDocument, EveryShippedDocumentBuildsAndRuns) {
