@@ -64,7 +64,9 @@ bool FlightRunner::aim(Vec2 drag) {
     aimer->external_mouse_position = drag;
     aimer->grab();
     aimer->start_aiming();
-    step_frame();
+    // Only the aimer's own frame, not a whole one: a release right after it then
+    // follows exactly the ticks the caller waited, with nothing moved meanwhile.
+    aimer->_process(TICK);
     return true;
 }
 

@@ -69,7 +69,7 @@ class FlightRunner {
     bool start(const std::string& craft, std::string& error);
     /// The path the aimer draws for `drag`, right after the start.
     Prediction predict(Vec2 drag);
-    /// Starts the level, waits, releases with the drag and flies to an outcome.
+    /// Starts the level, waits `wait_ticks` ticks, releases with the drag and flies to an outcome.
     FlightResult fly(const FlightOptions& options, std::string& error);
 
     /// Advances one frame (and one physics tick) of 1/60 s.
@@ -82,7 +82,7 @@ class FlightRunner {
     static nlohmann::ordered_json to_json(const FlightResult& result, bool trace);
 
   private:
-    /// Grabs, drags to `drag` and runs one aiming frame.
+    /// Grabs, drags to `drag` and runs the aimer's per-frame work once (no physics tick).
     bool aim(Vec2 drag);
 
     Level::Factory factory_;

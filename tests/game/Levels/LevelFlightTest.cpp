@@ -133,6 +133,20 @@ TEST(LevelFlight, ShortDragDrawsNoPathAndDoesNotLaunch) {
     EXPECT_EQ(result.path.back().craft, (Vec2{360.0f, 1100.0f}));
 }
 
+TEST(LevelFlight, TheReleaseComesAfterExactlyTheWaitedTicks) {
+    for (const std::int64_t wait : {0, 1, 60}) {
+        FlightRunner runner(level_from(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
+        FlightOptions options;
+        options.drag = {0.0f, 150.0f};
+        options.wait_ticks = wait;
+        std::string error;
+        const FlightResult result = runner.fly(options, error);
+        ASSERT_EQ(result.outcome, "win") << wait;
+        const std::uint64_t waited_ms = static_cast<std::uint64_t>(wait * 1000 / 60);
+        EXPECT_EQ(runner.level()->player->lift_off_time, waited_ms) << wait;
+    }
+}
+
 TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
     FlightRunner runner(level_from(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
     FlightOptions options;
