@@ -53,7 +53,8 @@ std::optional<Vec2> parse_drag(const std::string& text) {
 void add_flight_options(CLI::App& cmd, FlightArgs& args) {
     cmd.add_option("--level", args.level, "Level document (JSON)")->required();
     cmd.add_option("--drag", args.drag, "Drag vector from the craft, \"DX,DY\"")->required();
-    cmd.add_option("--craft", args.craft, "Spacecraft template key (Default, 1 to 5)");
+    cmd.add_option("--craft", args.craft,
+                   "The player's spacecraft (Default, 1 to 5); a level's forced_player wins");
 }
 
 void fail_level(const std::string& level_file, const std::string& message) {

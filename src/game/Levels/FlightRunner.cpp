@@ -43,11 +43,14 @@ bool FlightRunner::start(const std::string& craft, std::string& error) {
         error = "the level could not be built";
         return false;
     }
-    level->forced_player = craft;
+    // `craft` plays the player's own spacecraft: as in the game, a forced one wins.
+    if (level->forced_player.empty()) {
+        level->forced_player = craft;
+    }
     level->auto_restart = false;
     level_ = tree_.get_root()->add_child(std::move(level));
     if (!level_->player) {
-        error = "no spacecraft template \"Player/" + craft + "\"";
+        error = "no spacecraft template \"Player/" + level_->forced_player + "\"";
         return false;
     }
     return true;

@@ -18,7 +18,7 @@ namespace kv {
 /// (design units), as the aimer would see it.
 struct FlightOptions {
     Vec2 drag;
-    /// Spacecraft template key ("Default", "1" … "5").
+    /// The player's own spacecraft ("Default", "1" … "5"); a level that forces one flies that.
     std::string craft = "Default";
     /// Physics ticks between the level's start and the release (systems move meanwhile).
     std::int64_t wait_ticks = 0;
@@ -64,8 +64,9 @@ class FlightRunner {
     FlightRunner(const FlightRunner&) = delete;
     FlightRunner& operator=(const FlightRunner&) = delete;
 
-    /// Adds a fresh level with spacecraft `craft` (replacing the previous one);
-    /// false (with `error`) when the level or the craft cannot be made.
+    /// Adds a fresh level (replacing the previous one) whose player owns spacecraft
+    /// `craft`, unless the level forces another; false (with `error`) when the level
+    /// or the craft cannot be made.
     bool start(const std::string& craft, std::string& error);
     /// The path the aimer draws for `drag`, right after the start.
     Prediction predict(Vec2 drag);

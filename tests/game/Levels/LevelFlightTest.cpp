@@ -147,6 +147,32 @@ TEST(LevelFlight, TheReleaseComesAfterExactlyTheWaitedTicks) {
     }
 }
 
+// The runner's craft stands for the player's own: a level that forces one flies that.
+TEST(LevelFlight, ALevelsForcedCraftWinsOverThePlayersOwn) {
+    struct Case {
+        const char* settings;
+        const char* own;
+        double multiplier_x1000;
+    };
+    const Case cases[] = {
+        {R"({})", "3", 3.4},
+        {R"({"forced_player":"2"})", "Default", 3.3},
+        {R"({"forced_player":"2"})", "4", 3.3},
+    };
+    for (const Case& c : cases) {
+        LevelDocumentResult read = LevelDocumentReader::parse(
+            std::string(R"({"settings":)") + c.settings +
+            R"(,"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)"
+            R"({"item_type":1,"x":360,"y":700,"name":"Home"}]})");
+        ASSERT_TRUE(read.ok()) << read.error;
+        FlightRunner runner(LevelBuilder::make_factory(*read.document));
+        std::string error;
+        ASSERT_TRUE(runner.start(c.own, error)) << error;
+        EXPECT_EQ(runner.level()->player->force_multiplier_x1000, c.multiplier_x1000)
+            << c.settings << " " << c.own;
+    }
+}
+
 TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
     FlightRunner runner(level_from(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
     FlightOptions options;
