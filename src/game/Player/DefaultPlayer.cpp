@@ -173,6 +173,8 @@ void DefaultPlayer::_physics_process(double delta) {
         stop_engine();
         active = false;
         dead(false);
+        // A timed-out craft makes no last move: it could otherwise still touch
+        // a target or a deadly body after its death was reported.
         return;
     }
 
