@@ -95,4 +95,20 @@ TEST_F(FlightCli, BadInputIsOneLineOnStderrAndExitTwo) {
     }
 }
 
+TEST_F(FlightCli, OptionMisuseExitsTwoAndHelpZero) {
+    const std::string good = write("good.json", PLANET_LEVEL).string();
+    const std::vector<std::vector<std::string>> misuse = {
+        {"fly", "--level", good},
+        {"fly", "--level", good, "--drag", "0,300", "--wait-ticks", "abc"},
+        {"no-such-command"},
+    };
+    for (const auto& args : misuse) {
+        const CliRun r = run_cli(args);
+        EXPECT_EQ(r.exit_code, 2) << args[0];
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_EQ(run_cli({"fly", "--help"}).exit_code, 0);
+}
+
 }  // namespace

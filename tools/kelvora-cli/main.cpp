@@ -19,6 +19,12 @@ int main(int argc, char** argv) {
     for (auto& setup : kv::cli::commands()) {
         setup(app);
     }
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version exit 0; every misuse is bad input, like a bad document.
+        int printed = app.exit(e);
+        return printed == 0 ? kv::cli::EXIT_OK : kv::cli::EXIT_BAD_INPUT;
+    }
     return kv::cli::exit_code();
 }

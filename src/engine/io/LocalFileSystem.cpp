@@ -57,7 +57,9 @@ bool LocalFileSystem::is_directory(const std::string& path) const {
 
 std::optional<std::string> LocalFileSystem::read_file(const std::string& path,
                                                       std::size_t max_bytes) const {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO in the file's place must not block the open; plain
+    // files ignore the flag.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         log_warn("cannot open {} for reading: {}", path, errno_text());
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -712,6 +713,11 @@ LevelDocumentResult LevelDocumentReader::from_fragment(const nlohmann::ordered_j
 }
 
 LevelDocumentResult LevelDocumentReader::load_file(const std::string& path) {
+    // Only plain files: opening a FIFO or a device would block or never end.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        return failure("the level document \"" + path + "\" is not a plain file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return failure("cannot open the level document \"" + path + "\"");

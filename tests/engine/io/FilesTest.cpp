@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,8 @@ TEST_F(Files, ReadRefusesFilesOverTheLimitAndFolders) {
     EXPECT_EQ(local_.read_file(path("f"), 4), std::nullopt);
     EXPECT_EQ(local_.read_file(dir_, 100), std::nullopt);
     EXPECT_EQ(local_.read_file(path("missing"), 100), std::nullopt);
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(local_.read_file(path("fifo"), 100), std::nullopt);  // refused, not waited on
 }
 
 TEST_F(Files, AtomicReplaceLeavesTheOldOrTheNewContentAtEveryCrashPoint) {

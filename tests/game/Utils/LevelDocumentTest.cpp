@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -210,6 +211,18 @@ TEST(LevelDocument, MissingOrUnreadableFileIsAnError) {
     LevelDocumentResult r = LevelDocumentReader::load_file(LEVELS + "/no_such_level.json");
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error.find("cannot open"), std::string::npos) << r.error;
+
+    // A FIFO or a folder in the document's place is refused at once, never waited on.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kelvora-doc-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    const std::string fifo = dir + "/level.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir}) {
+        LevelDocumentResult bad = LevelDocumentReader::load_file(path);
+        EXPECT_FALSE(bad.ok());
+        EXPECT_NE(bad.error.find("not a plain file"), std::string::npos) << bad.error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelDocument, UnlinkedEntriesLoadWithAWarning) {
