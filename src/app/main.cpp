@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #include "app/FirstScene.h"
 #include "app/ScriptedInput.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/io/UserDataDir.h"
@@ -91,6 +93,15 @@ int run(const kv::AppOptions& options) {
         kv::UserDataDir::set_override(options.data_dir);
     }
 
+    // A headless run is deterministic: the clock the game reads (flight time, countdowns)
+    // advances exactly one frame per frame, however fast or slow the machine draws.
+    std::optional<kv::FakeClock> frame_clock;
+    if (options.headless) {
+        kv::SystemClock system;
+        frame_clock.emplace(0, system.unix_time());
+        frame_clock->set_local_datetime(system.local_datetime());
+    }
+
     int rc = 0;
     {
         kv::SceneTree tree;
@@ -126,6 +137,9 @@ int run(const kv::AppOptions& options) {
                     if (frame == 0) {
                         dt = FRAME_SECONDS;
                     }
+                }
+                if (frame_clock) {
+                    frame_clock->advance_seconds(dt);
                 }
                 Uint64 started = SDL_GetPerformanceCounter();
                 tree.step(dt);
