@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -51,6 +55,31 @@ std::filesystem::path temp_dir(const std::string& leaf) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+/// Starts kelvora headless without waiting (output discarded); the child's pid.
+pid_t start_kelvora(const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(KELVORA_GAME_PATH)};
+        for (const auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int wait_exit(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -105,6 +134,64 @@ TEST(KelvoraProgram, HeadlessRunWritesAScreenshotOfTheWindowSize) {
     }
     EXPECT_TRUE(varied);
     std::filesystem::remove_all(dir);
+}
+
+// The flight clock must count frames: a run held up for longer than the five-second
+// flight limit still shows the craft flying, exactly as an unhindered run does.
+TEST(KelvoraProgram, HeadlessFlightTimeCountsFramesNotTheWallClock) {
+    auto dir = temp_dir("frame_clock");
+    const auto level = dir / "drift.json";
+    std::ofstream(level) << R"({"items": [{"item_type": 0, "x": 360, "y": 640},)"
+                         << R"({"item_type": 1, "x": 680, "y": 1240, "mass": 1}]})";
+    // Pull back from the craft and let go: it drifts upward, far from the planet.
+    const auto script = dir / "launch.jsonl";
+    std::ofstream(script) << R"({"frame": 0, "kind": "press", "x": 360, "y": 640})"
+                             "\n"
+                          << R"({"frame": 1, "kind": "drag", "x": 360, "y": 700})"
+                             "\n"
+                          << R"({"frame": 2, "kind": "drag", "x": 360, "y": 760})"
+                             "\n"
+                          << R"({"frame": 3, "kind": "release", "x": 360, "y": 760})"
+                             "\n";
+    auto args = [&](const std::string& shot) {
+        return std::vector<std::string>{"--headless",
+                                        "--frames",
+                                        "300",
+                                        "--window",
+                                        "72x128",
+                                        "--level",
+                                        level.string(),
+                                        "--input",
+                                        script.string(),
+                                        "--screenshot",
+                                        (dir / shot).string(),
+                                        "--data-dir",
+                                        (dir / ("data_" + shot)).string()};
+    };
+    pid_t steady = start_kelvora(args("steady.png"));
+    pid_t held = start_kelvora(args("held.png"));
+    ASSERT_GT(steady, 0);
+    ASSERT_GT(held, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(held, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    kill(held, SIGCONT);
+    ASSERT_EQ(wait_exit(steady), 0);
+    ASSERT_EQ(wait_exit(held), 0);
+
+    auto a = Image::load((dir / "steady.png").string());
+    auto b = Image::load((dir / "held.png").string());
+    ASSERT_TRUE(a && b);
+    int differing = 0;
+    for (int y = 0; y < a->get_height(); ++y) {
+        for (int x = 0; x < a->get_width(); ++x) {
+            differing += a->get_pixel(x, y) == b->get_pixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "kept for a look: " << dir;
+    if (differing == 0) {
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(KelvoraProgram, UnreadableInputScriptFailsTheRun) {
