@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -52,8 +53,9 @@ void ScriptedInput::parse(const std::string& text, const std::string& source) {
         }
         int finger = 0;
         if (j.contains("finger")) {
-            if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0 ||
-                j["finger"].get<int>() > 9) {
+            // Read wide: a huge index must not wrap into the valid range.
+            if (!j["finger"].is_number_integer() || j["finger"].get<std::int64_t>() < 0 ||
+                j["finger"].get<std::int64_t>() > 9) {
                 bad("\"finger\" must be a whole number from 0 to 9");
                 continue;
             }

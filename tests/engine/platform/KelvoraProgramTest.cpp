@@ -114,12 +114,15 @@ TEST(KelvoraProgram, HeadlessRunWritesAScreenshotOfTheWindowSize) {
                           << "{\"frame\": 2, \"kind\": \"wiggle\", \"x\": 1, \"y\": 2}\n"
                           << "\n# a comment\n"
                           << "{\"frame\": 2, \"kind\": \"release\", \"finger\": 0, \"x\": 360, "
-                             "\"y\": 960}\n";
+                             "\"y\": 960}\n"
+                          << "{\"frame\": 3, \"kind\": \"press\", \"finger\": 4294967296, "
+                             "\"x\": 1, \"y\": 2}\n";
     ProgramRun r = kelvora({"--headless", "--frames", "4", "--window=360x640", "--screenshot", shot,
                             "--input", script.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.output.find("input.jsonl:2"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("input.jsonl:3"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("input.jsonl:7"), std::string::npos) << r.output;
     auto img = Image::load(shot);
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->get_width(), 360);
