@@ -50,7 +50,7 @@ struct Vec2 {
     constexpr float cross(Vec2 o) const { return x * o.y - y * o.x; }
     float distance_to(Vec2 o) const { return (o - *this).length(); }
     constexpr float distance_squared_to(Vec2 o) const { return (o - *this).length_squared(); }
-    /// Angle of the vector from this point to `o`.
+    /// Angle of the line from `o` to this point: atan2(y - o.y, x - o.x).
     float angle_to_point(Vec2 o) const { return (*this - o).angle(); }
     Vec2 linear_interpolate(Vec2 to, float t) const { return *this + (to - *this) * t; }
     /// Same direction, length capped at `len`.
