@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "app/AppOptions.h"
 #include "app/FirstScene.h"
 #include "app/ScriptedInput.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScreenKeyboard.h"
@@ -92,6 +95,13 @@ int run(const kv::AppOptions& options) {
     if (!options.data_dir.empty()) {
         kv::UserDataDir::set_override(options.data_dir);
     }
+    // The game's sounds are synthesised once at start, not at their first play. Headless
+    // runs mix into SDL's silent driver (unless told otherwise), like the window driver.
+    if (options.headless) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    kv::SoundLibrary::get().preload();
+    kv::AudioDevice::get().open();
 
     // A headless run is deterministic: the clock the game reads (flight time, countdowns)
     // advances exactly one frame per frame, however fast or slow the machine draws.
@@ -162,6 +172,7 @@ int run(const kv::AppOptions& options) {
         }
         refit.disconnect();
     }
+    kv::AudioDevice::get().close();
     kv::ScreenKeyboard::set_hook(nullptr);
     kv::Platform::install(nullptr);
     return rc;
