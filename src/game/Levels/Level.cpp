@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Sprite.h"
@@ -33,6 +34,11 @@ std::unique_ptr<Node2D> make_stars_row() {
                                              "Assets/Imgs/Effects/star_empty.png");
         star->set_position({(i - 1) * 150.0f, i == 1 ? -40.0f : 0.0f});
     }
+    auto* replay = row->make_child<LevelText>("Replay");
+    replay->set_position({0.0f, 190.0f});
+    replay->set_font_size(44.0f);
+    replay->set_text("Tap to play again");
+    replay->hide();
     return row;
 }
 
@@ -40,6 +46,7 @@ std::unique_ptr<Node2D> make_stars_row() {
 
 Level::Level(std::string name) : Node2D(std::move(name)) {
     add_to_group("level");
+    set_process_unhandled_input(true);
     // Deep space behind everything, in screen space so zooming keeps it crisp.
     auto* background = make_child<CanvasLayer>("Background");
     background->set_layer(-1);
@@ -261,8 +268,24 @@ void Level::show_stars(std::int64_t stars) {
         }
     }
     if (tween) {
+        // Once the stars have landed, offer another go.
+        tween->interpolate_callback(this, 0.15 * STAR_COUNT + 0.4, [this, row] {
+            if (auto* replay = row->get_node_as<LevelText>("Replay")) {
+                replay->show();
+            }
+            replay_on_tap_ = true;
+        });
         tween->start();
     }
+}
+
+void Level::_unhandled_input(InputEvent& event) {
+    if (replay_on_tap_ && event.is_action_pressed("Click")) {
+        event.handled = true;
+        replay_on_tap_ = false;
+        replay_current_level();
+    }
+    Node2D::_unhandled_input(event);
 }
 
 void Level::replay_current_level() {

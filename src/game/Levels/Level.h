@@ -79,6 +79,9 @@ class Level : public Node2D {
 
     void _ready() override;
     void _exit_tree() override;
+    /// After a win's stars have shown, a tap plays the level again (until the
+    /// win popup takes this over).
+    void _unhandled_input(InputEvent& event) override;
 
   protected:
     /// Creates and wires the spacecraft (its template from forced_player or Global).
@@ -88,6 +91,8 @@ class Level : public Node2D {
 
   private:
     std::string craft_template() const;
+
+    bool replay_on_tap_ = false;
 };
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/input/InputEvent.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Camera2D.h"
 #include "game/Levels/FlightRunner.h"
@@ -172,6 +173,28 @@ TEST(LevelRuntime, WinRatesTheLaunchAtOnceAndShowsTheStarsLater) {
         s.runner.step_frame();
     }
     EXPECT_TRUE(stars->is_visible());
+}
+
+TEST(LevelRuntime, ATapReplaysAWonLevelOnlyOnceItsStarsHaveShown) {
+    Started s;
+    Node* root = s.runner.tree().get_root();
+    Node* won = root->get_child(0);
+    s.level().win(1.0, 3.2);
+    auto tap = [&] {
+        s.runner.tree().push_input(InputEvent::touch_press({360, 300}));
+        s.runner.tree().push_input(InputEvent::touch_release({360, 300}));
+        s.runner.step_frame();
+        s.runner.step_frame();
+    };
+    tap();  // too early: the stars are still coming
+    EXPECT_EQ(root->get_child(0), won);
+    for (int i = 0; i < 120; ++i) {
+        s.runner.step_frame();
+    }
+    EXPECT_TRUE(s.level().get_node_as<CanvasItem>("UI/Stars/Replay")->is_visible());
+    tap();
+    EXPECT_NE(root->get_child(0), won);
+    EXPECT_EQ(root->get_child_count(), 1);
 }
 
 }  // namespace
