@@ -87,8 +87,17 @@ bool DefaultPlayer::sounds_on() const {
     return Global::get_sounds();
 }
 
+Node2D* DefaultPlayer::turning_part(NodeRef<Node2D>& kept, const char* name) {
+    Node2D* part = kept.get();
+    if (part == nullptr || part->get_parent() != this) {
+        part = dynamic_cast<Node2D*>(find_child(name));
+        kept = part;
+    }
+    return part;
+}
+
 void DefaultPlayer::rotate_skin(Vec2 initial_velocity) {
-    if (auto* skin = get_node_as<Node2D>("Skin")) {
+    if (Node2D* skin = turning_part(skin_, "Skin")) {
         skin->set_rotation(static_cast<float>(Gravity::get_angle_from_velocity(initial_velocity)));
     }
 }
@@ -181,10 +190,10 @@ void DefaultPlayer::_physics_process(double delta) {
     const Gravity::Step step = Gravity::step(velocity, gravity, delta);
     velocity = step.velocity;
     const float heading = static_cast<float>(Gravity::get_angle_from_velocity(velocity));
-    if (auto* skin = get_node_as<Node2D>("Skin")) {
+    if (Node2D* skin = turning_part(skin_, "Skin")) {
         skin->set_rotation(heading);
     }
-    if (auto* shape = get_node_as<Node2D>("CollsionDetecter")) {
+    if (Node2D* shape = turning_part(shape_, "CollsionDetecter")) {
         shape->set_rotation(heading);
     }
     const std::optional<KinematicCollision> hit = move_and_collide(step.displacement);

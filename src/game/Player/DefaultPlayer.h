@@ -97,8 +97,13 @@ class DefaultPlayer : public KinematicBody2D {
     void play_explosion_animation();
     bool sounds_on() const;
     Vec2 range_centre() const;
+    /// The part `name` (a direct child), looked up once and then kept by id.
+    Node2D* turning_part(NodeRef<Node2D>& kept, const char* name);
 
     std::string texture_;
+    // Turned every tick: found by name once, not every tick.
+    NodeRef<Node2D> skin_;
+    NodeRef<Node2D> shape_;
     bool counting_down_ = false;
 };
 
