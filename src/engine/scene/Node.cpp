@@ -172,6 +172,9 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    if (tree_) {
+        tree_->invalidate_order();  // exit callbacks may have walked the tree meanwhile
+    }
     return owned;
 }
 
@@ -180,6 +183,9 @@ void Node::move_child(Node* child, int to_index) {
                            [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) {
         return;
+    }
+    if (tree_) {
+        tree_->invalidate_order();
     }
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
@@ -272,6 +278,20 @@ void Node::remove_from_group(const std::string& group) {
     groups_.erase(group);
 }
 
+void Node::set_process(bool on) {
+    if (process_ != on && tree_) {
+        tree_->invalidate_order();
+    }
+    process_ = on;
+}
+
+void Node::set_physics_process(bool on) {
+    if (physics_process_ != on && tree_) {
+        tree_->invalidate_order();
+    }
+    physics_process_ = on;
+}
+
 bool Node::can_process() const {
     if (!tree_) {
         return false;
@@ -307,6 +327,7 @@ void Node::propagate_enter_tree(SceneTree* tree) {
     _enter_tree();
     tree_entered.emit();
     if (tree_) {
+        tree_->invalidate_order();
         tree_->node_added.emit(this);
     }
     // Careful: callbacks may add or remove children; walk a copy of ids.

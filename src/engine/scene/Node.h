@@ -87,9 +87,9 @@ class Node : public sigc::trackable {
     const std::set<std::string>& get_groups() const { return groups_; }
 
     // --- processing -------------------------------------------------------
-    void set_process(bool on) { process_ = on; }
+    void set_process(bool on);
     bool is_processing() const { return process_; }
-    void set_physics_process(bool on) { physics_process_ = on; }
+    void set_physics_process(bool on);
     bool is_physics_processing() const { return physics_process_; }
     void set_process_input(bool on) { process_input_ = on; }
     bool is_processing_input() const { return process_input_; }

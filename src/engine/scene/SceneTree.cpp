@@ -33,6 +33,17 @@ void collect(Node* n, std::vector<Node*>& out) {
     }
 }
 
+std::vector<Node*> resolve_all(const std::vector<NodeId>& ids) {
+    std::vector<Node*> out;
+    out.reserve(ids.size());
+    for (NodeId id : ids) {
+        if (Node* n = id.resolve()) {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
@@ -59,16 +70,37 @@ void SceneTree::set_design_size(Vec2 size) {
     screen_resized.emit();
 }
 
+const SceneTree::NodeOrder& SceneTree::node_order() const {
+    if (order_valid_) {
+        return order_;
+    }
+    std::vector<Node*> nodes;
+    collect(root_.get(), nodes);
+    order_.all.clear();
+    order_.process.clear();
+    order_.physics.clear();
+    for (Node* n : nodes) {
+        order_.all.push_back(n->get_id());
+        if (n->process_) {
+            order_.process.push_back(n->get_id());
+        }
+        if (n->physics_process_) {
+            order_.physics.push_back(n->get_id());
+        }
+    }
+    order_valid_ = true;
+    return order_;
+}
+
 std::vector<Node*> SceneTree::all_nodes() const {
-    std::vector<Node*> out;
-    collect(root_.get(), out);
-    return out;
+    return resolve_all(node_order().all);
 }
 
 std::vector<Node*> SceneTree::get_nodes_in_group(const std::string& group) const {
     std::vector<Node*> out;
-    for (Node* n : all_nodes()) {
-        if (n->is_in_group(group)) {
+    for (NodeId id : node_order().all) {
+        Node* n = id.resolve();
+        if (n && n->is_in_group(group)) {
             out.push_back(n);
         }
     }
@@ -94,11 +126,8 @@ void SceneTree::push_input(const InputEvent& event) {
 void SceneTree::dispatch_input(InputEvent& event) {
     input_state_.feed(event, frame_);
     // Reverse tree order: later siblings and children before their parents.
-    std::vector<NodeId> order;
-    for (Node* n : all_nodes()) {
-        order.push_back(n->get_id());
-    }
-    std::reverse(order.begin(), order.end());
+    const std::vector<NodeId>& all = node_order().all;
+    const std::vector<NodeId> order(all.rbegin(), all.rend());
     for (NodeId id : order) {
         if (event.handled) {
             return;
@@ -138,12 +167,8 @@ void SceneTree::step(double frame_delta) {
 
     process_frame.emit();
     {
-        std::vector<NodeId> ids;
-        for (Node* n : all_nodes()) {
-            if (n->process_) {
-                ids.push_back(n->get_id());
-            }
-        }
+        // A copy: handlers may add, move or free nodes.
+        const std::vector<NodeId> ids = node_order().process;
         for (NodeId id : ids) {
             Node* n = id.resolve();
             if (n && n->tree_ == this && n->process_ && n->can_process()) {
@@ -179,12 +204,7 @@ void SceneTree::physics_tick() {
     ++physics_ticks_;
     physics_frame.emit();
     const double tick = get_physics_step();
-    std::vector<NodeId> ids;
-    for (Node* n : all_nodes()) {
-        if (n->physics_process_) {
-            ids.push_back(n->get_id());
-        }
-    }
+    const std::vector<NodeId> ids = node_order().physics;
     for (NodeId id : ids) {
         Node* n = id.resolve();
         if (n && n->tree_ == this && n->physics_process_ && n->can_process()) {
@@ -268,6 +288,7 @@ void SceneTree::tick_scene_timers(double delta) {
 }
 
 void SceneTree::forget_node(Node* node) {
+    invalidate_order();
     NodeId id = node->get_id();
     tickers_.erase(std::remove_if(tickers_.begin(), tickers_.end(),
                                   [&](const auto& e) { return e.second == id; }),

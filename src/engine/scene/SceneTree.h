@@ -119,6 +119,14 @@ class SceneTree {
 
   private:
     friend class Node;
+
+    /// Tree order (pre-order) of every node, and of those that process or
+    /// physics-process, kept between frames until the tree or a flag changes.
+    struct NodeOrder {
+        std::vector<NodeId> all, process, physics;
+    };
+    const NodeOrder& node_order() const;
+    void invalidate_order() { order_valid_ = false; }
     void forget_node(Node* node);
     void run_tickers(TickPhase phase, double delta);
     void physics_tick();
@@ -134,6 +142,8 @@ class SceneTree {
     double accumulator_ = 0.0;
     Vec2 design_size_{720.0f, 1280.0f};
     Transform2D canvas_transform_;
+    mutable NodeOrder order_;
+    mutable bool order_valid_ = false;
     std::vector<std::pair<TickPhase, NodeId>> tickers_;
     std::vector<std::shared_ptr<SceneTreeTimer>> scene_timers_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

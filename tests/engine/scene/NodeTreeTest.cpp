@@ -169,3 +169,48 @@ TEST(SceneTree, AddedAndRemovedNodesAreAnnouncedWithTheirSubtrees) {
     EXPECT_EQ(log, (std::vector<std::string>{"+Level", "+Ship", "-Ship", "-Level"}));
     tree.node_removed.clear();
 }
+
+namespace {
+
+struct Ticker : Node {
+    Ticker(std::string n, std::vector<std::string>* log) : Node(std::move(n)), log_(log) {}
+    void _process(double) override { log_->push_back(get_name()); }
+    void _physics_process(double) override { log_->push_back("phys " + get_name()); }
+    std::vector<std::string>* log_;
+};
+
+}  // namespace
+
+TEST(SceneTree, ProcessWalkFollowsFlagsMovesAndRemovalsBetweenFrames) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    auto* a = root->make_child<Ticker>("A", &log);
+    auto* b = root->make_child<Ticker>("B", &log);
+    auto* c = b->make_child<Ticker>("C", &log);
+    a->set_process(true);
+    b->set_process(true);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
+
+    log.clear();
+    c->set_process(true);
+    a->set_physics_process(true);
+    root->move_child(b, 0);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "A", "phys A"}));
+
+    log.clear();
+    // A node taken out of the tree leaves every walk, even one made while it was leaving.
+    b->tree_exiting.connect([&] { (void)tree.all_nodes(); });
+    std::unique_ptr<Node> held = root->remove_child(b);
+    EXPECT_EQ(tree.all_nodes(), (std::vector<Node*>{root, a}));
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "phys A"}));
+
+    log.clear();
+    a->set_process(false);
+    root->add_child_node(std::move(held));
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "phys A"}));
+}
