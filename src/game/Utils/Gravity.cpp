@@ -98,30 +98,40 @@ std::vector<Gravity::MassPoint> Gravity::mass_points(
     return points;
 }
 
-std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_velocity, double delta_t,
-                                        const TestMove& test_move) const {
+std::vector<Vec2> Gravity::trace(Vec2 global_position, Vec2 initial_velocity, double delta_t,
+                                 const NearTest& near, const TestMove& exact) const {
     // Bodies are taken where they stand now: moving ones are not advanced.
     const std::vector<MassPoint> bodies = mass_points(massives);
     std::vector<Vec2> points;
     points.reserve(static_cast<std::size_t>(std::max<std::int64_t>(points_nbr, 0)));
     Vec2 v = initial_velocity;
     Vec2 offset;
-    Transform2D pose = Transform2D::from_trs(
-        global_position, static_cast<float>(get_angle_from_velocity(v)), {1.0f, 1.0f});
+    // The pose of the next test; turned into a transform (trigonometry) only
+    // for the moves the exact test has to see.
+    Vec2 from = global_position;
+    Vec2 from_velocity = v;
     for (std::int64_t i = 0; i < points_nbr; ++i) {
         const Step s = step(v, calculate_gravity(bodies, global_position + offset), delta_t);
         v = s.velocity;
-        if (test_move && test_move(pose, s.displacement)) {
-            break;
+        if (exact && (!near || near(from, s.displacement))) {
+            const float heading = static_cast<float>(get_angle_from_velocity(from_velocity));
+            if (exact(Transform2D::from_trs(from, heading, {1.0f, 1.0f}), s.displacement)) {
+                break;
+            }
         }
         // The next test starts from the offset before this step's move: the
         // drawn path thereby ends on the first point whose move reaches a body.
-        pose = Transform2D::from_trs(global_position + offset,
-                                     static_cast<float>(get_angle_from_velocity(v)), {1.0f, 1.0f});
+        from = global_position + offset;
+        from_velocity = v;
         offset += s.displacement;
         points.push_back(offset);
     }
     return points;
+}
+
+std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_velocity, double delta_t,
+                                        const TestMove& test_move) const {
+    return trace(global_position, initial_velocity, delta_t, NearTest{}, test_move);
 }
 
 std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_velocity, double delta_t,
@@ -149,14 +159,12 @@ std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_veloc
     for (const Circle& c : player.circles_at(start)) {
         reach = std::max(reach, c.center.distance_to(global_position) + c.radius);
     }
-    const auto test = [&](const Transform2D& from, Vec2 motion) {
-        const bool near = std::any_of(solids.begin(), solids.end(), [&](const Circle& c) {
-            return segment_distance(from.origin, motion, c.center) <=
-                   reach + c.radius + BROAD_PHASE_SLACK;
+    const auto near = [&](Vec2 from, Vec2 motion) {
+        return std::any_of(solids.begin(), solids.end(), [&](const Circle& c) {
+            return segment_distance(from, motion, c.center) <= reach + c.radius + BROAD_PHASE_SLACK;
         });
-        return near && exact(from, motion);
     };
-    return predict_path(global_position, initial_velocity, delta_t, test);
+    return trace(global_position, initial_velocity, delta_t, near, exact);
 }
 
 }  // namespace kv
