@@ -26,13 +26,13 @@ bool CanvasItem::is_visible_in_tree() const {
     return true;
 }
 
+void CanvasItem::on_parent_changed() {
+    parent_item_ = dynamic_cast<CanvasItem*>(get_parent());
+}
+
 Color CanvasItem::get_inherited_modulate() const {
     Color c = modulate_;
-    for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        auto* ci = dynamic_cast<const CanvasItem*>(n);
-        if (!ci) {
-            break;
-        }
+    for (const CanvasItem* ci = parent_item_; ci; ci = ci->parent_item_) {
         c = ci->modulate_ * c;
     }
     return c;
@@ -43,11 +43,7 @@ int CanvasItem::get_effective_z_index() const {
     if (!z_as_relative_) {
         return z;
     }
-    for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        auto* ci = dynamic_cast<const CanvasItem*>(n);
-        if (!ci) {
-            break;
-        }
+    for (const CanvasItem* ci = parent_item_; ci; ci = ci->parent_item_) {
         z += ci->z_index_;
         if (!ci->z_as_relative_) {
             break;
@@ -58,11 +54,7 @@ int CanvasItem::get_effective_z_index() const {
 
 Transform2D CanvasItem::get_global_transform() const {
     Transform2D t = get_transform();
-    for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        auto* ci = dynamic_cast<const CanvasItem*>(n);
-        if (!ci) {
-            break;
-        }
+    for (const CanvasItem* ci = parent_item_; ci; ci = ci->parent_item_) {
         t = ci->get_transform() * t;
     }
     return t;

@@ -60,9 +60,17 @@ class CanvasItem : public Node {
     /// Kept for readability at call sites: the renderer redraws every frame anyway.
     void update() {}
 
+    /// The parent when it is a CanvasItem, else nullptr.
+    CanvasItem* get_parent_item() const { return parent_item_; }
+
     sigc::signal<void()> visibility_changed;
 
+  protected:
+    void on_parent_changed() override;
+
   private:
+    // Transform and modulate walks run every frame; the cast is done once per reparent.
+    CanvasItem* parent_item_ = nullptr;
     bool visible_ = true;
     Color modulate_;
     Color self_modulate_;

@@ -147,6 +147,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> child, bool legible_unique_name
     raw->name_ = unique_name_for(raw->name_, raw, legible_unique_name);
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    raw->on_parent_changed();
     if (tree_) {
         raw->propagate_enter_tree(tree_);
         raw->propagate_ready();
@@ -172,6 +173,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->on_parent_changed();
     if (tree_) {
         tree_->invalidate_order();  // exit callbacks may have walked the tree meanwhile
     }

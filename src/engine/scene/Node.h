@@ -126,6 +126,10 @@ class Node : public sigc::trackable {
     sigc::signal<void()> tree_exiting;
     sigc::signal<void()> renamed;
 
+  protected:
+    /// Runs after this node was given to a parent or taken from one.
+    virtual void on_parent_changed() {}
+
   private:
     friend class SceneTree;
 

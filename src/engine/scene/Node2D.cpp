@@ -5,7 +5,7 @@
 namespace kv {
 
 Transform2D Node2D::parent_global_transform() const {
-    if (auto* p = dynamic_cast<const CanvasItem*>(get_parent())) {
+    if (const CanvasItem* p = get_parent_item()) {
         return p->get_global_transform();
     }
     return {};

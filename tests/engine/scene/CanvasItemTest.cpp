@@ -58,3 +58,24 @@ TEST(CanvasItem, ItemsBelowAPlainNodeInsideALayerStayInThatLayer) {
     EXPECT_EQ(world->get_canvas_layer(), nullptr);
     EXPECT_TRUE(world->get_global_transform_with_canvas().origin.is_equal_approx({-500, 0}));
 }
+
+TEST(CanvasItem, ReparentedItemTakesItsNewParentsTransformAndModulate) {
+    SceneTree tree;
+    auto* a = tree.get_root()->make_child<Node2D>("A");
+    a->set_position({100, 0});
+    a->set_modulate({1, 1, 1, 0.5f});
+    auto* plain = tree.get_root()->make_child<Node>("Plain");
+    auto* item = a->make_child<Node2D>("Item");
+    item->set_position({5, 0});
+    EXPECT_TRUE(item->get_global_position().is_equal_approx({105, 0}));
+
+    plain->add_child_node(a->remove_child(item));
+    EXPECT_TRUE(item->get_global_position().is_equal_approx({5, 0}));
+    EXPECT_EQ(item->get_inherited_modulate(), colors::WHITE);
+
+    auto* b = tree.get_root()->make_child<Node2D>("B");
+    b->set_position({0, 40});
+    b->add_child_node(plain->remove_child(item));
+    item->set_global_position({0, 50});
+    EXPECT_TRUE(item->get_position().is_equal_approx({0, 10}));
+}
