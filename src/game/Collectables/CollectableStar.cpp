@@ -33,10 +33,6 @@ CollectableStar::CollectableStar(std::string name)
     add_idle_animation(star_idle());
 }
 
-void CollectableStar::_ready() {
-    Collectable::_ready();
-}
-
 void CollectableStar::start_idle() {
     auto* timer = get_node_as<Timer>("Timer");
     if (timer == nullptr) {

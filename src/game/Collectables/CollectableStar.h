@@ -16,8 +16,6 @@ class CollectableStar : public Collectable {
 
     explicit CollectableStar(std::string name = "CollectableStar");
 
-    void _ready() override;
-
   protected:
     void act_on(DefaultPlayer& player) override;
     double animation_duration() const override { return ANIMATION_DURATION; }

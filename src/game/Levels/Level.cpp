@@ -99,10 +99,6 @@ void Level::_ready() {
     set_up_a_b();
 }
 
-void Level::_exit_tree() {
-    Node2D::_exit_tree();
-}
-
 std::string Level::craft_template() const {
     return forced_player.empty() ? Global::player_packed_scene() : "Player/" + forced_player;
 }

@@ -78,7 +78,6 @@ class Level : public Node2D {
     void replay_current_level();
 
     void _ready() override;
-    void _exit_tree() override;
     /// After a win's stars have shown, a tap plays the level again (until the
     /// win popup takes this over).
     void _unhandled_input(InputEvent& event) override;
