@@ -17,6 +17,8 @@ constexpr int MAX_RASTER = 4096;
 constexpr std::uint64_t RASTER_KEEP_FRAMES = 180;
 // Rasters come in quarter-octave steps, so a picture is never more than ~19% oversampled.
 constexpr float BUCKETS_PER_OCTAVE = 4.0f;
+// Circles up to this radius in pixels draw as a disc picture.
+constexpr float SMALL_CIRCLE_PX = 16.0f;
 
 std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -568,12 +570,41 @@ void SdlCanvas::draw_textured_polygon(std::span<const Vec2> points, std::span<co
     emit(r->texture, v, triangulate(p));
 }
 
+const TextureRef& SdlCanvas::disc_texture(int size) {
+    TextureRef& disc = discs_[size];
+    if (!disc) {
+        // Opaque inside, fading to clear over the outermost pixel.
+        Image img(size, size);
+        const float r = static_cast<float>(size) * 0.5f;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+                float alpha = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                img.set_pixel(x, y, Pixel{255, 255, 255, to_byte(alpha)});
+            }
+        }
+        disc = Texture::from_image(std::move(img), "<disc>");
+    }
+    return disc;
+}
+
 void SdlCanvas::draw_circle(Vec2 center, float radius, Color color) {
     if (radius <= 0.0f) {
         return;
     }
     Vec2 lps = local_pixel_scale();
     float px_r = radius * std::max(lps.x, lps.y);
+    if (px_r <= SMALL_CIRCLE_PX) {
+        // The software rasteriser pays per triangle, so a small circle (stars,
+        // sparks) is one picture of a disc rather than a fan of slivers.
+        // Stretched so the middle of the picture's rim falls on `radius`.
+        int size = static_cast<int>(std::ceil(2.0f * px_r + 1.0f));
+        float s = static_cast<float>(size);
+        Vec2 half = Vec2{1.0f, 1.0f} * (radius * s / (s - 1.0f));
+        draw_texture_rect_region(disc_texture(size), Rect2{center - half, half * 2.0f},
+                                 Rect2{{}, {s, s}}, color, false, false);
+        return;
+    }
     int segments = std::clamp(static_cast<int>(px_r * 0.9f), 12, 160);
     // A one-pixel feathered rim stands in for antialiasing.
     float feather = std::max(lps.x, lps.y) > 0 ? 1.0f / std::max(lps.x, lps.y) : 0.0f;

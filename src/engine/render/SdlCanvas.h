@@ -92,6 +92,8 @@ class SdlCanvas final : public Canvas {
     void quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     void strip(std::span<const Vec2> points, std::span<const Color> colors, float width,
                bool closed, const TextureRef& texture, bool stretch);
+    /// A white disc `size` pixels across with a one-pixel soft rim (kept per size).
+    const TextureRef& disc_texture(int size);
     void fill_convex(const std::vector<Vec2>& pts, Color color, bool soft_edge = false);
     void purge();
 
@@ -110,6 +112,7 @@ class SdlCanvas final : public Canvas {
 
     std::map<const Texture*, TextureEntry> textures_;
     std::map<std::pair<TTF_Font*, std::string>, Raster> text_;
+    std::map<int, TextureRef> discs_;  // by pixel size
 };
 
 }  // namespace kv

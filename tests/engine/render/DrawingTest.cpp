@@ -221,4 +221,40 @@ TEST_F(DrawingTest, ClipRectangleLimitsDrawingUntilPopped) {
     EXPECT_PRED2(near, img.get_pixel(310, 310), BLUE);
 }
 
+TEST_F(DrawingTest, CirclesOfEverySizeFillTheirRadiusInTheirColour) {
+    // Small ones take the disc-picture road, large ones the triangle fan.
+    struct Circles : Node2D {
+        void _draw(Canvas& c) override {
+            c.draw_circle({100, 100}, 2.5f, Color{1, 0, 0, 1});
+            c.draw_circle({200, 100}, 7.0f, Color{1, 0, 0, 1});
+            c.draw_circle({300, 100}, 15.0f, Color{0, 0, 1, 1});
+            c.draw_circle({400, 100}, 40.0f, Color{1, 0, 0, 1});
+        }
+    };
+    auto* circles = tree->get_root()->make_child<Circles>();
+    struct Case {
+        int x;
+        float r;
+        Pixel colour;
+    };
+    const Case cases[] = {
+        {100, 2.5f, RED}, {200, 7.0f, RED}, {300, 15.0f, BLUE}, {400, 40.0f, RED}};
+    Image img = frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        const int inside = static_cast<int>(c.r - 1.5f), outside = static_cast<int>(c.r + 1.5f);
+        EXPECT_PRED2(near, img.get_pixel(c.x, 100), c.colour);
+        EXPECT_PRED2(near, img.get_pixel(c.x + inside, 100), c.colour);
+        EXPECT_PRED2(near, img.get_pixel(c.x, 100 - inside), c.colour);
+        EXPECT_PRED2(near, img.get_pixel(c.x - outside - 1, 100), BLACK);
+        EXPECT_PRED2(near, img.get_pixel(c.x, 100 + outside), BLACK);
+    }
+
+    // Half opacity from the item's modulate reaches the small ones too.
+    circles->set_modulate(Color{1, 1, 1, 0.5f});
+    img = frame();
+    EXPECT_PRED2(near, img.get_pixel(200, 100), (Pixel{128, 0, 0, 255}));
+    EXPECT_PRED2(near, img.get_pixel(400, 100), (Pixel{128, 0, 0, 255}));
+}
+
 }  // namespace kv::test
