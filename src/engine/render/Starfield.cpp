@@ -34,7 +34,8 @@ const Color STAR_TINTS[] = {Color::hex(0xffffff), Color::hex(0xcfe0ff), Color::h
 
 }  // namespace
 
-Starfield::Starfield(std::string name, std::uint64_t seed) : Node2D(std::move(name)) {
+Starfield::Starfield(std::string name, std::uint64_t seed)
+    : Node2D(std::move(name)), glow_(Texture::load(GLOW)) {
     generate(seed);
     set_process(true);
 }
@@ -125,7 +126,6 @@ void Starfield::_draw(Canvas& canvas) {
     canvas.set_blend_mode(BlendMode::Replace);
     canvas.draw_texture_rect(backdrop_, Rect2{{}, vp});
     canvas.set_blend_mode(BlendMode::Mix);
-    TextureRef glow = Texture::load(GLOW);
 
     const float t = static_cast<float>(time_);
     for (const Layer& layer : layers_) {
@@ -140,7 +140,7 @@ void Starfield::_draw(Canvas& canvas) {
             Color col = s.tint.with_alpha(b);
             if (s.radius > 2.0f) {
                 float g = s.radius * 6.0f;
-                canvas.draw_texture_rect(glow, Rect2{p - Vec2{g, g}, Vec2{2 * g, 2 * g}}, false,
+                canvas.draw_texture_rect(glow_, Rect2{p - Vec2{g, g}, Vec2{2 * g, 2 * g}}, false,
                                          s.tint.with_alpha(0.35f * b));
                 canvas.draw_line(p - Vec2{s.radius * 3.5f, 0.0f}, p + Vec2{s.radius * 3.5f, 0.0f},
                                  col.with_alpha(0.45f * b), 0.8f);

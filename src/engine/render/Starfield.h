@@ -62,6 +62,7 @@ class Starfield : public Node2D {
     Color nebula_a_ = Color::hex(0x5a3aa8, 0.34f);
     Color nebula_b_ = Color::hex(0x137a9a, 0.26f);
     TextureRef backdrop_;
+    TextureRef glow_;
     Vec2 backdrop_key_;
     double time_ = 0.0;
     bool twinkle_ = true;
