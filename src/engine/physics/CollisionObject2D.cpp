@@ -52,11 +52,23 @@ bool CollisionObject2D::get_collision_mask_bit(int bit) const {
     return bit >= 0 && bit <= 31 && (mask_ >> bit & 1u) != 0;
 }
 
+const std::vector<CollisionShape2D*>& CollisionObject2D::get_shape_children() const {
+    if (!shapes_valid_) {
+        shapes_.clear();
+        for (int i = 0; i < get_child_count(); ++i) {
+            if (auto* s = dynamic_cast<CollisionShape2D*>(get_child(i))) {
+                shapes_.push_back(s);
+            }
+        }
+        shapes_valid_ = true;
+    }
+    return shapes_;
+}
+
 std::vector<CollisionShape2D*> CollisionObject2D::get_shapes() const {
     std::vector<CollisionShape2D*> out;
-    for (int i = 0; i < get_child_count(); ++i) {
-        auto* s = dynamic_cast<CollisionShape2D*>(get_child(i));
-        if (s && !s->is_disabled()) {
+    for (CollisionShape2D* s : get_shape_children()) {
+        if (!s->is_disabled()) {
             out.push_back(s);
         }
     }

@@ -32,6 +32,8 @@ class CollisionObject2D : public Node2D {
 
     /// The enabled CollisionShape2D direct children, in child order.
     std::vector<CollisionShape2D*> get_shapes() const;
+    /// Every CollisionShape2D direct child, disabled ones too, in child order.
+    const std::vector<CollisionShape2D*>& get_shape_children() const;
     /// World circles of the enabled shapes with this object at `global_pose`.
     std::vector<Circle> circles_at(const Transform2D& global_pose) const;
     /// World circles of the enabled shapes where the object stands now.
@@ -44,6 +46,7 @@ class CollisionObject2D : public Node2D {
     /// Hooks for subclasses, run after (un)registration with the world.
     virtual void on_physics_enter() {}
     virtual void on_physics_exit() {}
+    void on_children_changed() override { shapes_valid_ = false; }
 
   private:
     void join_world();
@@ -52,6 +55,9 @@ class CollisionObject2D : public Node2D {
     std::uint32_t layer_ = 1;
     std::uint32_t mask_ = 1;
     SceneTree* joined_tree_ = nullptr;
+    // Sweeps read the shapes every tick; the child list rarely changes.
+    mutable std::vector<CollisionShape2D*> shapes_;
+    mutable bool shapes_valid_ = false;
 };
 
 }  // namespace kv

@@ -67,22 +67,27 @@ PhysicsWorld* PhysicsWorld::of(SceneTree* tree) {
 }
 
 void PhysicsWorld::add(CollisionObject2D* object) {
-    if (object && std::find(objects_.begin(), objects_.end(), object->get_id()) == objects_.end()) {
-        objects_.push_back(object->get_id());
+    if (!object) {
+        return;
+    }
+    std::vector<NodeId>& list = dynamic_cast<PhysicsBody2D*>(object) ? bodies_ : areas_;
+    if (std::find(list.begin(), list.end(), object->get_id()) == list.end()) {
+        list.push_back(object->get_id());
     }
 }
 
 void PhysicsWorld::remove(CollisionObject2D* object) {
     if (object) {
-        std::erase(objects_, object->get_id());
+        std::erase(bodies_, object->get_id());
+        std::erase(areas_, object->get_id());
     }
 }
 
 std::vector<PhysicsBody2D*> PhysicsWorld::get_bodies() const {
     std::vector<PhysicsBody2D*> out;
-    for (NodeId id : objects_) {
-        if (auto* b = dynamic_cast<PhysicsBody2D*>(id.resolve())) {
-            out.push_back(b);
+    for (NodeId id : bodies_) {
+        if (Node* n = id.resolve()) {
+            out.push_back(static_cast<PhysicsBody2D*>(n));
         }
     }
     return out;
@@ -90,9 +95,9 @@ std::vector<PhysicsBody2D*> PhysicsWorld::get_bodies() const {
 
 std::vector<Area2D*> PhysicsWorld::get_areas() const {
     std::vector<Area2D*> out;
-    for (NodeId id : objects_) {
-        if (auto* a = dynamic_cast<Area2D*>(id.resolve())) {
-            out.push_back(a);
+    for (NodeId id : areas_) {
+        if (Node* n = id.resolve()) {
+            out.push_back(static_cast<Area2D*>(n));
         }
     }
     return out;
@@ -115,16 +120,16 @@ std::optional<KinematicCollision> PhysicsWorld::cast_motion(const PhysicsBody2D&
     Candidate best;
     bool overlapping = false;
 
-    for (NodeId id : objects_) {
-        auto* body = dynamic_cast<PhysicsBody2D*>(id.resolve());
-        if (!body || body == &mover ||
+    for (NodeId id : bodies_) {
+        Node* node = id.resolve();
+        auto* body = static_cast<PhysicsBody2D*>(node);
+        if (!node || body == &mover ||
             (body->get_collision_layer() & mover.get_collision_mask()) == 0 ||
             mover.has_collision_exception_with(body)) {
             continue;
         }
-        for (int i = 0; i < body->get_child_count(); ++i) {
-            auto* body_shape = dynamic_cast<CollisionShape2D*>(body->get_child(i));
-            if (!body_shape || body_shape->is_disabled()) {
+        for (CollisionShape2D* body_shape : body->get_shape_children()) {
+            if (body_shape->is_disabled()) {
                 continue;
             }
             const Circle other = body_shape->global_circle();

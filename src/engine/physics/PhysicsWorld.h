@@ -45,7 +45,9 @@ class PhysicsWorld {
     std::vector<PhysicsBody2D*> bodies_overlapping(const Area2D& area) const;
 
   private:
-    std::vector<NodeId> objects_;
+    // Kept apart so that queries need no type test per object.
+    std::vector<NodeId> bodies_;
+    std::vector<NodeId> areas_;
 };
 
 }  // namespace kv

@@ -148,6 +148,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> child, bool legible_unique_name
     raw->parent_ = this;
     children_.push_back(std::move(child));
     raw->on_parent_changed();
+    on_children_changed();
     if (tree_) {
         raw->propagate_enter_tree(tree_);
         raw->propagate_ready();
@@ -174,6 +175,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     children_.erase(it);
     owned->parent_ = nullptr;
     owned->on_parent_changed();
+    on_children_changed();
     if (tree_) {
         tree_->invalidate_order();  // exit callbacks may have walked the tree meanwhile
     }
@@ -194,6 +196,7 @@ void Node::move_child(Node* child, int to_index) {
     int n = static_cast<int>(children_.size());
     to_index = std::clamp(to_index < 0 ? n + 1 + to_index : to_index, 0, n);
     children_.insert(children_.begin() + to_index, std::move(owned));
+    on_children_changed();
 }
 
 Node* Node::get_child(int index) const {

@@ -127,6 +127,8 @@ class Node : public sigc::trackable {
     sigc::signal<void()> renamed;
 
   protected:
+    /// Runs after a child was added, removed or moved (for caches of children).
+    virtual void on_children_changed() {}
     /// Runs after this node was given to a parent or taken from one.
     virtual void on_parent_changed() {}
 

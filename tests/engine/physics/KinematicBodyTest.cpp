@@ -180,6 +180,28 @@ TEST_F(KinematicBody, CirclesFollowGlobalTransformAndScale) {
     EXPECT_NEAR(mover->get_position().x, 120.0f, 0.02f);
 }
 
+TEST_F(KinematicBody, ShapesAddedMovedOrRemovedLaterAreSeen) {
+    KinematicBody2D* mover = body("Mover", {0, 0});
+    auto* rock = tree.get_root()->make_child<KinematicBody2D>("Rock");
+    rock->set_position({100, 0});
+    EXPECT_FALSE(mover->move_and_collide({200, 0}));
+
+    mover->set_position({0, 0});
+    auto* far = rock->make_child<CollisionShape2D>("Far", 10.0f);
+    far->set_position({0, 200});
+    auto* near = rock->make_child<CollisionShape2D>("Near", 10.0f);
+    rock->move_child(near, 0);
+    auto hit = mover->move_and_collide({200, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider_shape.get(), near);
+    EXPECT_EQ(rock->get_shapes(), (std::vector<CollisionShape2D*>{near, far}));
+
+    mover->set_position({0, 0});
+    std::unique_ptr<Node> held = rock->remove_child(near);
+    EXPECT_FALSE(mover->move_and_collide({200, 0}));
+    EXPECT_EQ(rock->get_shapes(), (std::vector<CollisionShape2D*>{far}));
+}
+
 TEST_F(KinematicBody, MoverWithoutShapesMovesFreely) {
     auto* ghost = tree.get_root()->make_child<KinematicBody2D>("Ghost");
     body("Rock", {100, 0});
