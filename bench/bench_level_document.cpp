@@ -30,7 +30,13 @@ BENCHMARK(BM_ReadSampleDocument);
 
 void BM_BuildSampleLevel(benchmark::State& state) {
     kv::register_game_templates();
-    const kv::LevelDocument doc = *kv::LevelDocumentReader::parse(sample_text()).document;
+    const kv::LevelDocumentResult read = kv::LevelDocumentReader::parse(sample_text());
+    if (!read.ok()) {
+        // Without the build's asset folder there is no sample to build.
+        state.SkipWithError(read.error.c_str());
+        return;
+    }
+    const kv::LevelDocument& doc = *read.document;
     for (auto _ : state) {
         kv::LevelBuildResult built = kv::LevelBuilder::build(doc);
         benchmark::DoNotOptimize(built.level);
@@ -42,6 +48,10 @@ BENCHMARK(BM_BuildSampleLevel);
 void BM_SampleLevelPhysicsTick(benchmark::State& state) {
     kv::register_game_templates();
     kv::LevelBuildResult built = kv::LevelBuilder::build_from_text(sample_text());
+    if (!built.ok()) {
+        state.SkipWithError(built.error.c_str());
+        return;
+    }
     kv::SceneTree tree;
     tree.get_root()->add_child(std::move(built.level));
     tree.step(1.0 / 60.0);
