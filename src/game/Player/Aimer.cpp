@@ -209,13 +209,13 @@ void Aimer::_process(double /*frame_delta*/) {
         if (m > two_thirds) {
             shake(m);
         }
-        if (DefaultPlayer* craft = player()) {
+        DefaultPlayer* craft = player();
+        if (craft) {
             craft->rotate_skin(initial_velocity);
         }
         const float r = static_cast<float>(m / limit);
         path_color_ = Color{r, 1.0f - r, 0.003f, 1.0f};
         if (m > player_radius) {
-            DefaultPlayer* craft = player();
             set_path(
                 craft ? gravity.predict_path(get_global_position(), initial_velocity, delta, *craft)
                       : gravity.predict_path(get_global_position(), initial_velocity, delta,
