@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Line2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -63,5 +64,33 @@ void BM_BusyFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+
+// Five wrapped, outlined paragraphs over the backdrop, as on a hint or tutorial screen.
+void BM_TextFrame(benchmark::State& state) {
+    struct Paragraphs : kv::Node2D {
+        void _draw(kv::Canvas& canvas) override {
+            kv::TextStyle style;
+            style.size = 36.0f;
+            style.wrap = true;
+            style.outline_size = 2.0f;
+            style.shadow_offset = {0.0f, 3.0f};
+            for (int i = 0; i < 5; ++i) {
+                canvas.draw_text({{40.0f, 100.0f + 220.0f * i}, {640.0f, 200.0f}},
+                                 "Pull the craft back like a slingshot and let go: it flies "
+                                 "under the pull of every planet on its way to the target.",
+                                 style);
+            }
+        }
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Scene s({720, 1280});
+    s.tree.get_root()->make_child<kv::Starfield>();
+    s.tree.get_root()->make_child<Paragraphs>();
+    s.tree.step(1.0 / 60.0);
+    for (auto _ : state) {
+        s.tree.step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_TextFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

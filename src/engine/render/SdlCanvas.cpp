@@ -167,6 +167,9 @@ void SdlCanvas::purge() {
         }
         it = e.rasters.empty() ? textures_.erase(it) : std::next(it);
     }
+    std::erase_if(layouts_, [this](const auto& entry) {
+        return frame_ - entry.second.last_used > RASTER_KEEP_FRAMES;
+    });
     for (auto it = text_.begin(); it != text_.end();) {
         if (frame_ - it->second.last_used > RASTER_KEEP_FRAMES) {
             SDL_DestroyTexture(it->second.texture);
@@ -704,6 +707,18 @@ const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::strin
     return &(text_[key] = r);
 }
 
+const std::vector<std::string>& SdlCanvas::layout_for(std::string_view text, float size,
+                                                      float wrap_width) {
+    auto key = std::make_tuple(std::string(text), size, wrap_width);
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+        Layout layout{TextMetrics::layout_lines(text, size, wrap_width), 0};
+        it = layouts_.emplace(std::move(key), std::move(layout)).first;
+    }
+    it->second.last_used = frame_;
+    return it->second.lines;
+}
+
 void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& style) {
     if (!renderer_ || text.empty() || style.size <= 0.0f) {
         return;
@@ -714,7 +729,7 @@ void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& sty
     int outline_px = style.outline_size > 0
                          ? std::max(1, static_cast<int>(std::lround(style.outline_size * k)))
                          : 0;
-    auto lines = TextMetrics::layout_lines(text, style.size, style.wrap ? box.size.x : 0.0f);
+    const auto& lines = layout_for(text, style.size, style.wrap ? box.size.x : 0.0f);
     float lh = TextMetrics::line_height(style.size, style.line_spacing);
     float block_h = lh * static_cast<float>(lines.size());
     float y = box.position.y;

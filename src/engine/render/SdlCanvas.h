@@ -74,6 +74,10 @@ class SdlCanvas final : public Canvas {
         int height = 0;
         std::uint64_t last_used = 0;
     };
+    struct Layout {
+        std::vector<std::string> lines;
+        std::uint64_t last_used = 0;
+    };
     struct TextureEntry {
         std::weak_ptr<Texture> owner;
         std::uint64_t version = 0;
@@ -82,6 +86,8 @@ class SdlCanvas final : public Canvas {
 
     /// A raster of `texture` good for drawing it at `scale` pixels per natural unit.
     const Raster* raster_for(const TextureRef& texture, float scale);
+    /// The lines `text` breaks into (kept while in use: wrapping measures every word).
+    const std::vector<std::string>& layout_for(std::string_view text, float size, float wrap_width);
     const Raster* text_raster(TTF_Font* font, const std::string& line);
     /// Pixels per local unit along the local x and y axes.
     Vec2 local_pixel_scale() const;
@@ -112,7 +118,8 @@ class SdlCanvas final : public Canvas {
 
     std::map<const Texture*, TextureEntry> textures_;
     std::map<std::pair<TTF_Font*, std::string>, Raster> text_;
-    std::map<int, TextureRef> discs_;  // by pixel size
+    std::map<int, TextureRef> discs_;                                  // by pixel size
+    std::map<std::tuple<std::string, float, float>, Layout> layouts_;  // text, size, wrap width
 };
 
 }  // namespace kv
