@@ -51,7 +51,9 @@ ProgramRun kelvora(const std::vector<std::string>& args) {
 }
 
 std::filesystem::path temp_dir(const std::string& leaf) {
-    auto dir = std::filesystem::temp_directory_path() / ("kv_program_" + leaf);
+    // Per process: suites of several build trees may run on one machine at once.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("kv_program_" + leaf + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
