@@ -101,7 +101,10 @@ TEST(SceneTree, GroupWalkSkipsNodesFreedOnTheWayAndNotNodesAddedOnTheWay) {
     SceneTree tree;
     std::vector<NodeRef<Node>> massives;
     for (int i = 0; i < 4; ++i) {
-        auto* n = tree.get_root()->make_child<Node>("M" + std::to_string(i));
+        // Appended rather than "M" + to_string: GCC 12 -O3 warns falsely on the latter.
+        std::string name = "M";
+        name += std::to_string(i);
+        auto* n = tree.get_root()->make_child<Node>(name);
         n->add_to_group("massive");
         massives.push_back(n);
     }
