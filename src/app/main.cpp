@@ -20,6 +20,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScreenKeyboard.h"
+#include "engine/io/DataDirLock.h"
 #include "engine/io/UserDataDir.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -74,6 +75,18 @@ void fit_design_size(kv::SceneTree& tree, kv::PixelSize px) {
 }
 
 int run(const kv::AppOptions& options) {
+    if (!options.data_dir.empty()) {
+        kv::UserDataDir::set_override(options.data_dir);
+    }
+    // The game owns its data folder for the whole run: a second game or a tool saving into
+    // it would overwrite this run's progress with its own.
+    std::string busy;
+    auto data_lock =
+        kv::DataDirLock::acquire(kv::UserDataDir::path(), kv::DataDirLock::DEFAULT_WAIT, busy);
+    if (!data_lock) {
+        std::fprintf(stderr, "kelvora: %s; close it and start again\n", busy.c_str());
+        return 1;
+    }
     kv::WindowOptions wo;
     wo.size = options.window;
     wo.headless = options.headless;
@@ -92,9 +105,6 @@ int run(const kv::AppOptions& options) {
     kv::ScreenKeyboard::set_hook([&](bool shown) {
         shown ? kv::Platform::current().show_keyboard() : kv::Platform::current().hide_keyboard();
     });
-    if (!options.data_dir.empty()) {
-        kv::UserDataDir::set_override(options.data_dir);
-    }
     // The game's sounds are synthesised once at start, not at their first play. Headless
     // runs mix into SDL's silent driver (unless told otherwise), like the window driver.
     if (options.headless) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Utils/GameState.h"
+#include "engine/io/DataDirLock.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +105,7 @@ TEST_F(SaveCli, UnusableFileIsReportedAndKeptAsideByTouch) {
 
     CliRun touch = run_cli(args("touch", false));
     EXPECT_EQ(touch.exit_code, 2);
-    EXPECT_EQ(read(path() + ".bad"), encrypted);
+    EXPECT_EQ(read(path() + ".1.bad"), encrypted);
     EXPECT_EQ(run_cli(args("show", false)).exit_code, 0);
 }
 
@@ -114,4 +115,44 @@ TEST_F(SaveCli, MissingFolderShowsTheDefaultsAndBadArgumentsFail) {
     EXPECT_EQ(Json::parse(show.out)["balance"], 0);
     EXPECT_NE(run_cli({"save", "show"}).exit_code, 0) << "--data-dir is required";
     EXPECT_NE(run_cli({"save", "erase", "--data-dir", dir_}).exit_code, 0);
+}
+
+TEST_F(SaveCli, AFolderInUseIsRefusedByTheToolAndASecondGameWithoutWriting) {
+    {
+        GameState gs = store(false);
+        gs.add_to_balance(55);
+        ASSERT_TRUE(gs.save_game_state());
+    }
+    const std::string saved = read(path());
+    std::string error;
+    auto running_game = DataDirLock::acquire(dir_, std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(running_game && running_game->held());
+    const std::string in_use = "the data folder " + dir_ +
+                               " is in use by another Kelvora program (process " +
+                               std::to_string(getpid()) + ")";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {{KELVORA_CLI_PATH, "save", "touch", "--data-dir", dir_},
+         "save: " + in_use + "; nothing was written, try again once it has quit\n"},
+        {{KELVORA_GAME_PATH, "--headless", "--frames", "1", "--data-dir", dir_},
+         "kelvora: " + in_use + "; close it and start again\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = kv::test::run_program(c.args);
+        EXPECT_EQ(run.exit_code, 1) << c.args[0];
+        EXPECT_EQ(run.err, c.line);
+        EXPECT_EQ(read(path()), saved);
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "snapshot.save" || name == DataDirLock::FILE_NAME) << name;
+        }
+    }
+    CliRun show = run_cli(args("show", false));
+    EXPECT_EQ(show.exit_code, 0) << "reading beside a running game is safe";
+    EXPECT_EQ(Json::parse(show.out)["balance"], 55);
+    running_game->release();
+    EXPECT_EQ(run_cli(args("touch", false)).exit_code, 0);
 }

@@ -1,5 +1,6 @@
 // kelvora-cli save show|touch: reads the save file exactly as the game does; `show` prints
-// the merged record, `touch` saves it back through the game's own save.
+// the merged record, `touch` saves it back through the game's own save. `touch` owns the
+// data folder while it works, as the game does, so it never writes beside a running game.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "Command.h"
 #include "Utils/GameState.h"
+#include "engine/io/DataDirLock.h"
 #include "engine/platform/DeviceId.h"
 
 namespace kv::cli {
@@ -51,6 +53,14 @@ void run_show(const SaveArgs& args) {
 }
 
 void run_touch(const SaveArgs& args) {
+    std::string busy;
+    auto lock = DataDirLock::acquire(args.data_dir, DataDirLock::DEFAULT_WAIT, busy);
+    if (!lock) {
+        std::fprintf(stderr, "save: %s; nothing was written, try again once it has quit\n",
+                     busy.c_str());
+        exit_code() = 1;
+        return;
+    }
     auto state = open_state(args);
     bool usable = read_state(*state);
     if (!state->save_game_state()) {
@@ -58,9 +68,9 @@ void run_touch(const SaveArgs& args) {
         exit_code() = 1;
         return;
     }
-    if (!usable) {
-        std::fprintf(stderr, "save: the unusable file was kept as %s.bad\n",
-                     state->save_file_path().c_str());
+    if (!usable && !state->kept_aside_path().empty()) {
+        std::fprintf(stderr, "save: the unusable file was kept as %s\n",
+                     state->kept_aside_path().c_str());
     }
     exit_code() = usable ? EXIT_OK : EXIT_BAD_INPUT;
 }

@@ -1,11 +1,30 @@
 #include "engine/io/AtomicFile.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include "engine/core/Log.h"
 
 namespace kv {
 
+namespace {
+
+std::string file_name(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string AtomicFile::temp_path(const std::string& path) {
-    return path + ".tmp";
+    static std::atomic<unsigned> counter{0};
+    return path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+}
+
+bool AtomicFile::is_temp_of(const std::string& path, std::string_view name) {
+    const std::string base = file_name(path);
+    return name.size() >= base.size() + 4 && name.starts_with(base + ".") && name.ends_with(".tmp");
 }
 
 bool AtomicFile::replace(FileSystem& fs, const std::string& path, std::string_view data) {
@@ -25,11 +44,16 @@ bool AtomicFile::replace(FileSystem& fs, const std::string& path, std::string_vi
     return true;
 }
 
-void AtomicFile::remove_stale_temp(FileSystem& fs, const std::string& path) {
-    const std::string temp = temp_path(path);
-    if (fs.exists(temp)) {
-        log_info("removing {} left by an interrupted save", temp);
-        fs.remove(temp);
+void AtomicFile::remove_abandoned_temps(FileSystem& fs, const std::string& path) {
+    const std::string dir = parent_directory(path);
+    auto names = fs.list_directory(dir);
+    if (!names) {
+        return;
+    }
+    for (const std::string& name : *names) {
+        if (is_temp_of(path, name) && fs.remove_abandoned(join_path(dir, name), ABANDONED_AFTER)) {
+            log_info("removed {} left by an interrupted save", join_path(dir, name));
+        }
     }
 }
 

@@ -1,10 +1,15 @@
 #include "engine/io/FaultInjectingFileSystem.h"
 
+#include <thread>
+
 namespace kv {
 
 bool FaultInjectingFileSystem::step() {
     if (crashed_) {
         return false;
+    }
+    if (delay_.count() > 0) {
+        std::this_thread::sleep_for(delay_);
     }
     ++taken_;
     if (--budget_ <= 0) {
@@ -36,6 +41,11 @@ bool FaultInjectingFileSystem::sync_directory(const std::string& dir) {
 
 bool FaultInjectingFileSystem::remove(const std::string& path) {
     return !crashed_ && inner_.remove(path) && step();
+}
+
+bool FaultInjectingFileSystem::remove_abandoned(const std::string& path,
+                                                std::chrono::seconds min_age) {
+    return !crashed_ && inner_.remove_abandoned(path, min_age) && step();
 }
 
 bool FaultInjectingFileSystem::make_directories(const std::string& dir) {

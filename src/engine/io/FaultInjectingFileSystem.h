@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <limits>
 
 #include "engine/io/FileSystem.h"
@@ -11,6 +12,7 @@ namespace kv {
 /// A file write counts three steps (file created empty, half the data written,
 /// all data written and flushed), so a crash can tear a write. Rename, folder
 /// flush, remove and directory creation count one step each. Reads pass through.
+/// A step delay makes a writer slow, to let other processes run into its save.
 class FaultInjectingFileSystem final : public FileSystem {
   public:
     explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -20,6 +22,8 @@ class FaultInjectingFileSystem final : public FileSystem {
         budget_ = steps;
         crashed_ = steps <= 0;
     }
+    /// Sleeps this long before every step.
+    void set_step_delay(std::chrono::milliseconds delay) { delay_ = delay; }
     /// True once the simulated crash has happened.
     bool crashed() const { return crashed_; }
     /// Steps completed so far, to learn how many a whole operation takes.
@@ -35,6 +39,7 @@ class FaultInjectingFileSystem final : public FileSystem {
     bool rename(const std::string& from, const std::string& to) override;
     bool sync_directory(const std::string& dir) override;
     bool remove(const std::string& path) override;
+    bool remove_abandoned(const std::string& path, std::chrono::seconds min_age) override;
     bool make_directories(const std::string& dir) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& dir) const override {
         return inner_.list_directory(dir);
@@ -48,6 +53,7 @@ class FaultInjectingFileSystem final : public FileSystem {
     int budget_ = std::numeric_limits<int>::max();
     int taken_ = 0;
     bool crashed_ = false;
+    std::chrono::milliseconds delay_{0};
 };
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ class FileSystem {
     virtual std::optional<std::string> read_file(const std::string& path,
                                                  std::size_t max_bytes) const = 0;
     /// Creates or truncates `path`, writes all of `data`, flushes it to the disk and closes it.
+    /// The file is locked while it is written, so `remove_abandoned` leaves it alone.
     /// Not atomic on its own: see AtomicFile.
     virtual bool write_file(const std::string& path, std::string_view data) = 0;
     /// Renames `from` to `to`, atomically replacing a file at `to`.
@@ -32,6 +34,9 @@ class FileSystem {
     virtual bool sync_directory(const std::string& dir) = 0;
     /// Removes a file or an empty directory; a missing path counts as removed.
     virtual bool remove(const std::string& path) = 0;
+    /// Removes the file at `path` only when it was last changed at least `min_age` ago and no
+    /// process is writing it (holds its lock). True when it was removed.
+    virtual bool remove_abandoned(const std::string& path, std::chrono::seconds min_age) = 0;
     /// Creates `dir` and any missing parents; an existing directory counts as created.
     virtual bool make_directories(const std::string& dir) = 0;
     /// Names (not paths) of the entries of `dir`, sorted; nothing when it cannot be listed.

@@ -1,6 +1,7 @@
 #include "engine/io/LocalFileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,9 @@ bool LocalFileSystem::write_file(const std::string& path, std::string_view data)
         log_error("cannot open {} for writing: {}", path, errno_text());
         return false;
     }
+    // Marks the file as being written for `remove_abandoned` in other processes. Where the
+    // file system has no locks the write goes on: only the age then protects it.
+    ::flock(fd.get(), LOCK_EX);
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
@@ -149,6 +153,23 @@ bool LocalFileSystem::remove(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool LocalFileSystem::remove_abandoned(const std::string& path, std::chrono::seconds min_age) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (std::chrono::system_clock::now() - changed < min_age) {
+        return false;
+    }
+    // A writer holds the lock for as long as it writes; held means in use, however old.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        return false;
+    }
+    return remove(path);
 }
 
 bool LocalFileSystem::make_directories(const std::string& dir) {

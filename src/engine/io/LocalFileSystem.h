@@ -15,6 +15,7 @@ class LocalFileSystem final : public FileSystem {
     bool rename(const std::string& from, const std::string& to) override;
     bool sync_directory(const std::string& dir) override;
     bool remove(const std::string& path) override;
+    bool remove_abandoned(const std::string& path, std::chrono::seconds min_age) override;
     bool make_directories(const std::string& dir) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& dir) const override;
 };

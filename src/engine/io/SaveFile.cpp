@@ -1,10 +1,43 @@
 #include "engine/io/SaveFile.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 
 namespace kv {
+
+namespace {
+
+/// The number of a kept-aside folder entry `<base>.<n>.bad` (0 for the `<base>.bad` of
+/// older builds), or nothing when `name` is not one.
+std::optional<long> aside_number(std::string_view base, std::string_view name) {
+    if (!name.starts_with(base) || !name.ends_with(".bad")) {
+        return std::nullopt;
+    }
+    std::string_view middle = name.substr(base.size(), name.size() - base.size() - 4);
+    if (middle.empty()) {
+        return 0;
+    }
+    if (middle.size() < 2 || middle[0] != '.') {
+        return std::nullopt;
+    }
+    long n = 0;
+    auto [end, ec] = std::from_chars(middle.data() + 1, middle.data() + middle.size(), n);
+    if (ec != std::errc{} || end != middle.data() + middle.size() || n < 1 || n > 999999999) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::string base_name(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
 
 SaveFileMode SaveFile::build_mode() {
     return kv::build::IS_DEBUG ? SaveFileMode::Plain : SaveFileMode::Encrypted;
@@ -19,7 +52,7 @@ SaveFile::SaveFile(std::string path, SaveFileMode mode, FileSystem& fs,
 }
 
 SaveFile::LoadStatus SaveFile::load(std::string& text) {
-    AtomicFile::remove_stale_temp(fs_, path_);
+    AtomicFile::remove_abandoned_temps(fs_, path_);
     if (!fs_.exists(path_)) {
         return LoadStatus::Missing;
     }
@@ -40,16 +73,49 @@ SaveFile::LoadStatus SaveFile::load(std::string& text) {
     return LoadStatus::Loaded;
 }
 
+std::vector<std::string> SaveFile::kept_aside() const {
+    const std::string dir = parent_directory(path_);
+    const std::string base = base_name(path_);
+    std::vector<std::pair<long, std::string>> found;
+    for (const std::string& name : fs_.list_directory(dir).value_or(std::vector<std::string>{})) {
+        if (auto n = aside_number(base, name)) {
+            found.emplace_back(*n, join_path(dir, name));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& [n, path] : found) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 bool SaveFile::set_aside() {
     if (fs_.exists(path_)) {
-        if (!fs_.rename(path_, aside_path())) {
+        const std::vector<std::string> kept = kept_aside();
+        const long last =
+            kept.empty() ? 0 : aside_number(base_name(path_), base_name(kept.back())).value_or(0);
+        const std::string target = path_ + "." + std::to_string(last + 1) + ".bad";
+        if (!fs_.rename(path_, target)) {
             log_error("could not keep unreadable {} aside; not overwriting it", path_);
             return false;
         }
-        log_warn("kept the unreadable save as {}", aside_path());
+        log_warn("kept the unreadable save as {}", target);
+        aside_path_ = target;
+        remove_oldest_kept_aside();
     }
     set_aside_pending_ = false;
     return true;
+}
+
+void SaveFile::remove_oldest_kept_aside() {
+    std::vector<std::string> kept = kept_aside();
+    // The newest is the one just kept; only older ones beyond the bound go.
+    for (std::size_t i = 0; i + KEPT_ASIDE < kept.size(); ++i) {
+        if (fs_.remove(kept[i])) {
+            log_info("removed {}: only the last {} unreadable saves are kept", kept[i], KEPT_ASIDE);
+        }
+    }
 }
 
 bool SaveFile::store(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/FileSystem.h"
@@ -14,13 +15,17 @@ enum class SaveFileMode { Plain, Encrypted };
 
 /// One save file: plain or password-encrypted text, replaced atomically at every store.
 /// When its owner finds the content unusable it calls `set_aside_before_next_store`; the
-/// next store then renames the old file to `<path>.bad` first, so progress that could not
-/// be read is never overwritten.
+/// next store then renames the old file to `<path>.<n>.bad` first (n one more than any kept
+/// so far), so progress that could not be read is never overwritten. The last KEPT_ASIDE of
+/// them are kept; older ones are removed, the oldest first, and never the newest.
+///
+/// Several programs may use one folder; DataDirLock keeps their writes apart.
 class SaveFile {
   public:
     enum class LoadStatus { Missing, Unreadable, Loaded };
 
     static constexpr std::size_t MAX_PLAIN_BYTES = 8u << 20;
+    static constexpr int KEPT_ASIDE = 5;
 
     /// Plain text in debug builds, encrypted in release builds.
     static SaveFileMode build_mode();
@@ -29,9 +34,9 @@ class SaveFile {
     SaveFile(std::string path, SaveFileMode mode, FileSystem& fs,
              std::unique_ptr<EncryptedFile> cipher);
 
-    /// Removes a temporary file left by an interrupted store, then reads the text into `text`.
+    /// Removes temporary files abandoned by interrupted stores, then reads the text into `text`.
     LoadStatus load(std::string& text);
-    /// Asks the next `store` to keep the current file as `<path>.bad` before replacing it.
+    /// Asks the next `store` to keep the current file aside before replacing it.
     void set_aside_before_next_store() { set_aside_pending_ = true; }
     bool is_set_aside_pending() const { return set_aside_pending_; }
     /// Replaces the file with `text`, creating its folder when needed. False (logged) when
@@ -40,17 +45,21 @@ class SaveFile {
 
     const std::string& path() const { return path_; }
     SaveFileMode mode() const { return mode_; }
-    /// Where an unusable file is kept.
-    std::string aside_path() const { return path_ + ".bad"; }
+    /// Where the last unusable file was kept by this object; "" when none was.
+    const std::string& aside_path() const { return aside_path_; }
+    /// The files kept aside in the folder, oldest first (a `<path>.bad` of older builds first).
+    std::vector<std::string> kept_aside() const;
 
   private:
     bool set_aside();
+    void remove_oldest_kept_aside();
 
     std::string path_;
     SaveFileMode mode_;
     FileSystem& fs_;
     std::unique_ptr<EncryptedFile> cipher_;
     bool set_aside_pending_ = false;
+    std::string aside_path_;
 };
 
 }  // namespace kv

@@ -40,7 +40,7 @@ class GameState {
 
     // --- persistence ---------------------------------------------------------
     /// Merges the save file into the defaults. False when there was no usable file (the
-    /// defaults stay; an unusable file is kept as `<file>.bad` at the next save).
+    /// defaults stay; an unusable file is kept aside as `<file>.<n>.bad` at the next save).
     bool read_game_state();
     /// Writes the whole record atomically. False (logged) when nothing was written.
     bool save_game_state();
@@ -48,6 +48,8 @@ class GameState {
     bool save_file_was_unreadable() const { return save_file_.is_set_aside_pending(); }
     /// Full path of the save file.
     const std::string& save_file_path() const { return save_file_.path(); }
+    /// Where the last save kept an unusable file; "" when none was kept.
+    const std::string& kept_aside_path() const { return save_file_.aside_path(); }
 
     // --- settings (no save) -------------------------------------------------
     bool get_sounds() const;

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include "engine/io/LocalFileSystem.h"
 
 using namespace kv;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,17 +83,57 @@ TEST_F(Files, AtomicReplaceLeavesTheOldOrTheNewContentAtEveryCrashPoint) {
         if (now == "old") {
             EXPECT_FALSE(reported) << "a save that did not land is not reported as done";
         }
-        AtomicFile::remove_stale_temp(local_, target);
-        EXPECT_FALSE(fs::exists(AtomicFile::temp_path(target)));
         ASSERT_TRUE(AtomicFile::replace(local_, target, "old"));
     }
 }
 
-TEST_F(Files, FailedReplaceKeepsThePreviousFile) {
+TEST_F(Files, TempFilesAreUniquePerWriteAndOnlyAbandonedOnesAreRemoved) {
+    const std::string target = path("snapshot.save");
+    const std::string a = AtomicFile::temp_path(target), b = AtomicFile::temp_path(target);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.find(std::to_string(getpid())) != std::string::npos) << a;
+    for (const std::string& name : {a.substr(dir_.size() + 1), std::string("snapshot.save.tmp")}) {
+        EXPECT_TRUE(AtomicFile::is_temp_of(target, name)) << name;
+    }
+    for (const char* name :
+         {"snapshot.save", "snapshot.save.1.bad", "other.save.1-1.tmp", "x.tmp"}) {
+        EXPECT_FALSE(AtomicFile::is_temp_of(target, name)) << name;
+    }
+
+    const auto old = fs::file_time_type::clock::now() - AtomicFile::ABANDONED_AFTER - 60s;
+    const std::string fresh = path("snapshot.save.99-1.tmp"), legacy = path("snapshot.save.tmp"),
+                      busy = path("snapshot.save.98-1.tmp"), other = path("other.tmp");
+    for (const std::string& p : {fresh, legacy, busy, other}) {
+        ASSERT_TRUE(local_.write_file(p, "partial"));
+    }
+    for (const std::string& p : {legacy, busy, other}) {
+        fs::last_write_time(p, old);
+    }
+    // A writer that stalled for minutes still holds its temp file's lock.
+    const int writer = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    AtomicFile::remove_abandoned_temps(local_, target);
+    ::close(writer);
+    EXPECT_TRUE(fs::exists(fresh)) << "a temp that may be another process's save in progress";
+    EXPECT_TRUE(fs::exists(busy)) << "a temp that is being written";
+    EXPECT_FALSE(fs::exists(legacy)) << "old and not being written: abandoned";
+    EXPECT_TRUE(fs::exists(other)) << "not a temp of this file";
+    AtomicFile::remove_abandoned_temps(local_, target);
+    EXPECT_FALSE(fs::exists(busy)) << "abandoned once its writer is gone";
+}
+
+TEST_F(Files, FailedReplaceKeepsThePreviousFileAndLeavesNoTemp) {
     const std::string target = path("save");
     ASSERT_TRUE(AtomicFile::replace(local_, target, "old"));
-    // A folder where the temporary file should go makes the write fail.
-    ASSERT_TRUE(local_.make_directories(AtomicFile::temp_path(target)));
-    EXPECT_FALSE(AtomicFile::replace(local_, target, "new"));
-    EXPECT_EQ(read(target), "old");
+    // A write that fails half way (a full disk, say) and one whose rename fails.
+    for (int fail_at : {2, 3}) {
+        FaultInjectingFileSystem faulty(local_);
+        faulty.crash_after_steps(fail_at);
+        EXPECT_FALSE(AtomicFile::replace(faulty, target, "new"));
+        EXPECT_EQ(read(target), "old");
+    }
+    // A rename that fails on its own (a folder in the way): the writer removes its temp.
+    ASSERT_TRUE(local_.make_directories(path("d/save")));
+    EXPECT_FALSE(AtomicFile::replace(local_, path("d/save"), "new"));
+    EXPECT_EQ(*local_.list_directory(path("d")), (std::vector<std::string>{"save"}));
 }

@@ -254,7 +254,7 @@ TEST_F(GameStateFiles, RoundTripInBothModes) {
         EXPECT_FALSE(gs.levels_groups()["1"]["locked"].get<bool>());
         EXPECT_TRUE(gs.levels_groups()["2"]["locked"].get<bool>());
         ASSERT_NE(gs.get_level("lvl-b"), nullptr);
-        EXPECT_FALSE(fs::exists(save_path() + ".bad"));
+        EXPECT_FALSE(fs::exists(save_path() + ".1.bad"));
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(GameStateFiles, StoredRecordMergesShallowly) {
     EXPECT_FALSE(gs.levels_groups()["1"]["locked"].get<bool>());
     EXPECT_TRUE(gs.levels_groups()["2"]["locked"].get<bool>());
     ASSERT_TRUE(gs.save_game_state());
-    EXPECT_FALSE(fs::exists(save_path() + ".bad"));
+    EXPECT_FALSE(fs::exists(save_path() + ".1.bad"));
     auto back = Json::parse(read_bytes(save_path()));
     EXPECT_EQ(back["__v__"], 1);
     EXPECT_EQ(back["future_key"]["kept"], true);
@@ -345,14 +345,14 @@ TEST_F(GameStateFiles, WrongTypedValuesKeepTheirDefaultsAndTheFileIsKeptAside) {
          }},
     };
     for (const Case& c : cases) {
-        fs::remove(save_path() + ".bad");
+        fs::remove(save_path() + ".1.bad");
         write_plain(c.stored);
         const std::string original = read_bytes(save_path());
         GameState gs(options(SaveFileMode::Plain));
         EXPECT_TRUE(gs.read_game_state());
         c.check(gs);
         ASSERT_TRUE(gs.save_game_state());
-        EXPECT_EQ(read_bytes(save_path() + ".bad"), original) << c.stored.dump();
+        EXPECT_EQ(read_bytes(save_path() + ".1.bad"), original) << c.stored.dump();
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(GameStateFiles, UnusableFilesLeaveTheDefaultsAndAreKeptAside) {
          [](const std::string&) { return std::string("KVSE\x01\x01\x01", 7) + "garbage"; }},
     };
     for (const Case& c : cases) {
-        fs::remove(save_path() + ".bad");
+        fs::remove(save_path() + ".1.bad");
         {
             GameState writer(options(c.mode));
             make_progress(writer);
@@ -406,10 +406,10 @@ TEST_F(GameStateFiles, UnusableFilesLeaveTheDefaultsAndAreKeptAside) {
         EXPECT_FALSE(gs.read_game_state()) << c.what;
         EXPECT_TRUE(gs.save_file_was_unreadable()) << c.what;
         expect_defaults(gs);
-        EXPECT_FALSE(fs::exists(save_path() + ".bad")) << "only a save moves it: " << c.what;
+        EXPECT_FALSE(fs::exists(save_path() + ".1.bad")) << "only a save moves it: " << c.what;
         gs.add_to_balance(5);
         ASSERT_TRUE(gs.save_game_state()) << c.what;
-        EXPECT_EQ(read_bytes(save_path() + ".bad"), spoiled) << c.what;
+        EXPECT_EQ(read_bytes(save_path() + ".1.bad"), spoiled) << c.what;
 
         GameState after(options(c.mode, c.device));
         EXPECT_TRUE(after.read_game_state()) << c.what;
@@ -482,12 +482,20 @@ TEST_F(GameStateFiles, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewRecord) {
             ASSERT_TRUE(after.read_game_state()) << "crash after step " << crash_at;
             const double balance = after.get_balance();
             EXPECT_TRUE(balance == 1 || balance == 2) << "crash after step " << crash_at;
-            EXPECT_FALSE(fs::exists(save_path() + ".tmp")) << "stale temp removed at start";
-            EXPECT_FALSE(fs::exists(save_path() + ".bad"));
+            EXPECT_FALSE(fs::exists(save_path() + ".1.bad"));
             // Back to the old record for the next round.
             after.add_to_balance(1 - balance);
             ASSERT_TRUE(after.save_game_state());
         }
+    }
+    // The crashed saves' temporary files are never read; once old they are cleared away.
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    GameState later(options(SaveFileMode::Encrypted));
+    ASSERT_TRUE(later.read_game_state());
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().extension(), ".save") << entry.path();
     }
 }
 
@@ -503,7 +511,7 @@ TEST_F(GameStateFiles, SaveCreatesAMissingFolder) {
 TEST_F(GameStateFiles, ACrashWhileKeepingAnUnreadableFileAsideNeverLosesIt) {
     const std::string unreadable = "{\"balance\": 12";
     for (int crash_at = 0; crash_at <= 6; ++crash_at) {
-        fs::remove(save_path() + ".bad");
+        fs::remove(save_path() + ".1.bad");
         write_bytes(save_path(), unreadable);
         FaultInjectingFileSystem faulty(FileSystem::local());
         faulty.crash_after_steps(crash_at);
@@ -515,7 +523,31 @@ TEST_F(GameStateFiles, ACrashWhileKeepingAnUnreadableFileAsideNeverLosesIt) {
             gs.save_game_state();
         }
         const bool still_in_place = read_bytes(save_path()) == unreadable;
-        const bool kept_aside = read_bytes(save_path() + ".bad") == unreadable;
+        const bool kept_aside = read_bytes(save_path() + ".1.bad") == unreadable;
         EXPECT_TRUE(still_in_place || kept_aside) << "crash after step " << crash_at;
     }
+}
+
+TEST_F(GameStateFiles, EveryUnreadableSaveIsKeptAsideUpToTheLastFew) {
+    // A save of an older build kept its one unreadable file as `.bad`: it counts as the oldest.
+    write_bytes(save_path() + ".bad", "legacy");
+    std::vector<std::string> spoiled;
+    for (int i = 0; i < SaveFile::KEPT_ASIDE + 2; ++i) {
+        spoiled.push_back("{\"balance\": " + std::to_string(i));
+        write_bytes(save_path(), spoiled.back());
+        GameState gs(options(SaveFileMode::Plain));
+        EXPECT_FALSE(gs.read_game_state());
+        ASSERT_TRUE(gs.save_game_state());
+        EXPECT_EQ(gs.kept_aside_path(), save_path() + "." + std::to_string(i + 1) + ".bad");
+        EXPECT_EQ(read_bytes(gs.kept_aside_path()), spoiled.back()) << "the newest is kept";
+    }
+    // Seven kept in turn, the legacy one before them: the last five stay, the oldest went first.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().extension() == ".bad") {
+            left.push_back(read_bytes(entry.path()));
+        }
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(spoiled.end() - SaveFile::KEPT_ASIDE, spoiled.end()));
 }
