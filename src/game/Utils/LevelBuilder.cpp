@@ -15,6 +15,7 @@
 #include "game/StarGate/StarGateEntry.h"
 #include "game/StarGate/StarGateExit.h"
 #include "game/StarGate/StarGateExit2.h"
+#include "game/Utils/ItemKinds.h"
 #include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
@@ -35,7 +36,8 @@ std::unique_ptr<Level> default_root(const LevelDocument& document) {
 /// The body of a kind from its template; a plain object of the class when
 /// the template is not registered (tests and tools that skip registration).
 template <class T>
-std::unique_ptr<T> instantiate(const char* name) {
+std::unique_ptr<T> instantiate(const ItemRecord& item) {
+    const char* name = ItemKinds::template_for(item);
     if (Templates::has(name)) {
         if (auto made = Templates::instantiate_as<T>(name)) {
             return made;
@@ -96,13 +98,13 @@ bool is_decimal(const std::string& s) {
 
 std::unique_ptr<Node2D> make_system(const ItemRecord& item) {
     if (item.system_type == 2) {
-        auto system = instantiate<BinaryMassivesSystem>("Massive/BinaryMassivesSystem");
+        auto system = instantiate<BinaryMassivesSystem>(item);
         system->b = item.b.at(0);
         system->velocity_multiplier = item.velocity_multiplier.at(0);
         system->revolving_direction = item.revolving_direction.at(0);
         return system;
     }
-    auto system = instantiate<TriMassivesSystem>("Massive/TriMassivesSystem");
+    auto system = instantiate<TriMassivesSystem>(item);
     system->b1 = item.b.at(0);
     system->b2 = item.b.at(1);
     system->velocity_multiplier1 = item.velocity_multiplier.at(0);
@@ -115,7 +117,7 @@ std::unique_ptr<Node2D> make_system(const ItemRecord& item) {
 std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
     switch (item.item_type) {
         case LevelItemKind::PLANET: {
-            auto planet = instantiate<Planet>("Massive/Planet");
+            auto planet = instantiate<Planet>(item);
             if (item.mass) {
                 planet->set_mass(*item.mass);
             }
@@ -126,13 +128,13 @@ std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
             return planet;
         }
         case LevelItemKind::BH: {
-            auto hole = instantiate<BlackHole>("Massive/BlackHole");
+            auto hole = instantiate<BlackHole>(item);
             hole->set_mass(item.mass.value_or(MassiveCore::DEFAULT_MASS));
             hole->set_anti_matter(item.anti_matter);
             return hole;
         }
         case LevelItemKind::SGE: {
-            auto entry = instantiate<StarGateEntry>("StarGate/StarGateEntry");
+            auto entry = instantiate<StarGateEntry>(item);
             entry->exit_path = item.exit_path ? NodePath(*item.exit_path) : NodePath();
             return entry;
         }
@@ -140,9 +142,9 @@ std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
         case LevelItemKind::SGEX2: {
             std::unique_ptr<StarGateExit> exit;
             if (item.item_type == LevelItemKind::SGEX2) {
-                exit = instantiate<StarGateExit2>("StarGate/StarGateExit2");
+                exit = instantiate<StarGateExit2>(item);
             } else {
-                exit = instantiate<StarGateExit>("StarGate/StarGateExit");
+                exit = instantiate<StarGateExit>(item);
             }
             if (item.radial_velocity) {
                 exit->radial_velocity = *item.radial_velocity;
@@ -150,9 +152,9 @@ std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
             return exit;
         }
         case LevelItemKind::STAR:
-            return instantiate<CollectableStar>("Collectables/CollectableStar");
+            return instantiate<CollectableStar>(item);
         case LevelItemKind::POWER: {
-            auto power = instantiate<Power>("Collectables/Power");
+            auto power = instantiate<Power>(item);
             if (item.force) {
                 power->force = *item.force;
             }
@@ -181,28 +183,7 @@ LevelBuildResult build_read(const LevelDocumentResult& read, LevelBuilder::RootF
 }  // namespace
 
 const char* LevelBuilder::template_for(const ItemRecord& item) {
-    switch (item.item_type) {
-        case LevelItemKind::PLAYER:
-            return "";
-        case LevelItemKind::PLANET:
-            return "Massive/Planet";
-        case LevelItemKind::BH:
-            return "Massive/BlackHole";
-        case LevelItemKind::OB:
-            return item.system_type == 2 ? "Massive/BinaryMassivesSystem"
-                                         : "Massive/TriMassivesSystem";
-        case LevelItemKind::SGE:
-            return "StarGate/StarGateEntry";
-        case LevelItemKind::SGEX1:
-            return "StarGate/StarGateExit";
-        case LevelItemKind::SGEX2:
-            return "StarGate/StarGateExit2";
-        case LevelItemKind::STAR:
-            return "Collectables/CollectableStar";
-        case LevelItemKind::POWER:
-            return "Collectables/Power";
-    }
-    return "";
+    return ItemKinds::template_for(item);
 }
 
 bool LevelBuilder::add_items(const std::vector<ItemRecord>& items, Node& parent, Level& level,

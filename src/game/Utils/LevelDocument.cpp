@@ -1,48 +1,22 @@
 #include "game/Utils/LevelDocument.h"
 
-#include "game/Global/Global.h"
+#include "game/Utils/ItemKinds.h"
 
 namespace kv {
 
-// The editor's kinds keep the editor's numbers: created-level records store them.
-static_assert(static_cast<int>(LevelItemKind::PLAYER) == static_cast<int>(ItemsTypes::PLAYER));
-static_assert(static_cast<int>(LevelItemKind::OB) == static_cast<int>(ItemsTypes::OB));
-static_assert(static_cast<int>(LevelItemKind::SGEX2) == static_cast<int>(ItemsTypes::SGEX2));
-
 const char* level_item_kind_name(LevelItemKind kind) {
-    switch (kind) {
-        case LevelItemKind::PLAYER:
-            return "PLAYER";
-        case LevelItemKind::PLANET:
-            return "PLANET";
-        case LevelItemKind::BH:
-            return "BH";
-        case LevelItemKind::OB:
-            return "OB";
-        case LevelItemKind::SGE:
-            return "SGE";
-        case LevelItemKind::SGEX1:
-            return "SGEX1";
-        case LevelItemKind::SGEX2:
-            return "SGEX2";
-        case LevelItemKind::STAR:
-            return "STAR";
-        case LevelItemKind::POWER:
-            return "POWER";
-    }
-    return "?";
+    return ItemKinds::of(kind).name;
 }
 
 namespace {
 
 void write_orbits(const ItemRecord& item, nlohmann::ordered_json& out) {
     out["system_type"] = item.system_type;
-    const bool binary = item.system_type == 2;
     for (std::size_t k = 0; k < item.b.size(); ++k) {
-        std::string suffix = binary ? "" : std::to_string(k + 1);
-        out["b" + suffix] = item.b[k];
-        out["velocity_multiplier" + suffix] = item.velocity_multiplier[k];
-        out["revolving_direction" + suffix] = item.revolving_direction[k];
+        const auto names = ItemKinds::orbit_keys(item.system_type, static_cast<int>(k));
+        out[names[0]] = item.b[k];
+        out[names[1]] = item.velocity_multiplier[k];
+        out[names[2]] = item.revolving_direction[k];
     }
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& member : item.children) {
@@ -60,38 +34,27 @@ nlohmann::ordered_json ItemRecord::to_json() const {
     out["y"] = y;
     out["rotation"] = rotation;
     out["name"] = name;
-    switch (item_type) {
-        case LevelItemKind::PLANET:
-            if (mass) {
-                out["mass"] = *mass;
-            }
-            if (!target) {
-                out["target"] = false;
-            }
-            break;
-        case LevelItemKind::BH:
-            out["mass"] = mass.value_or(100.0);
-            out["anti_matter"] = anti_matter;
-            break;
-        case LevelItemKind::SGE:
-            out["exit_path"] = exit_path ? nlohmann::ordered_json(*exit_path) : nullptr;
-            break;
-        case LevelItemKind::SGEX1:
-        case LevelItemKind::SGEX2:
-            if (radial_velocity) {
-                out["radial_velocity"] = *radial_velocity;
-            }
-            break;
-        case LevelItemKind::POWER:
-            if (force) {
-                out["force"] = *force;
-            }
-            break;
-        case LevelItemKind::OB:
-            write_orbits(*this, out);
-            break;
-        default:
-            break;
+    for (const ItemKinds::Key& key : ItemKinds::of(item_type).keys) {
+        switch (key.type) {
+            case ItemKinds::KeyType::REAL:
+                if ((this->*key.real).has_value() || key.always_written) {
+                    out[key.name] = (this->*key.real).value_or(key.default_value);
+                }
+                break;
+            case ItemKinds::KeyType::FLAG:
+                if (key.always_written || this->*key.flag != (key.default_value != 0.0)) {
+                    out[key.name] = this->*key.flag;
+                }
+                break;
+            case ItemKinds::KeyType::PATH:
+                out[key.name] = exit_path ? nlohmann::ordered_json(*exit_path) : nullptr;
+                break;
+            case ItemKinds::KeyType::STRUCTURE:
+                break;
+        }
+    }
+    if (item_type == LevelItemKind::OB) {
+        write_orbits(*this, out);
     }
     if (!tags.empty()) {
         out["tags"] = tags;

@@ -9,17 +9,22 @@
 #include <sstream>
 
 #include "engine/io/Json.h"
+#include "game/Utils/ItemKinds.h"
 
 namespace kv {
 
 namespace {
+
+const std::vector<std::string>& document_tags() {
+    static const std::vector<std::string> tags = ItemKinds::all_tags();
+    return tags;
+}
 
 /// Thrown inside the validator only; caught at the API boundary.
 struct DocumentError {
     std::string message;
 };
 
-const std::vector<std::string> kAllowedTags = {"deadly", "massive", "target", "stargate_one_way"};
 const std::vector<std::string> kReservedNames = {"Background", "Camera2D",  "PlayerPos",
                                                  "UI",         "Tween",     "DieTween",
                                                  "WinTween",   "SpaceShip", "Content"};
@@ -44,30 +49,6 @@ bool valid_item_name(const std::string& name) {
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
     });
-}
-
-const char* default_name(LevelItemKind kind) {
-    switch (kind) {
-        case LevelItemKind::PLAYER:
-            return "Player";
-        case LevelItemKind::PLANET:
-            return "Planet";
-        case LevelItemKind::BH:
-            return "BlackHole";
-        case LevelItemKind::OB:
-            return "OrbitingSystem";
-        case LevelItemKind::SGE:
-            return "StarGateEntry";
-        case LevelItemKind::SGEX1:
-            return "StarGateExit";
-        case LevelItemKind::SGEX2:
-            return "StarGateExit2";
-        case LevelItemKind::STAR:
-            return "CollectableStar";
-        case LevelItemKind::POWER:
-            return "Power";
-    }
-    return "Item";
 }
 
 /// Walks one JSON value of either flavour (plain or ordered) and builds the document.
@@ -146,6 +127,18 @@ class Validator {
             if (keys.count(it.key()) == 0) {
                 std::string shown = printable(it.key());
                 fail(where, "unknown key \"" + shown + "\"");
+            }
+        }
+    }
+
+    /// Like check_keys, with the keys the item's kind takes in the message.
+    void check_item_keys(const Json& obj, const std::string& where,
+                         const std::set<std::string>& keys, const ItemKinds::Kind& kind) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (keys.count(it.key()) == 0) {
+                fail(where, "unknown key \"" + printable(it.key()) + "\" (a " + kind.name +
+                                " takes " + ItemKinds::describe_keys(kind) +
+                                " beyond the common keys)");
             }
         }
     }
@@ -275,7 +268,7 @@ class Validator {
             if (!item.name.empty()) {
                 continue;
             }
-            std::string base = default_name(item.item_type);
+            std::string base = ItemKinds::of(item.item_type).default_name;
             std::string candidate = base;
             for (int n = 2; taken.count(candidate) != 0; ++n) {
                 candidate = base + std::to_string(n);
@@ -293,45 +286,27 @@ class Validator {
             fail(where, "\"item_type\" is missing");
         }
         ItemRecord item;
-        item.item_type = static_cast<LevelItemKind>(whole(json, "item_type", where, 0, 8));
-        std::set<std::string> keys = {"item_type",     "x", "y", "rotation", "name", "tags",
-                                      "start_rotation"};
-        switch (item.item_type) {
-            case LevelItemKind::PLANET:
-                keys.insert({"mass", "target"});
-                break;
-            case LevelItemKind::BH:
-                keys.insert({"mass", "anti_matter"});
-                break;
-            case LevelItemKind::SGE:
-                keys.insert("exit_path");
-                break;
-            case LevelItemKind::SGEX1:
-            case LevelItemKind::SGEX2:
-                keys.insert("radial_velocity");
-                break;
-            case LevelItemKind::POWER:
-                keys.insert("force");
-                break;
-            case LevelItemKind::OB:
-                keys.insert({"system_type", "children"});
-                break;
-            default:
-                break;
+        const int last_kind = static_cast<int>(ItemKinds::all().size()) - 1;
+        item.item_type = static_cast<LevelItemKind>(whole(json, "item_type", where, 0, last_kind));
+        const ItemKinds::Kind& kind = ItemKinds::of(item.item_type);
+        std::set<std::string> keys(ItemKinds::common_keys().begin(),
+                                   ItemKinds::common_keys().end());
+        for (const ItemKinds::Key& key : kind.keys) {
+            keys.insert(key.name);
         }
         if (item.item_type == LevelItemKind::OB) {
             if (!json.contains("system_type")) {
                 fail(where, "\"system_type\" is missing");
             }
-            item.system_type = whole(json, "system_type", where, 2, 3);
-            if (item.system_type == 2) {
-                keys.insert({"b", "velocity_multiplier", "revolving_direction"});
-            } else {
-                keys.insert({"b1", "velocity_multiplier1", "revolving_direction1", "b2",
-                             "velocity_multiplier2", "revolving_direction2"});
+            item.system_type = whole(json, "system_type", where, ItemKinds::MIN_SYSTEM_TYPE,
+                                     ItemKinds::MAX_SYSTEM_TYPE);
+            for (int k = 0; k < item.system_type - 1; ++k) {
+                for (const std::string& key : ItemKinds::orbit_keys(item.system_type, k)) {
+                    keys.insert(key);
+                }
             }
         }
-        check_keys(json, where, keys);
+        check_item_keys(json, where, keys, kind);
         common_fields(json, where, depth, item);
         kind_fields(json, where, depth, item);
         return item;
@@ -368,25 +343,26 @@ class Validator {
             item.tags = tags(json.at("tags"), at(where, "tags"));
             for (const std::string& tag : item.tags) {
                 if (!tag_fits(tag, item.item_type)) {
-                    fail(at(where, "tags"), "a " +
-                                                std::string(level_item_kind_name(item.item_type)) +
-                                                " cannot carry the tag \"" + tag + "\"");
+                    fail(at(where, "tags"), describe_tag_misfit(item.item_type, tag));
                 }
             }
         }
     }
 
-    /// "massive" marks bodies with a mass; contact tags need a solid body; the
-    /// one-way mark is for gate entries.
+    static std::string describe_tag_misfit(LevelItemKind kind, const std::string& tag) {
+        const ItemKinds::Kind& k = ItemKinds::of(kind);
+        std::string allowed;
+        for (const std::string& t : k.tags) {
+            allowed += (allowed.empty() ? "" : ", ") + t;
+        }
+        return std::string("a ") + k.name + " cannot carry the tag \"" + tag + "\" (" +
+               (allowed.empty() ? std::string("it takes no tags") : "it may carry " + allowed) +
+               ")";
+    }
+
     static bool tag_fits(const std::string& tag, LevelItemKind kind) {
-        const bool body = kind == LevelItemKind::PLANET || kind == LevelItemKind::BH;
-        if (tag == "massive") {
-            return body;
-        }
-        if (tag == "stargate_one_way") {
-            return kind == LevelItemKind::SGE;
-        }
-        return body || kind == LevelItemKind::SGE;
+        const auto& allowed = ItemKinds::of(kind).tags;
+        return std::find(allowed.begin(), allowed.end(), tag) != allowed.end();
     }
 
     std::vector<std::string> tags(const Json& json, const std::string& where) {
@@ -402,55 +378,45 @@ class Validator {
                 fail(where, "a tag must be a string");
             }
             const auto& s = t.template get_ref<const std::string&>();
-            if (std::find(kAllowedTags.begin(), kAllowedTags.end(), s) == kAllowedTags.end()) {
-                fail(where, "unknown tag \"" + printable(s) +
-                                "\" (allowed: deadly, massive, target, stargate_one_way)");
+            if (std::find(document_tags().begin(), document_tags().end(), s) ==
+                document_tags().end()) {
+                fail(where, "unknown tag \"" + printable(s) + "\" (allowed: " + tag_list() + ")");
             }
             out.push_back(s);
         }
         return out;
     }
 
+    static std::string tag_list() {
+        std::string out;
+        for (const std::string& tag : document_tags()) {
+            out += (out.empty() ? "" : ", ") + tag;
+        }
+        return out;
+    }
+
     void kind_fields(const Json& json, const std::string& where, int depth, ItemRecord& item) {
-        const double m = LevelDocumentReader::MAX_ABS_MASS;
-        const double rv = LevelDocumentReader::MAX_ABS_RADIAL_VELOCITY;
-        switch (item.item_type) {
-            case LevelItemKind::PLANET:
-                if (json.contains("mass")) {
-                    item.mass = real(json, "mass", where, -m, m);
-                }
-                if (json.contains("target")) {
-                    item.target = boolean(json, "target", where);
-                }
-                break;
-            case LevelItemKind::BH:
-                if (json.contains("mass")) {
-                    item.mass = real(json, "mass", where, -m, m);
-                }
-                if (json.contains("anti_matter")) {
-                    item.anti_matter = boolean(json, "anti_matter", where);
-                }
-                break;
-            case LevelItemKind::SGE:
-                exit_path(json, where, item);
-                break;
-            case LevelItemKind::SGEX1:
-            case LevelItemKind::SGEX2:
-                if (json.contains("radial_velocity")) {
-                    item.radial_velocity = real(json, "radial_velocity", where, -rv, rv);
-                }
-                break;
-            case LevelItemKind::POWER:
-                if (json.contains("force")) {
-                    item.force =
-                        real(json, "force", where, 0.0, LevelDocumentReader::MAX_POWER_FORCE);
-                }
-                break;
-            case LevelItemKind::OB:
-                system_fields(json, where, depth, item);
-                break;
-            default:
-                break;
+        for (const ItemKinds::Key& key : ItemKinds::of(item.item_type).keys) {
+            switch (key.type) {
+                case ItemKinds::KeyType::REAL:
+                    if (json.contains(key.name)) {
+                        item.*key.real = real(json, key.name, where, key.lo, key.hi);
+                    }
+                    break;
+                case ItemKinds::KeyType::FLAG:
+                    if (json.contains(key.name)) {
+                        item.*key.flag = boolean(json, key.name, where);
+                    }
+                    break;
+                case ItemKinds::KeyType::PATH:
+                    exit_path(json, where, item);
+                    break;
+                case ItemKinds::KeyType::STRUCTURE:
+                    break;
+            }
+        }
+        if (item.item_type == LevelItemKind::OB) {
+            system_fields(json, where, depth, item);
         }
     }
 
@@ -476,20 +442,15 @@ class Validator {
         }
         const int orbiters = item.system_type - 1;
         for (int k = 0; k < orbiters; ++k) {
-            std::string suffix = item.system_type == 2 ? "" : std::to_string(k + 1);
+            const std::vector<std::string> names = ItemKinds::orbit_keys(item.system_type, k);
             const double s = LevelDocumentReader::MAX_SEMI_AXIS;
             const double vm = LevelDocumentReader::MAX_ABS_VELOCITY_MULTIPLIER;
             double default_vm = item.system_type == 2 ? 10.0 : 1.0;
-            item.b.push_back(json.contains("b" + suffix) ? real(json, "b" + suffix, where, -s, s)
-                                                         : 0.0);
+            item.b.push_back(json.contains(names[0]) ? real(json, names[0], where, -s, s) : 0.0);
             item.velocity_multiplier.push_back(
-                json.contains("velocity_multiplier" + suffix)
-                    ? real(json, "velocity_multiplier" + suffix, where, -vm, vm)
-                    : default_vm);
+                json.contains(names[1]) ? real(json, names[1], where, -vm, vm) : default_vm);
             item.revolving_direction.push_back(
-                json.contains("revolving_direction" + suffix)
-                    ? whole(json, "revolving_direction" + suffix, where, -1, 1)
-                    : 0);
+                json.contains(names[2]) ? whole(json, names[2], where, -1, 1) : 0);
         }
         if (!json.contains("children")) {
             fail(where, "\"children\" is missing");
@@ -501,15 +462,16 @@ class Validator {
                                             " needs exactly " + std::to_string(need) +
                                             " members (centre first)");
         }
-        LevelItemKind centre = item.children[0].item_type;
-        if (centre != LevelItemKind::BH && centre != LevelItemKind::PLANET) {
-            fail(at(where, "children[0]"), "the centre must be a black hole or a planet");
+        if (!ItemKinds::of(item.children[0].item_type).may_be_centre) {
+            fail(at(where, "children[0]"),
+                 "the centre must be " +
+                     ItemKinds::labels_where([](const auto& k) { return k.may_be_centre; }));
         }
         for (std::size_t k = 1; k < item.children.size(); ++k) {
-            LevelItemKind kind = item.children[k].item_type;
-            if (kind == LevelItemKind::PLAYER || kind == LevelItemKind::OB) {
+            const ItemKinds::Kind& kind = ItemKinds::of(item.children[k].item_type);
+            if (!kind.may_orbit) {
                 fail(at(where, "children[" + std::to_string(k) + "]"),
-                     std::string("an orbiter cannot be a ") + level_item_kind_name(kind));
+                     std::string("an orbiter cannot be a ") + kind.name);
             }
         }
     }
@@ -738,7 +700,7 @@ LevelDocumentResult LevelDocumentReader::load_file(const std::string& path) {
 }
 
 const std::vector<std::string>& LevelDocumentReader::allowed_tags() {
-    return kAllowedTags;
+    return document_tags();
 }
 
 const std::vector<std::string>& LevelDocumentReader::reserved_names() {
