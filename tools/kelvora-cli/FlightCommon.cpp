@@ -51,7 +51,13 @@ std::optional<Vec2> parse_drag(const std::string& text) {
 }
 
 void add_flight_options(CLI::App& cmd, FlightArgs& args) {
-    cmd.add_option("--level", args.level, "Level document (JSON)")->required();
+    CLI::Option* level = cmd.add_option("--level", args.level, "Level document (JSON or PNG)");
+    CLI::Option* id = cmd.add_option("--level-id", args.level_id,
+                                     "A created level of the save file in --data-dir");
+    level->excludes(id);
+    add_save_source_options(cmd, args.save, false);
+    cmd.get_option("--data-dir")->needs(id);
+    id->needs(cmd.get_option("--data-dir"));
     cmd.add_option("--drag", args.drag, "Drag vector from the craft, \"DX,DY\"")->required();
     cmd.add_option("--craft", args.craft,
                    "The player's spacecraft (Default, 1 to 5); a level's forced_player wins");
@@ -62,7 +68,24 @@ void fail_level(const std::string& level_file, const std::string& message) {
     exit_code() = EXIT_BAD_INPUT;
 }
 
+std::string level_label(const FlightArgs& args) {
+    return args.level_id.empty() ? args.level : created_level_label(args.save, args.level_id);
+}
+
+LevelDocumentResult load_level_source(const std::string& file, const std::string& level_id,
+                                      const SaveSource& save) {
+    if (!level_id.empty()) {
+        return load_created_level(save, level_id);
+    }
+    return LevelDocumentReader::load_file(file);
+}
+
 std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
+    if (args.level.empty() && args.level_id.empty()) {
+        std::fprintf(stderr, "error: give --level FILE or --level-id ID --data-dir DIR\n");
+        exit_code() = EXIT_BAD_INPUT;
+        return std::nullopt;
+    }
     register_game_templates();
     // Tools run silent: no sound device is opened.
     Global::set_sounds(false);
@@ -79,15 +102,15 @@ std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
         exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
-    LevelDocumentResult doc = LevelDocumentReader::load_file(args.level);
+    LevelDocumentResult doc = load_level_source(args.level, args.level_id, args.save);
     if (!doc.ok()) {
-        fail_level(args.level, doc.error);
+        fail_level(level_label(args), doc.error);
         return std::nullopt;
     }
     // Build once now so a document that reads but cannot be built fails here, clearly.
     LevelBuildResult built = LevelBuilder::build(*doc.document);
     if (!built.ok()) {
-        fail_level(args.level, built.error);
+        fail_level(level_label(args), built.error);
         return std::nullopt;
     }
     return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, args.craft};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "SaveSource.h"
 #include "engine/core/Vec2.h"
 #include "game/Levels/Level.h"
 
@@ -22,16 +23,27 @@ std::optional<Vec2> parse_drag(const std::string& text);
 /// The options every flight subcommand takes, as typed.
 struct FlightArgs {
     std::string level;
+    /// A created level of a save file instead of a document: its id and the save.
+    std::string level_id;
+    SaveSource save;
     std::string drag;
     std::string craft = "Default";
 };
 
-/// Adds --level, --drag and --craft to `cmd`, read into `args`.
+/// Adds --level (or --level-id with the save options), --drag and --craft to `cmd`.
 void add_flight_options(CLI::App& cmd, FlightArgs& args);
 
-/// Loads the level document, the drag and the craft; on failure writes one
-/// line to stderr, sets the bad-input exit code and returns nullopt.
+/// What messages call the level: the document's file, or the created level in its save.
+std::string level_label(const FlightArgs& args);
+
+/// Loads the level (from its document or from the save), the drag and the craft; on failure writes
+/// one line to stderr, sets the bad-input exit code and returns nullopt.
 std::optional<FlightInput> read_flight_input(const FlightArgs& args);
+
+/// Reads the level a tool was pointed at: the document `file`, or the created
+/// level `level_id` of the save when `level_id` is not empty.
+LevelDocumentResult load_level_source(const std::string& file, const std::string& level_id,
+                                      const SaveSource& save);
 
 /// Writes "error: LEVEL_FILE: MESSAGE" to stderr and sets the bad-input exit code.
 void fail_level(const std::string& level_file, const std::string& message);

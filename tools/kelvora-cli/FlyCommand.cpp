@@ -37,7 +37,7 @@ void run_fly(const FlyOptions& options) {
     std::string error;
     const FlightResult result = runner.fly(flight, error);
     if (!error.empty()) {
-        fail_level(options.flight.level, error);
+        fail_level(level_label(options.flight), error);
         return;
     }
     std::printf("%s\n", FlightRunner::to_json(result, options.trace).dump().c_str());

@@ -16,7 +16,7 @@ void run_predict(const FlightArgs& args) {
     FlightRunner runner(input->level);
     std::string error;
     if (!runner.start(input->craft, error)) {
-        fail_level(args.level, error);
+        fail_level(level_label(args), error);
         return;
     }
     const Prediction prediction = runner.predict(input->drag);

@@ -8,27 +8,15 @@
 #include <string>
 
 #include "Command.h"
+#include "SaveSource.h"
 #include "Utils/GameState.h"
 #include "engine/io/DataDirLock.h"
-#include "engine/platform/DeviceId.h"
 
 namespace kv::cli {
 
 namespace {
 
-struct SaveArgs {
-    std::string data_dir;
-    bool encrypted = false;
-    std::string device_id;
-};
-
-std::unique_ptr<GameState> open_state(const SaveArgs& args) {
-    SaveOptions options;
-    options.data_dir = args.data_dir;
-    options.mode = args.encrypted ? SaveFileMode::Encrypted : SaveFileMode::Plain;
-    options.device_id = [id = args.device_id] { return id.empty() ? machine_device_id() : id; };
-    return std::make_unique<GameState>(std::move(options));
-}
+using SaveArgs = SaveSource;
 
 /// Reads the save; false (after a line on stderr) when the file exists but is unusable.
 bool read_state(GameState& state) {
@@ -46,7 +34,7 @@ bool read_state(GameState& state) {
 }
 
 void run_show(const SaveArgs& args) {
-    auto state = open_state(args);
+    auto state = open_save_state(args);
     bool usable = read_state(*state);
     std::cout << state->state().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     exit_code() = usable ? EXIT_OK : EXIT_BAD_INPUT;
@@ -61,7 +49,7 @@ void run_touch(const SaveArgs& args) {
         exit_code() = 1;
         return;
     }
-    auto state = open_state(args);
+    auto state = open_save_state(args);
     bool usable = read_state(*state);
     if (!state->save_game_state()) {
         std::fprintf(stderr, "save: could not write %s\n", state->save_file_path().c_str());
@@ -76,11 +64,7 @@ void run_touch(const SaveArgs& args) {
 }
 
 void add_save_options(CLI::App& sub, SaveArgs& args) {
-    sub.add_option("--data-dir", args.data_dir, "User-data folder holding snapshot.save")
-        ->required();
-    sub.add_flag("--encrypted", args.encrypted, "Use the release builds' encrypted file");
-    sub.add_option("--device-id", args.device_id,
-                   "Device id of the encrypted file's password (default: this machine's)");
+    add_save_source_options(sub, args, true);
 }
 
 CommandRegistration registration([](CLI::App& app) {

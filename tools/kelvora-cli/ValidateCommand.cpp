@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "SaveSource.h"
 #include "game/GameTemplates.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
@@ -20,9 +21,15 @@ std::size_t count_items(const std::vector<ItemRecord>& items) {
     return n;
 }
 
+struct ValidateArgs {
+    std::vector<std::string> files;
+    std::vector<std::string> level_ids;
+    SaveSource save;
+};
+
 /// One document: a JSON line on stdout when it is playable, else one line on stderr.
-bool validate_one(const std::string& file) {
-    LevelDocumentResult read = LevelDocumentReader::load_file(file);
+/// `file` names it in both (a document's path, or the created level in its save).
+bool validate_one(const std::string& file, const LevelDocumentResult& read) {
     if (!read.ok()) {
         std::fprintf(stderr, "error: %s: %s\n", file.c_str(), read.error.c_str());
         return false;
@@ -46,15 +53,30 @@ bool validate_one(const std::string& file) {
 }
 
 const CommandRegistration registration([](CLI::App& app) {
-    auto files = std::make_shared<std::vector<std::string>>();
+    auto args = std::make_shared<ValidateArgs>();
     CLI::App* cmd = app.add_subcommand(
         "validate", "Check level documents: one JSON line each on stdout, problems on stderr");
-    cmd->add_option("files", *files, "Level documents (JSON)")->required();
-    cmd->callback([files] {
+    cmd->add_option("files", args->files, "Level documents (JSON, or a shared level's PNG)");
+    CLI::Option* ids = cmd->add_option("--level-id", args->level_ids,
+                                       "Created levels of the save file in --data-dir");
+    add_save_source_options(*cmd, args->save, false);
+    cmd->get_option("--data-dir")->needs(ids);
+    ids->needs(cmd->get_option("--data-dir"));
+    cmd->callback([args] {
+        if (args->files.empty() && args->level_ids.empty()) {
+            std::fprintf(stderr, "error: give level documents or --level-id ID --data-dir DIR\n");
+            exit_code() = EXIT_BAD_INPUT;
+            return;
+        }
         register_game_templates();
         bool all_good = true;
-        for (const std::string& file : *files) {
-            all_good = validate_one(file) && all_good;
+        for (const std::string& file : args->files) {
+            all_good = validate_one(file, LevelDocumentReader::load_file(file)) && all_good;
+        }
+        for (const std::string& id : args->level_ids) {
+            all_good = validate_one(created_level_label(args->save, id),
+                                    load_created_level(args->save, id)) &&
+                       all_good;
         }
         exit_code() = all_good ? EXIT_OK : EXIT_BAD_INPUT;
     });
