@@ -34,6 +34,18 @@ int AudioStreamPlayer::db_to_mix_volume(double db) {
         std::clamp(std::lround(gain * MIX_MAX), 0L, static_cast<long>(MIX_MAX)));
 }
 
+int AudioStreamPlayer::stop_all(SceneTree& tree, const AudioStreamPlayer* keep) {
+    int stopped = 0;
+    for (Node* n : tree.all_nodes()) {
+        auto* player = dynamic_cast<AudioStreamPlayer*>(n);
+        if (player && player != keep && player->is_playing()) {
+            player->stop();
+            ++stopped;
+        }
+    }
+    return stopped;
+}
+
 bool AudioStreamPlayer::ensure_channel() {
     AudioDevice& device = AudioDevice::get();
     if (!device.open()) {

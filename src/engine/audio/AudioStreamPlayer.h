@@ -7,6 +7,8 @@
 
 namespace kv {
 
+class SceneTree;
+
 /// Plays one sound of the SoundLibrary by name. Volume is in decibels (0 dB
 /// is the sound as made; -80 dB or lower is silence). `finished` fires once
 /// when the sound reaches its end, on the game thread at the end-of-frame
@@ -31,6 +33,10 @@ class AudioStreamPlayer : public Node {
     /// Repeats without end (no `finished`) until stopped.
     void set_loop(bool loop) { loop_ = loop; }
     bool is_looping() const { return loop_; }
+
+    /// Stops every player of `tree` that is playing, except `keep` (may be null).
+    /// Returns how many were stopped.
+    static int stop_all(SceneTree& tree, const AudioStreamPlayer* keep = nullptr);
 
     /// Mixer volume 0..128 for a level in decibels.
     static int db_to_mix_volume(double db);
