@@ -37,7 +37,7 @@ std::string AppOptions::usage() {
            "  --frames N         quit after N frames\n"
            "  --screenshot FILE  write the last frame as PNG\n"
            "  --data-dir DIR     user-data directory (default: the platform's preference path)\n"
-           "  --level FILE       start on this level document\n"
+           "  --level FILE       start on this level document (JSON, or a shared level's PNG)\n"
            "  --input FILE       scripted input, one JSON event per line\n"
            "                     "
            "{\"frame\":N,\"kind\":\"press|drag|release\",\"finger\":0,\"x\":X,\"y\":Y}\n"

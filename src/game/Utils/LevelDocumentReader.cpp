@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "engine/io/Json.h"
+#include "engine/io/PngText.h"
 #include "game/Utils/ItemKinds.h"
+#include "game/Utils/SharedLevel.h"
 
 namespace kv {
 
@@ -686,15 +688,23 @@ LevelDocumentResult LevelDocumentReader::load_file(const std::string& path) {
     }
     std::string text;
     char buffer[64 * 1024];
+    // A shared level's picture is larger than any document; the picture reader caps the text.
+    std::size_t cap = MAX_FILE_BYTES;
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > MAX_FILE_BYTES) {
+        if (cap == MAX_FILE_BYTES && PngText::has_signature(text)) {
+            cap = PngText::MAX_PNG_BYTES;
+        }
+        if (text.size() > cap) {
             return failure("the level document \"" + path + "\" is larger than " +
-                           std::to_string(MAX_FILE_BYTES) + " bytes");
+                           std::to_string(cap) + " bytes");
         }
     }
     if (in.bad()) {
         return failure("cannot read the level document \"" + path + "\"");
+    }
+    if (PngText::has_signature(text)) {
+        return SharedLevel::extract(text);
     }
     return parse(text);
 }

@@ -57,7 +57,8 @@ class LevelDocumentReader {
     /// `members`): checked item by item, without the start-point and target
     /// rules, and with gate paths left as given for the level they join.
     static LevelDocumentResult from_fragment(const nlohmann::ordered_json& items, bool members);
-    /// A document from a file; a missing, unreadable or oversized file is an error.
+    /// A document from a file (JSON text, or a shared level's PNG picture); a
+    /// missing, unreadable or oversized file is an error.
     static LevelDocumentResult load_file(const std::string& path);
 
     /// The group tags a document may add to an item.
