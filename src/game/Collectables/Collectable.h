@@ -22,7 +22,7 @@ class Tween;
 /// "Tween" (pick-up), "ChaseTween". Units: design units and seconds.
 class Collectable : public Node2D {
   public:
-    static constexpr float RADIUS = 22.0f;
+    static constexpr float RADIUS = 30.0f;
     static constexpr double CHASE_TIME = 0.1;
     static constexpr float END_SCALE = 0.1f;
 

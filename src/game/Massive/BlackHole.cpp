@@ -1,11 +1,21 @@
 #include "game/Massive/BlackHole.h"
 
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "engine/render/CPUParticles2D.h"
 #include "engine/render/Sprite.h"
 
 namespace kv {
+
+namespace {
+std::string ripple_name(int i) {
+    return "PushRipple" + std::to_string(i + 1);
+}
+// How much of its motion a frozen hole keeps (its particles live 3.5 times longer).
+constexpr double FROZEN_MOTION = BlackHole::NORMAL_LIFETIME / BlackHole::FROZEN_LIFETIME;
+}  // namespace
 
 BlackHole::BlackHole(std::string name) : MassiveCore(std::move(name)) {}
 
@@ -50,12 +60,26 @@ void BlackHole::set_up() {
     hidden->hide();
     hidden->set_emitting(false);
     sign->set_visible(anti_matter_);
+    if (auto* swirl = dynamic_cast<CanvasItem*>(find_child("Swirl"))) {
+        swirl->set_visible(!anti_matter_);
+    }
+    for (int i = 0; i < RIPPLE_COUNT; ++i) {
+        if (auto* ripple = dynamic_cast<CanvasItem*>(find_child(ripple_name(i)))) {
+            ripple->set_visible(anti_matter_);
+        }
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(find_child("Sprite"))) {
+        sprite->set_texture(anti_matter_ ? "Assets/Imgs/Massive/anti_matter_hole.png"
+                                         : "Assets/Imgs/Massive/black_hole.png");
+    }
 
     const double ratio = std::pow(std::fabs(mass_) / DEFAULT_MASS + 1.0, 0.4);
     set_radius(ratio * DEFAULT_RADIUS);
     const Vec2 scale{static_cast<float>(ratio), static_cast<float>(ratio)};
-    if (auto* sprite = dynamic_cast<Node2D*>(find_child("Sprite"))) {
-        sprite->set_scale(scale);
+    for (const char* part : {"Sprite", "Swirl"}) {
+        if (auto* sprite = dynamic_cast<Node2D*>(find_child(part))) {
+            sprite->set_scale(scale);
+        }
     }
     inward->set_scale(scale);
     outward->set_scale(scale);
@@ -66,6 +90,7 @@ void BlackHole::freez() {
     if (slowed) {
         slowed->set_lifetime(static_cast<float>(FROZEN_LIFETIME));
     }
+    motion_ = FROZEN_MOTION;
 }
 
 void BlackHole::unfreez() {
@@ -74,11 +99,38 @@ void BlackHole::unfreez() {
             p->set_lifetime(static_cast<float>(NORMAL_LIFETIME));
         }
     }
+    motion_ = 1.0;
 }
 
 void BlackHole::_ready() {
     MassiveCore::_ready();
     set_mass(mass_);
+    set_process(true);
+}
+
+void BlackHole::_process(double delta) {
+    const double step = delta * motion_;
+    clock_ += step;
+    const double ratio = std::pow(std::fabs(mass_) / DEFAULT_MASS + 1.0, 0.4);
+    if (!anti_matter_) {
+        if (auto* swirl = dynamic_cast<Node2D*>(find_child("Swirl"))) {
+            // The arms wind inward clockwise, so turning clockwise draws matter in.
+            swirl->set_rotation(swirl->get_rotation() +
+                                static_cast<float>(step * SWIRL_SPEED * 2.0 * std::numbers::pi));
+        }
+        return;
+    }
+    for (int i = 0; i < RIPPLE_COUNT; ++i) {
+        auto* ripple = dynamic_cast<Node2D*>(find_child(ripple_name(i)));
+        if (!ripple) {
+            continue;
+        }
+        const double phase =
+            std::fmod(clock_ / RIPPLE_PERIOD + static_cast<double>(i) / RIPPLE_COUNT, 1.0);
+        const auto s = static_cast<float>(ratio * (0.45 + 0.75 * phase));
+        ripple->set_scale({s, s});
+        ripple->set_modulate(Color{1.0f, 1.0f, 1.0f, static_cast<float>(0.8 * (1.0 - phase))});
+    }
 }
 
 }  // namespace kv

@@ -9,7 +9,10 @@ class CPUParticles2D;
 /// A black hole, sized by its mass: radius = DEFAULT_RADIUS × (|mass| ÷ 100 + 1)^0.4,
 /// with the picture and both emitters scaled by the same ratio. Ordinary holes show
 /// particles flowing in; anti-matter ones (by the flag, not the mass sign) show
-/// particles flowing out and the sign. Parts: "CollisionShape2D", "Sprite",
+/// particles flowing out and the sign. So that pull and push read at a glance, an
+/// ordinary hole also turns its accretion "Swirl" inward, and an anti-matter one shows
+/// a bright core with rings ("PushRipple1".."3") running outward; both slow down while
+/// frozen. Parts: "CollisionShape2D", "Sprite", "Swirl", "PushRipple1".."3",
 /// "Particles2DInward", "Particles2DOutward", "AntiMatterBlackHoleSign".
 /// Template "Massive/BlackHole" (tags "massive", "deadly").
 class BlackHole : public MassiveCore {
@@ -18,6 +21,11 @@ class BlackHole : public MassiveCore {
     /// Particle lifetimes (seconds) while frozen and otherwise.
     static constexpr double FROZEN_LIFETIME = 7.0;
     static constexpr double NORMAL_LIFETIME = 2.0;
+    /// Outward rings of an anti-matter hole.
+    static constexpr int RIPPLE_COUNT = 3;
+    /// Turns per second of the swirl, and seconds a ripple takes to run out.
+    static constexpr double SWIRL_SPEED = 0.35;
+    static constexpr double RIPPLE_PERIOD = 1.8;
 
     explicit BlackHole(std::string name = "BlackHole");
 
@@ -34,12 +42,18 @@ class BlackHole : public MassiveCore {
     void set_up();
 
     void _ready() override;
+    void _process(double delta) override;
 
     /// Radius a black hole of `mass` takes.
     static double radius_for_mass(double mass);
 
     CPUParticles2D* get_inward() const;
     CPUParticles2D* get_outward() const;
+
+  private:
+    /// 1, or the frozen share of it.
+    double motion_ = 1.0;
+    double clock_ = 0.0;
 };
 
 }  // namespace kv

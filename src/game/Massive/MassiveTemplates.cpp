@@ -1,6 +1,7 @@
 #include "game/Massive/MassiveTemplates.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Sprite.h"
@@ -48,6 +49,13 @@ std::unique_ptr<Node> make_black_hole() {
                     Color{0.6f, 1.0f, 1.0f, 1.0f}, Color{0.2f, 0.7f, 1.0f, 0.3f}));
     outward->hide();
     outward->set_emitting(false);
+    // The swirl turns inward and the ripples run outward, so pull and push read at a glance.
+    hole->make_child<Sprite>("Swirl", "Assets/Imgs/Massive/bh_swirl.png");
+    for (int i = 0; i < BlackHole::RIPPLE_COUNT; ++i) {
+        hole->make_child<Sprite>("PushRipple" + std::to_string(i + 1),
+                                 "Assets/Imgs/Massive/am_ripple.png")
+            ->hide();
+    }
     hole->make_child<Sprite>("Sprite", "Assets/Imgs/Massive/black_hole.png");
     hole->make_child<Sprite>("AntiMatterBlackHoleSign", "Assets/Imgs/Massive/anti_matter_sign.png")
         ->hide();

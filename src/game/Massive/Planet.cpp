@@ -1,8 +1,11 @@
 #include "game/Massive/Planet.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/render/Sprite.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationPlayer.h"
 
 namespace kv {
 
@@ -39,6 +42,34 @@ void Planet::_ready() {
         }
         const float s = static_cast<float>(radius_ / BASE_RADIUS);
         sprite->set_scale({s, s});
+    }
+    add_role_cues();
+}
+
+void Planet::add_role_cues() {
+    const float s = static_cast<float>(radius_ / BASE_RADIUS);
+    // A deadly planet glows red behind its picture; the target wears a pulsing green
+    // beacon, so the two never look alike (a planet may be both).
+    if (is_in_group("deadly") && !find_child("DangerRim")) {
+        auto* rim = make_child<Sprite>("DangerRim", "Assets/Imgs/Massive/danger_rim.png");
+        rim->set_scale({s, s});
+        move_child(rim, 0);
+    }
+    if (is_in_group("target") && !find_child("TargetBeacon")) {
+        make_child<Sprite>("TargetBeacon", "Assets/Imgs/Massive/target_ring.png")
+            ->set_scale({s, s});
+        auto pulse = std::make_shared<Animation>(BEACON_PERIOD, true);
+        pulse->add_value_track("TargetBeacon", &Node2D::set_scale)
+            .key(0.0, Vec2{s, s}, Trans::Quad, Ease::InOut)
+            .key(BEACON_PERIOD / 2.0, Vec2{s * 1.12f, s * 1.12f}, Trans::Quad, Ease::InOut)
+            .key(BEACON_PERIOD, Vec2{s, s});
+        pulse->add_value_track("TargetBeacon", &CanvasItem::set_modulate)
+            .key(0.0, Color{1, 1, 1, 1})
+            .key(BEACON_PERIOD / 2.0, Color{1, 1, 1, 0.55f})
+            .key(BEACON_PERIOD, Color{1, 1, 1, 1});
+        auto* player = make_child<AnimationPlayer>("BeaconPlayer");
+        player->add_animation("pulse", std::move(pulse));
+        player->play("pulse");
     }
 }
 

@@ -8,7 +8,9 @@ namespace kv {
 
 /// A planet: sized once from its mass when it enters the level
 /// (radius = 30 × (|mass| ÷ 0.5 + 1)^0.125, picture scaled to match). No effects,
-/// no anti-matter look. Template "Massive/Planet" (tags "massive", "target").
+/// no anti-matter look. A target gets a pulsing "TargetBeacon" ring and a deadly planet
+/// a red "DangerRim", both scaled with the planet. Template "Massive/Planet" (tags
+/// "massive", "target").
 class Planet : public MassiveCore {
   public:
     explicit Planet(std::string name = "Planet");
@@ -24,6 +26,12 @@ class Planet : public MassiveCore {
     int look = -1;
     /// Picture name of variant `look`.
     static std::string picture_for_look(int look);
+    /// Seconds of one pulse of the target's beacon.
+    static constexpr double BEACON_PERIOD = 1.6;
+
+  private:
+    /// The target and danger cues, from the planet's tags.
+    void add_role_cues();
 };
 
 }  // namespace kv

@@ -22,7 +22,8 @@ namespace kv {
 
 namespace {
 
-constexpr float CRAFT_RADIUS = 24.0f;
+// The hull with its fins: a side-on touch meets the drawn edge (a nose-on one dips the nose in).
+constexpr float CRAFT_RADIUS = 20.0f;
 
 // "Default" and "1" launch alike (3.2); each later craft is 0.1 stronger per unit
 // of drag, so a bought craft reaches a little further without changing the
@@ -163,8 +164,10 @@ void add_star_shower(DefaultPlayer& craft) {
     shower->set_initial_velocity_range(160.0f, 340.0f);
     shower->set_gravity({0.0f, 320.0f});
     shower->set_angular_velocity_range(-360.0f, 360.0f);
-    shower->set_scale_amount(1.3f, 0.6f);
-    shower->set_color(Color{1, 1, 1, 1}, Color{1, 0.9f, 0.4f, 0});
+    shower->set_scale_amount(1.3f, 0.3f);
+    // Added light: a fading spark vanishes into space instead of turning into a grey shape.
+    shower->set_additive(true);
+    shower->set_color(Color{1, 0.95f, 0.7f, 1}, Color{1, 0.75f, 0.2f, 0});
     shower->set_emitting(false);
 }
 

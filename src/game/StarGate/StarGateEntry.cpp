@@ -1,11 +1,13 @@
 #include "game/StarGate/StarGateEntry.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "engine/core/Log.h"
 #include "engine/render/CPUParticles2D.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/SceneTree.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/StarGate/StarGateExit.h"
 
@@ -32,7 +34,42 @@ void StarGateEntry::_ready() {
             "exit (exit_path \"{}\")",
             get_path(), exit_path.is_empty() ? std::string("none") : exit_path.to_string());
     }
+    colour_pair();
     set_process(true);
+}
+
+Color StarGateEntry::pair_color(int index) {
+    static constexpr Color PAIR_COLORS[] = {
+        Color::hex(0xb98cff), Color::hex(0x4fe3c1), Color::hex(0xffa24d),
+        Color::hex(0xff6fb5), Color::hex(0xc6f05a), Color::hex(0x5fb8ff),
+    };
+    constexpr int n = static_cast<int>(std::size(PAIR_COLORS));
+    return PAIR_COLORS[((index % n) + n) % n];
+}
+
+void StarGateEntry::colour_pair() {
+    SceneTree* tree = get_tree();
+    if (!tree) {
+        return;
+    }
+    // The n-th entry of the level and its exit share the n-th colour, so the player
+    // sees which swirl leads where.
+    int index = 0;
+    for (Node* node : tree->get_nodes_in_group("stargate")) {
+        if (node == this) {
+            break;
+        }
+        index += dynamic_cast<StarGateEntry*>(node) ? 1 : 0;
+    }
+    const Color colour = pair_color(index);
+    if (auto* sprite = get_node_as<CanvasItem>("Sprite")) {
+        sprite->set_self_modulate(colour);
+    }
+    if (StarGateExit* exit = get_exit()) {
+        if (auto* sprite = exit->get_node_as<CanvasItem>("Sprite")) {
+            sprite->set_self_modulate(colour);
+        }
+    }
 }
 
 void StarGateEntry::_process(double /*delta*/) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/physics/KinematicBody2D.h"
 #include "engine/scene/NodePath.h"
 #include "game/Player/CraftContact.h"
@@ -15,7 +16,8 @@ class StarGateExit;
 /// The entry of a star gate: a solid body (moved only by its owner, e.g. an
 /// orbiting system) that swallows the spacecraft touching it and hands it to
 /// the exit at `exit_path` (relative to the entry). Spins 0.01 rad per frame
-/// while not frozen. Tagged "stargate". Parts: "CollisionShape2D", "Sprite".
+/// while not frozen. The n-th entry of a level and its exit are tinted with the n-th
+/// pair colour. Tagged "stargate". Parts: "CollisionShape2D", "Sprite".
 class StarGateEntry : public KinematicBody2D, public CraftContact, public Freezable {
   public:
     static constexpr double SPIN_PER_FRAME = 0.01;
@@ -38,8 +40,14 @@ class StarGateEntry : public KinematicBody2D, public CraftContact, public Freeza
     void freez() override { spin_factor = 0; }
     void unfreez() override { spin_factor = 1; }
 
+    /// The tint of the `index`-th gate pair of a level (the palette repeats).
+    static Color pair_color(int index);
+
     void _ready() override;
     void _process(double delta) override;
+
+  private:
+    void colour_pair();
 };
 
 }  // namespace kv
