@@ -1,7 +1,9 @@
 # Kelvora: the two set-up commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
-# Until the home screen exists, `make run` plays the sample level.
-ARGS ?= --level assets/levels/sample.json
+# `make run` starts on the home screen; ARGS passes flags, e.g. ARGS="--level my.json".
+ARGS ?=
+# Paths in ARGS are the caller's: make -C keeps the shell's PWD in the environment.
+CALLER_DIR := $(or $(PWD),$(CURDIR))
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
@@ -28,7 +30,7 @@ test: build-debug format-check
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: build-release
-	cd $(RELEASE_DIR) && ./kelvora $(ARGS)
+	cd "$(CALLER_DIR)" && "$(abspath $(RELEASE_DIR))/kelvora" $(ARGS)
 
 bench: build-release
 	cmake --build $(RELEASE_DIR) --target bench_all -j $(JOBS)

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "app/FirstScene.h"
+#include "app/GameStart.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundLibrary.h"
@@ -28,7 +28,6 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/GuiInput.h"
-#include "game/Global/Ads.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking in sanitizer builds: system display and GL libraries keep
@@ -63,15 +62,60 @@ void pin_loaded_libraries() {}
 #endif
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr float DESIGN_WIDTH = 720.0f;
 
-// Until the game's own fitting takes over: a fixed width, the height following the window.
-void fit_design_size(kv::SceneTree& tree, kv::PixelSize px) {
-    if (px.width <= 0 || px.height <= 0) {
-        return;
+/// Everything one frame of the game needs; `run_frame` advances it by one frame.
+struct GameLoop {
+    const kv::AppOptions& options;
+    kv::Window& window;
+    kv::SceneTree& tree;
+    kv::ScriptedInput& script;
+    std::optional<kv::FakeClock>& frame_clock;
+    long frame = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+};
+
+/// One frame: events, scripted input, the tree's step, and the frame pacing. False
+/// once the game should stop (quit asked for, or the frames asked for are done).
+bool run_frame(GameLoop& loop) {
+    if (loop.options.frames != 0 && loop.frame >= loop.options.frames) {
+        return false;
     }
-    tree.set_design_size({DESIGN_WIDTH, DESIGN_WIDTH * static_cast<float>(px.height) /
-                                            static_cast<float>(px.width)});
+    loop.window.poll_events(loop.tree);
+    if (loop.window.is_quit_requested() || kv::Platform::current().is_quit_requested()) {
+        return false;
+    }
+    loop.script.feed(loop.tree, loop.frame);
+    double dt = FRAME_SECONDS;
+    if (!loop.options.headless) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::clamp((now - loop.last) / loop.freq, 0.0, 0.1);
+        loop.last = now;
+        if (loop.frame == 0) {
+            dt = FRAME_SECONDS;
+        }
+    }
+    if (loop.frame_clock) {
+        loop.frame_clock->advance_seconds(dt);
+    }
+    Uint64 started = SDL_GetPerformanceCounter();
+    loop.tree.step(dt);
+    if (!loop.options.headless) {
+        // Without vsync (or while hidden) keep to about 60 frames a second.
+        double spent = (SDL_GetPerformanceCounter() - started) / loop.freq;
+        if (spent < FRAME_SECONDS - 0.001) {
+            SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
+        }
+    }
+    ++loop.frame;
+    return true;
+}
+
+/// True when SDL could only offer a window nobody can see (no display).
+bool no_visible_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return name.empty() || name == "dummy" || name == "offscreen" || name == "evdev";
 }
 
 int run(const kv::AppOptions& options) {
@@ -91,6 +135,12 @@ int run(const kv::AppOptions& options) {
     wo.size = options.window;
     wo.headless = options.headless;
     kv::Window window(wo);
+    if (!options.headless && (!window.is_open() || no_visible_display())) {
+        std::fprintf(stderr,
+                     "kelvora: no display to open a window on; use --headless, or run it "
+                     "under xvfb-run\n");
+        return 1;
+    }
     if (!window.is_open()) {
         std::fprintf(stderr, "kelvora: cannot open a window (see the log above)\n");
         return 1;
@@ -129,47 +179,19 @@ int run(const kv::AppOptions& options) {
         kv::Renderer renderer(window);
         renderer.attach(tree);
         pin_loaded_libraries();
-        fit_design_size(tree, window.get_size());
-        sigc::connection refit = platform->window_size_changed.connect(
-            [&] { fit_design_size(tree, window.get_size()); });
 
         kv::ScriptedInput script;
+        std::string error;
         if (!options.input.empty() && !script.load(options.input)) {
             rc = 1;
+        } else if (!kv::GameStart::start(tree, options, error)) {
+            // Scripts must see the failure: a level that cannot be played is bad input.
+            std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+            rc = 2;
         }
         if (rc == 0) {
-            kv::Ads::start(tree, options.ads == kv::AppOptions::Ads::Test ? "test" : "none");
-            tree.get_root()->add_child_node(kv::make_first_scene(options));
-
-            Uint64 last = SDL_GetPerformanceCounter();
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-                window.poll_events(tree);
-                if (window.is_quit_requested()) {
-                    break;
-                }
-                script.feed(tree, frame);
-                double dt = FRAME_SECONDS;
-                if (!options.headless) {
-                    Uint64 now = SDL_GetPerformanceCounter();
-                    dt = std::clamp((now - last) / freq, 0.0, 0.1);
-                    last = now;
-                    if (frame == 0) {
-                        dt = FRAME_SECONDS;
-                    }
-                }
-                if (frame_clock) {
-                    frame_clock->advance_seconds(dt);
-                }
-                Uint64 started = SDL_GetPerformanceCounter();
-                tree.step(dt);
-                if (!options.headless) {
-                    // Without vsync (or while hidden) keep to about 60 frames a second.
-                    double spent = (SDL_GetPerformanceCounter() - started) / freq;
-                    if (spent < FRAME_SECONDS - 0.001) {
-                        SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
-                    }
-                }
+            GameLoop loop{options, window, tree, script, frame_clock};
+            while (run_frame(loop)) {
             }
             if (!options.screenshot.empty()) {
                 if (window.save_screenshot(options.screenshot)) {
@@ -180,7 +202,6 @@ int run(const kv::AppOptions& options) {
                 }
             }
         }
-        refit.disconnect();
     }
     kv::AudioDevice::get().close();
     kv::ScreenKeyboard::set_hook(nullptr);

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Templates.h"
 #include "game/GameTemplates.h"
-#include "game/Global/Global.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
 
@@ -87,8 +86,7 @@ std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
         return std::nullopt;
     }
     register_game_templates();
-    // Tools run silent: no sound device is opened.
-    Global::set_sounds(false);
+    // Tools run silent: no sound device is opened, so players only keep time.
     const std::optional<Vec2> d = parse_drag(args.drag);
     if (!d) {
         std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",

@@ -133,6 +133,17 @@ bool Window::ensure_target() {
     return true;
 }
 
+PixelSize Window::window_output_size() const {
+    // While the frame texture is the target SDL reports the texture's size, which hides
+    // every resize: ask about the window itself.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_SetRenderTarget(renderer_, previous);
+    return {w, h};
+}
+
 void Window::set_size(PixelSize size) {
     if (size.width <= 0 || size.height <= 0 || size == size_) {
         return;
@@ -145,9 +156,7 @@ void Window::set_size(PixelSize size) {
         }
     } else if (window_) {
         SDL_SetWindowSize(window_, size.width, size.height);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        size_ = {w, h};
+        size_ = window_output_size();
         ensure_target();
     }
     size_changed.emit();
@@ -290,13 +299,14 @@ void Window::poll_events(SceneTree& tree) {
                 continue;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ && !headless_) {
-                    int w = 0, h = 0;
-                    SDL_GetRendererOutputSize(renderer_, &w, &h);
-                    if (w > 0 && h > 0 && PixelSize{w, h} != size_) {
-                        size_ = {w, h};
+                    const PixelSize output = window_output_size();
+                    if (output.width > 0 && output.height > 0 && output != size_) {
+                        size_ = output;
                         ensure_target();
                         size_changed.emit();
                     }
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    app_background.emit();  // a desktop's way of leaving the game
                 }
                 continue;
             default:

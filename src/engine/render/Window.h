@@ -46,7 +46,8 @@ struct WindowOptions {
 /// is drawn into an offscreen target of the window's pixel size, so the
 /// displayed frame can be captured at any time until the next one is drawn.
 /// Converts SDL events into InputEvents in design units of the tree's
-/// design size stretched over the whole window (no letterbox).
+/// design size stretched over the whole window (the game fits the design size to
+/// the window's shape, so nothing is distorted).
 /// Owns SDL's video subsystem while it lives (one Window at a time).
 class Window {
   public:
@@ -107,6 +108,8 @@ class Window {
 
   private:
     bool create_renderer();
+    /// The window's drawable size in pixels (not the frame texture's).
+    PixelSize window_output_size() const;
     void destroy_renderer();
     bool ensure_target();
     int finger_index(std::int64_t finger_id, bool pressing);

@@ -320,15 +320,31 @@ void Node::queue_free() {
         return;
     }
     queued_for_deletion_ = true;
-    SceneTree::queue_delete(this);
+    if (tree_) {
+        tree_->queue_delete(this);
+    }
+    // Outside a tree the node is queued when it enters one (or freed by its holder).
 }
 
 void Node::call_deferred(std::function<void()> fn) {
-    SceneTree::defer(id_, std::move(fn));
+    if (tree_) {
+        tree_->defer(id_, std::move(fn));
+    } else {
+        pending_calls_.push_back(std::move(fn));
+    }
 }
 
 void Node::propagate_enter_tree(SceneTree* tree) {
     tree_ = tree;
+    if (tree_) {
+        if (queued_for_deletion_) {
+            tree_->queue_delete(this);
+        }
+        for (auto& fn : pending_calls_) {
+            tree_->defer(id_, std::move(fn));
+        }
+        pending_calls_.clear();
+    }
     _enter_tree();
     tree_entered.emit();
     if (tree_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sigc++/sigc++.h>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,6 +106,7 @@ class Node : public sigc::trackable {
     void queue_free();
     bool is_queued_for_deletion() const { return queued_for_deletion_; }
     /// Runs `fn` after this frame's callbacks; never runs if this node is freed first.
+    /// Outside a tree it waits for the first frame of the tree the node enters.
     void call_deferred(std::function<void()> fn);
 
     // --- callbacks --------------------------------------------------------
@@ -146,6 +148,7 @@ class Node : public sigc::trackable {
     SceneTree* tree_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::set<std::string> groups_;
+    std::vector<std::function<void()>> pending_calls_;  // queued while outside a tree
     PauseMode pause_mode_ = PauseMode::Inherit;
     bool process_ = false;
     bool physics_process_ = false;

@@ -8,22 +8,6 @@ namespace kv {
 
 namespace {
 
-struct DeferredCall {
-    NodeId owner;
-    std::function<void()> fn;
-};
-
-// Process-wide, so that nodes outside any tree can queue work too.
-std::deque<DeferredCall>& deferred_queue() {
-    static std::deque<DeferredCall> q;
-    return q;
-}
-
-std::vector<NodeId>& delete_queue() {
-    static std::vector<NodeId> q;
-    return q;
-}
-
 constexpr int MAX_PHYSICS_TICKS_PER_FRAME = 8;
 
 void collect(Node* n, std::vector<Node*>& out) {
@@ -297,16 +281,16 @@ void SceneTree::forget_node(Node* node) {
 }
 
 void SceneTree::defer(NodeId owner, std::function<void()> fn) {
-    deferred_queue().push_back({owner, std::move(fn)});
+    deferred_.push_back({owner, std::move(fn)});
 }
 
 void SceneTree::queue_delete(Node* node) {
-    delete_queue().push_back(node->get_id());
+    frees_.push_back(node->get_id());
 }
 
 void SceneTree::flush_deferred_and_frees() {
     // Calls queued while flushing run in the same flush; a runaway chain is cut off.
-    auto& q = deferred_queue();
+    auto& q = deferred_;
     for (int guard = 0; !q.empty() && guard < 100000; ++guard) {
         DeferredCall call = std::move(q.front());
         q.pop_front();
@@ -315,7 +299,7 @@ void SceneTree::flush_deferred_and_frees() {
         }
         call.fn();
     }
-    auto& dq = delete_queue();
+    auto& dq = frees_;
     while (!dq.empty()) {
         std::vector<NodeId> batch;
         batch.swap(dq);

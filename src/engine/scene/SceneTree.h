@@ -23,6 +23,8 @@ namespace kv {
 /// fixed physics ticks (at most 8) → timers (Timer nodes, then tree timers and
 /// timed waits) → tweens and animation players → deferred calls → frees → draw.
 /// Physics runs at a fixed rate (60 Hz by default) from an accumulator.
+/// Deferred calls and frees are queued per tree; a node outside any tree keeps
+/// its queued work until it enters one.
 class SceneTree {
   public:
     SceneTree();
@@ -78,8 +80,9 @@ class SceneTree {
     /// Runs `fn` in this frame's deferred phase (or the next one when flushing).
     void call_deferred(std::function<void()> fn) { defer({}, std::move(fn)); }
     /// Queues a call owned by `owner` (skipped if the owner is freed first).
-    static void defer(NodeId owner, std::function<void()> fn);
-    static void queue_delete(Node* node);
+    void defer(NodeId owner, std::function<void()> fn);
+    /// Frees `node` at the end of this tree's frame (Node::queue_free).
+    void queue_delete(Node* node);
     /// Runs deferred calls, then frees queued nodes (end of every frame).
     void flush_deferred_and_frees();
 
@@ -132,7 +135,16 @@ class SceneTree {
     void physics_tick();
     void tick_scene_timers(double delta);
 
+    struct DeferredCall {
+        NodeId owner;
+        std::function<void()> fn;
+    };
+
     std::unique_ptr<Node> root_;
+    // Each tree flushes only its own work, so two trees (tests, tools) never run
+    // or free each other's nodes.
+    std::deque<DeferredCall> deferred_;
+    std::vector<NodeId> frees_;
     InputState input_state_;
     std::deque<InputEvent> pending_input_;
     bool paused_ = false;

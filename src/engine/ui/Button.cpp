@@ -12,11 +12,11 @@ constexpr Vec2 PADDING{34.0f, 18.0f};
 TextStyle caption_style(float size, bool disabled) {
     TextStyle s;
     s.size = size;
-    s.color = disabled ? Theme::TEXT_MUTED : Theme::TEXT;
+    s.color = disabled ? Theme::get().text_muted : Theme::get().text;
     s.align = HAlign::Center;
     s.valign = VAlign::Center;
     s.outline_size = 3.0f;
-    s.outline_color = Theme::TEXT_OUTLINE;
+    s.outline_color = Theme::get().text_outline;
     return s;
 }
 }  // namespace
@@ -24,10 +24,10 @@ TextStyle caption_style(float size, bool disabled) {
 Button::Button(std::string name, std::string text)
     : BaseButton(std::move(name)),
       text_(std::move(text)),
-      font_size_(Theme::FONT_SIZE),
-      body_(Theme::BUTTON),
-      light_(Theme::BUTTON_LIGHT),
-      shadow_(Theme::BUTTON_SHADOW) {
+      font_size_(Theme::get().font_size),
+      body_(Theme::get().button),
+      light_(Theme::get().button_light),
+      shadow_(Theme::get().button_shadow) {
     minimum_size_changed();
 }
 
@@ -49,7 +49,7 @@ void Button::set_colors(Color body, Color light, Color shadow) {
 
 Vec2 Button::get_minimum_size() const {
     const Vec2 text = TextMetrics::measure(text_, caption_style(font_size_, false));
-    return {text.x + 2 * PADDING.x, text.y + 2 * PADDING.y + Theme::DEPTH};
+    return {text.x + 2 * PADDING.x, text.y + 2 * PADDING.y + Theme::get().depth};
 }
 
 void Button::_draw(Canvas& canvas) {
@@ -58,13 +58,13 @@ void Button::_draw(Canvas& canvas) {
     const bool down = mode == ButtonDrawMode::Pressed;
     const Rect2 rect{{}, get_size()};
     if (disabled) {
-        Theme::draw_raised(canvas, rect, Theme::RADIUS, Theme::DISABLED, Theme::DISABLED_LIGHT,
-                           Theme::DISABLED_SHADOW, false);
+        Theme::draw_raised(canvas, rect, Theme::get().radius, Theme::get().disabled,
+                           Theme::get().disabled_light, Theme::get().disabled_shadow, false);
     } else {
-        Theme::draw_raised(canvas, rect, Theme::RADIUS, body_, light_, shadow_, down);
+        Theme::draw_raised(canvas, rect, Theme::get().radius, body_, light_, shadow_, down);
     }
-    const float sink = down ? Theme::DEPTH * 0.7f : 0.0f;
-    const Rect2 face{{0.0f, sink}, {rect.size.x, rect.size.y - Theme::DEPTH}};
+    const float sink = down ? Theme::get().depth * 0.7f : 0.0f;
+    const Rect2 face{{0.0f, sink}, {rect.size.x, rect.size.y - Theme::get().depth}};
     canvas.draw_text(face, text_, caption_style(font_size_, disabled));
 }
 

@@ -14,7 +14,7 @@ constexpr float GAP = 16.0f;
 TextStyle caption_style(float size) {
     TextStyle s;
     s.size = size;
-    s.color = Theme::TEXT;
+    s.color = Theme::get().text;
     s.valign = VAlign::Center;
     s.shadow_offset = {0.0f, 2.0f};
     return s;
@@ -22,7 +22,9 @@ TextStyle caption_style(float size) {
 }  // namespace
 
 CheckBox::CheckBox(std::string name, std::string text)
-    : BaseButton(std::move(name)), text_(std::move(text)), font_size_(Theme::SMALL_FONT_SIZE) {
+    : BaseButton(std::move(name)),
+      text_(std::move(text)),
+      font_size_(Theme::get().small_font_size) {
     set_toggle_mode(true);
     minimum_size_changed();
 }
@@ -53,14 +55,14 @@ void CheckBox::_draw(Canvas& canvas) {
     const Rect2 box{{0.0f, top}, {BOX, BOX}};
     if (on) {
         canvas.draw_rounded_rect({box.position + Vec2{0.0f, 4.0f}, box.size}, 12.0f,
-                                 Theme::BUTTON_SHADOW.with_alpha(alpha));
-        canvas.draw_rounded_rect(box, 12.0f, Theme::ACCENT.with_alpha(alpha));
+                                 Theme::get().button_shadow.with_alpha(alpha));
+        canvas.draw_rounded_rect(box, 12.0f, Theme::get().accent.with_alpha(alpha));
         const Vec2 tick[] = {box.position + Vec2{11.0f, 24.0f}, box.position + Vec2{20.0f, 33.0f},
                              box.position + Vec2{36.0f, 14.0f}};
-        canvas.draw_polyline(tick, Theme::TEXT_DARK.with_alpha(alpha), 6.0f);
+        canvas.draw_polyline(tick, Theme::get().text_dark.with_alpha(alpha), 6.0f);
     } else {
-        Theme::draw_groove(canvas, box, 12.0f, Theme::TRACK.with_alpha(alpha * 0.9f),
-                           Theme::TRACK_BORDER.with_alpha(alpha));
+        Theme::draw_groove(canvas, box, 12.0f, Theme::get().track.with_alpha(alpha * 0.9f),
+                           Theme::get().track_border.with_alpha(alpha));
     }
     if (is_pressing()) {
         canvas.draw_rounded_rect(box, 12.0f, Color{1, 1, 1, 0.2f});

@@ -9,8 +9,8 @@ namespace kv {
 Label::Label(std::string name, std::string text)
     : Control(std::move(name)), text_(std::move(text)) {
     set_mouse_filter(MouseFilter::Ignore);
-    style_.size = Theme::FONT_SIZE;
-    style_.color = Theme::TEXT;
+    style_.size = Theme::get().font_size;
+    style_.color = Theme::get().text;
     style_.shadow_offset = {0.0f, 3.0f};
     reshape();
 }

@@ -57,7 +57,7 @@ std::string single_line(const std::string& typed) {
 }  // namespace
 
 LineEdit::LineEdit(std::string name)
-    : Control(std::move(name)), font_size_(Theme::SMALL_FONT_SIZE) {
+    : Control(std::move(name)), font_size_(Theme::get().small_font_size) {
     set_focus_mode(FocusMode::Click);
     minimum_size_changed();
 }
@@ -165,19 +165,20 @@ void LineEdit::_focus_exited() {
 void LineEdit::_draw(Canvas& canvas) {
     const Vec2 size = get_size();
     const bool focused = has_focus();
-    const float radius = std::min(Theme::RADIUS, size.y * 0.5f);
-    canvas.draw_rounded_rect({{0.0f, 4.0f}, size}, radius, Theme::SHADE);
-    canvas.draw_rounded_rect({{}, size}, radius, focused ? Theme::ACCENT : Theme::TRACK_BORDER);
+    const float radius = std::min(Theme::get().radius, size.y * 0.5f);
+    canvas.draw_rounded_rect({{0.0f, 4.0f}, size}, radius, Theme::get().shade);
+    canvas.draw_rounded_rect({{}, size}, radius,
+                             focused ? Theme::get().accent : Theme::get().track_border);
     const Rect2 inner{{3.0f, 3.0f}, size - Vec2{6.0f, 6.0f}};
     canvas.draw_rounded_rect(inner, std::max(0.0f, radius - 3.0f),
-                             editable_ ? Theme::FIELD : Theme::FIELD.with_alpha(0.6f));
+                             editable_ ? Theme::get().field : Theme::get().field.with_alpha(0.6f));
 
     const Rect2 text_box{{PADDING, 0.0f}, {size.x - 2.0f * PADDING, size.y}};
     TextStyle s;
     s.size = font_size_;
     s.valign = VAlign::Center;
     const bool empty = text_.empty();
-    s.color = empty ? Theme::DISABLED : Theme::TEXT_DARK;
+    s.color = empty ? Theme::get().disabled : Theme::get().text_dark;
     const std::string& shown = empty ? placeholder_ : text_;
     const float width = TextMetrics::line_width(shown, font_size_);
     // A long text slides left so its end (where typing happens) stays in view.
@@ -189,7 +190,7 @@ void LineEdit::_draw(Canvas& canvas) {
     if (focused && blink_on) {
         const float x = text_box.position.x + (empty ? 0.0f : width - shift) + 2.0f;
         const float h = TextMetrics::line_height(font_size_) * 0.8f;
-        canvas.draw_rect({{x, (size.y - h) * 0.5f}, {3.0f, h}}, Theme::BUTTON);
+        canvas.draw_rect({{x, (size.y - h) * 0.5f}, {3.0f, h}}, Theme::get().button);
     }
 }
 

@@ -110,7 +110,8 @@ void OptionButton::open_list() {
         auto* b = box->make_child<Button>("Item", items_[i].text);
         b->set_font_size(get_font_size() * 0.9f);
         if (i == selected_) {
-            b->set_colors(Theme::ACCENT, Theme::ACCENT_LIGHT, Theme::BUTTON_SHADOW);
+            b->set_colors(Theme::get().accent, Theme::get().accent_light,
+                          Theme::get().button_shadow);
         }
         b->pressed.connect(sigc::track_obj([this, i] { choose(i); }, *this));
     }
@@ -142,10 +143,11 @@ void OptionButton::choose(int index) {
 void OptionButton::_draw(Canvas& canvas) {
     Button::_draw(canvas);
     const Vec2 size = get_size();
-    const float sink = get_draw_mode() == ButtonDrawMode::Pressed ? Theme::DEPTH * 0.7f : 0.0f;
-    const Vec2 c{size.x - ARROW_ROOM * 0.5f - 8.0f, (size.y - Theme::DEPTH) * 0.5f + sink};
+    const float sink =
+        get_draw_mode() == ButtonDrawMode::Pressed ? Theme::get().depth * 0.7f : 0.0f;
+    const Vec2 c{size.x - ARROW_ROOM * 0.5f - 8.0f, (size.y - Theme::get().depth) * 0.5f + sink};
     const Vec2 arrow[] = {c + Vec2{-10.0f, -5.0f}, c + Vec2{10.0f, -5.0f}, c + Vec2{0.0f, 7.0f}};
-    canvas.draw_polygon(arrow, Theme::TEXT);
+    canvas.draw_polygon(arrow, Theme::get().text);
 }
 
 }  // namespace kv

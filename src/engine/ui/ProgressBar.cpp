@@ -9,7 +9,7 @@
 
 namespace kv {
 
-ProgressBar::ProgressBar(std::string name) : Range(std::move(name)), fill_(Theme::WARM) {
+ProgressBar::ProgressBar(std::string name) : Range(std::move(name)), fill_(Theme::get().warm) {
     set_step(0.0);
     set_mouse_filter(MouseFilter::Ignore);
     minimum_size_changed();
@@ -18,7 +18,7 @@ ProgressBar::ProgressBar(std::string name) : Range(std::move(name)), fill_(Theme
 void ProgressBar::_draw(Canvas& canvas) {
     const Vec2 size = get_size();
     const float radius = size.y * 0.5f;
-    Theme::draw_groove(canvas, {{}, size}, radius, Theme::TRACK, Theme::TRACK_BORDER);
+    Theme::draw_groove(canvas, {{}, size}, radius, Theme::get().track, Theme::get().track_border);
     const float inner = size.y - 6.0f;
     const float w = static_cast<float>(get_as_ratio()) * (size.x - 6.0f);
     if (w > 0.5f) {
@@ -36,7 +36,7 @@ void ProgressBar::_draw(Canvas& canvas) {
         s.align = HAlign::Center;
         s.valign = VAlign::Center;
         s.outline_size = 2.0f;
-        s.outline_color = Theme::TEXT_OUTLINE;
+        s.outline_color = Theme::get().text_outline;
         canvas.draw_text({{}, size},
                          std::to_string(static_cast<int>(std::round(get_as_ratio() * 100.0))) + "%",
                          s);

@@ -69,22 +69,22 @@ void Slider::_draw(Canvas& canvas) {
     const Rect2 track =
         h ? Rect2{{GRABBER_RADIUS * 0.5f, (size.y - t) * 0.5f}, {size.x - GRABBER_RADIUS, t}}
           : Rect2{{(size.x - t) * 0.5f, GRABBER_RADIUS * 0.5f}, {t, size.y - GRABBER_RADIUS}};
-    Theme::draw_groove(canvas, track, t * 0.5f, Theme::TRACK, Theme::TRACK_BORDER);
+    Theme::draw_groove(canvas, track, t * 0.5f, Theme::get().track, Theme::get().track_border);
     const Vec2 g = grabber_center();
     const float alpha = editable_ ? 1.0f : 0.5f;
     Rect2 fill = h ? Rect2{track.position, {g.x - track.position.x, t}}
                    : Rect2{{track.position.x, g.y}, {t, track.end().y - g.y}};
     if (fill.size.x > 0.0f && fill.size.y > 0.0f) {
-        canvas.draw_rounded_rect(fill, t * 0.5f, Theme::ACCENT.with_alpha(alpha));
+        canvas.draw_rounded_rect(fill, t * 0.5f, Theme::get().accent.with_alpha(alpha));
         const Rect2 shine{fill.position + Vec2{3.0f, 3.0f},
                           {std::max(0.0f, fill.size.x - 6.0f), std::min(4.0f, fill.size.y * 0.3f)}};
-        canvas.draw_rounded_rect(shine, 2.0f, Theme::ACCENT_LIGHT.with_alpha(0.7f * alpha));
+        canvas.draw_rounded_rect(shine, 2.0f, Theme::get().accent_light.with_alpha(0.7f * alpha));
     }
     const float r = GRABBER_RADIUS * (dragging_ ? 1.1f : 1.0f);
-    canvas.draw_circle(g + Vec2{0.0f, 4.0f}, r, Theme::SHADE);
-    canvas.draw_circle(g, r, Theme::BUTTON_SHADOW.with_alpha(alpha));
-    canvas.draw_circle(g - Vec2{0.0f, 2.0f}, r - 3.0f, Theme::TEXT.with_alpha(alpha));
-    canvas.draw_circle(g - Vec2{0.0f, 2.0f}, r * 0.42f, Theme::ACCENT.with_alpha(alpha));
+    canvas.draw_circle(g + Vec2{0.0f, 4.0f}, r, Theme::get().shade);
+    canvas.draw_circle(g, r, Theme::get().button_shadow.with_alpha(alpha));
+    canvas.draw_circle(g - Vec2{0.0f, 2.0f}, r - 3.0f, Theme::get().text.with_alpha(alpha));
+    canvas.draw_circle(g - Vec2{0.0f, 2.0f}, r * 0.42f, Theme::get().accent.with_alpha(alpha));
 }
 
 }  // namespace kv

@@ -13,17 +13,29 @@ Rect2 inset(Rect2 r, float d) {
 float fit_radius(Rect2 r, float radius) {
     return std::max(0.0f, std::min({radius, r.size.x * 0.5f, r.size.y * 0.5f}));
 }
+const Theme* installed = nullptr;
+
 }  // namespace
+
+const Theme& Theme::get() {
+    static const Theme fallback;
+    return installed ? *installed : fallback;
+}
+
+void Theme::set(const Theme* theme) {
+    installed = theme;
+}
 
 void Theme::draw_raised(Canvas& canvas, Rect2 rect, float radius, Color body, Color light,
                         Color shadow, bool pressed) {
-    const float depth = pressed ? DEPTH * 0.3f : DEPTH;
-    const Rect2 base{{rect.position.x, rect.position.y + DEPTH},
-                     {rect.size.x, rect.size.y - DEPTH}};
-    const Rect2 face{{rect.position.x, rect.position.y + DEPTH - depth},
-                     {rect.size.x, rect.size.y - DEPTH}};
+    const Theme& t = get();
+    const float depth = pressed ? t.depth * 0.3f : t.depth;
+    const Rect2 base{{rect.position.x, rect.position.y + t.depth},
+                     {rect.size.x, rect.size.y - t.depth}};
+    const Rect2 face{{rect.position.x, rect.position.y + t.depth - depth},
+                     {rect.size.x, rect.size.y - t.depth}};
     const float r = fit_radius(face, radius);
-    canvas.draw_rounded_rect({base.position + Vec2{0.0f, 3.0f}, base.size}, r, SHADE);
+    canvas.draw_rounded_rect({base.position + Vec2{0.0f, 3.0f}, base.size}, r, t.shade);
     canvas.draw_rounded_rect(base, r, shadow);
     canvas.draw_rounded_rect(face, r, body);
     // Gloss: a lighter upper half and a thin shine near the top edge.
@@ -38,7 +50,7 @@ void Theme::draw_raised(Canvas& canvas, Rect2 rect, float radius, Color body, Co
 void Theme::draw_card(Canvas& canvas, Rect2 rect, float radius, Color fill, Color border,
                       float border_width) {
     const float r = fit_radius(rect, radius);
-    canvas.draw_rounded_rect({rect.position + Vec2{0.0f, 8.0f}, rect.size}, r, SHADE);
+    canvas.draw_rounded_rect({rect.position + Vec2{0.0f, 8.0f}, rect.size}, r, get().shade);
     if (border_width > 0.0f) {
         canvas.draw_rounded_rect(rect, r, border);
         const Rect2 in = inset(rect, border_width);

@@ -7,39 +7,46 @@ namespace kv {
 
 class Canvas;
 
-/// The look shared by the interface controls: colours of a friendly, bright
-/// interface over deep space, corner radii and text sizes (design units), and
-/// the drawing of the raised "candy" shapes the controls are made of.
+/// The look the interface controls read: colours, corner radii and text sizes
+/// (design units). The game owns its theme and installs it with `set`; until
+/// then controls draw with a plain default. The drawing helpers build the
+/// raised "candy" shapes the controls are made of.
 struct Theme {
-    static constexpr Color TEXT = Color::hex(0xffffff);
-    static constexpr Color TEXT_DARK = Color::hex(0x1b1d3a);
-    static constexpr Color TEXT_MUTED = Color::hex(0xb8bfe6);
-    static constexpr Color TEXT_OUTLINE = Color::hex(0x11143a, 0.9f);
+    Color text = colors::WHITE;
+    Color text_dark = Color::hex(0x202020);
+    Color text_muted = Color::hex(0xb0b0b0);
+    Color text_outline = Color::hex(0x000000, 0.85f);
 
-    static constexpr Color BUTTON = Color::hex(0x4f7dff);
-    static constexpr Color BUTTON_LIGHT = Color::hex(0x7fa4ff);
-    static constexpr Color BUTTON_SHADOW = Color::hex(0x22307e);
-    static constexpr Color DISABLED = Color::hex(0x666d8c);
-    static constexpr Color DISABLED_LIGHT = Color::hex(0x80879f);
-    static constexpr Color DISABLED_SHADOW = Color::hex(0x3a3f57);
+    Color button = Color::hex(0x4f7dff);
+    Color button_light = Color::hex(0x7fa4ff);
+    Color button_shadow = Color::hex(0x22307e);
+    Color disabled = Color::hex(0x6a6a6a);
+    Color disabled_light = Color::hex(0x888888);
+    Color disabled_shadow = Color::hex(0x3c3c3c);
 
-    static constexpr Color ACCENT = Color::hex(0x38d9ff);
-    static constexpr Color ACCENT_LIGHT = Color::hex(0x9cf0ff);
-    static constexpr Color WARM = Color::hex(0xffc23d);
+    Color accent = Color::hex(0x38d9ff);
+    Color accent_light = Color::hex(0x9cf0ff);
+    Color warm = Color::hex(0xffc23d);
 
-    static constexpr Color PANEL = Color::hex(0x1d2150, 0.96f);
-    static constexpr Color PANEL_BORDER = Color::hex(0x6f7dff, 0.75f);
-    static constexpr Color TRACK = Color::hex(0x0c0f2e, 0.9f);
-    static constexpr Color TRACK_BORDER = Color::hex(0x4a55b8, 0.8f);
-    static constexpr Color FIELD = Color::hex(0xf4f6ff);
-    static constexpr Color SHADE = Color::hex(0x000000, 0.35f);
+    Color panel = Color::hex(0x262626, 0.96f);
+    Color panel_border = Color::hex(0x808080, 0.75f);
+    Color track = Color::hex(0x101010, 0.9f);
+    Color track_border = Color::hex(0x505050, 0.8f);
+    Color field = Color::hex(0xf4f4f4);
+    Color shade = Color::hex(0x000000, 0.35f);
 
-    static constexpr float RADIUS = 22.0f;
-    static constexpr float PANEL_RADIUS = 30.0f;
-    static constexpr float FONT_SIZE = 34.0f;
-    static constexpr float SMALL_FONT_SIZE = 28.0f;
+    float radius = 22.0f;
+    float panel_radius = 30.0f;
+    float font_size = 34.0f;
+    float small_font_size = 28.0f;
     /// How far a raised shape stands above its shadow.
-    static constexpr float DEPTH = 7.0f;
+    float depth = 7.0f;
+
+    /// The installed theme (the default one when none is installed).
+    static const Theme& get();
+    /// Installs `theme` (kept by the caller, which must outlive its use); nullptr restores
+    /// the default.
+    static void set(const Theme* theme);
 
     /// A raised, glossy rounded shape filling `rect` (its shadow included);
     /// pressed, it sinks onto its shadow.

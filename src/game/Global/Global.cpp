@@ -3,22 +3,133 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/UserDataDir.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneTree.h"
+#include "game/Global/Ads.h"
+#include "game/Global/UIHandler.h"
+#include "game/UI/Popup.h"
+
 namespace kv {
 
 namespace {
 
-struct Settings {
-    std::string player_packed_scene = "Player/Default";
-    bool sounds = true;
-    bool vibration = true;
-};
-
-Settings& settings() {
-    static Settings s;
-    return s;
+std::string next_key(const std::string& key, int step) {
+    return std::to_string(std::stoi(key) + step);
 }
 
 }  // namespace
+
+Global::Global(SaveOptions options)
+    : Node("Global"),
+      game_state(options),
+      screenshots_path(join_path(options.data_dir.empty() ? UserDataDir::path() : options.data_dir,
+                                 "screenshots")) {
+    // Works while popups pause the game: the win flow waits on their signals.
+    set_pause_mode(PauseMode::Process);
+}
+
+Global* Global::start(SceneTree& tree, SaveOptions options) {
+    return tree.get_root()->add_child(std::make_unique<Global>(std::move(options)));
+}
+
+Global* Global::find(const SceneTree& tree) {
+    return dynamic_cast<Global*>(tree.get_root()->find_child("Global"));
+}
+
+Global* Global::of(const Node& node) {
+    return node.get_tree() ? find(*node.get_tree()) : nullptr;
+}
+
+bool Global::sounds_on(const Node& node) {
+    const Global* g = of(node);
+    return !g || g->game_state.get_sounds();
+}
+
+bool Global::vibration_on(const Node& node) {
+    const Global* g = of(node);
+    return !g || g->game_state.get_vibration();
+}
+
+std::string Global::spacecraft_template(const Node& node) {
+    const Global* g = of(node);
+    return g ? g->player_packed_scene : "Player/Default";
+}
+
+void Global::_enter_tree() {
+    Node::_enter_tree();
+    if (is_ready()) {
+        return;  // start-up runs once, even if the object is moved
+    }
+    game_state.read_game_state();
+    resize_connection_ = Platform::current().window_size_changed.connect(
+        sigc::mem_fun(*this, &Global::window_resize));
+    window_resize();
+    if (game_state.get_last_time_rate_us_popup_shown() == 0.0) {
+        game_state.set_last_time_rate_us_popup_shown(
+            static_cast<double>(Clock::current().unix_time()));
+        game_state.save_game_state();
+    }
+    player_packed_scene = "Player/" + game_state.get_spaceship_in_use_key();
+    game_state.spaceship_in_use_changed.connect(
+        [this](const std::string& key) { player_packed_scene = "Player/" + key; });
+    empty_screenshots_folder();
+}
+
+void Global::_exit_tree() {
+    resize_connection_.disconnect();
+    Node::_exit_tree();
+}
+
+void Global::empty_screenshots_folder() {
+    FileSystem& fs = FileSystem::local();
+    if (!fs.is_directory(screenshots_path)) {
+        if (!fs.make_directories(screenshots_path)) {
+            log_warn("cannot create the screenshots folder {}", screenshots_path);
+        }
+        return;
+    }
+    // Share images live only until the next start; hidden entries are not ours.
+    for (const std::string& name :
+         fs.list_directory(screenshots_path).value_or(std::vector<std::string>{})) {
+        if (!name.empty() && name[0] != '.' && !fs.remove(join_path(screenshots_path, name))) {
+            log_warn("cannot remove the old screenshot {}", name);
+        }
+    }
+}
+
+// --- window fitting ----------------------------------------------------------------
+
+Global::WindowFit Global::fit_window(PixelSize window) {
+    WindowFit fit;
+    if (window.width <= 0 || window.height <= 0) {
+        return fit;
+    }
+    const double w = window.width;
+    const double h = window.height;
+    fit.scale_factor = WINDOW_DEV_SIZE.y / h;
+    fit.size = {static_cast<float>(w * fit.scale_factor), WINDOW_DEV_SIZE.y};
+    if (fit.size.x < WINDOW_DEV_SIZE.x) {
+        fit.is_device_elongated = true;
+        fit.scale_factor = WINDOW_DEV_SIZE.x / w;
+        fit.size = {WINDOW_DEV_SIZE.x, static_cast<float>(h * fit.scale_factor)};
+    }
+    return fit;
+}
+
+void Global::window_resize() {
+    const WindowFit fit = fit_window(Platform::current().get_window_size());
+    scale_factor = fit.scale_factor;
+    is_device_elongated = fit.is_device_elongated;
+    if (SceneTree* tree = get_tree()) {
+        tree->set_design_size(fit.size);
+    }
+}
+
+// --- rating and pacing ---------------------------------------------------------------
 
 std::int64_t Global::calculate_stars_number(double force, double total_force) {
     // A zero or broken total would divide into NaN; such a level rates the least.
@@ -29,28 +140,196 @@ std::int64_t Global::calculate_stars_number(double force, double total_force) {
     return static_cast<std::int64_t>(std::min(rating, 3.0));
 }
 
-const std::string& Global::player_packed_scene() {
-    return settings().player_packed_scene;
+bool Global::try_to_show_interstisial() {
+    Ads* ads = get_tree() ? Ads::find(*get_tree()) : nullptr;
+    const double now = static_cast<double>(Clock::current().ticks_msec());
+    if (!ads || !ads->ads_active() || left_levels_to_show_ad > 0 ||
+        !ads->is_there_an_interstitial() ||
+        !(now - last_time_an_interstitial_is_showed > TIME_BETWEEN_INTERSTITIALS)) {
+        return false;
+    }
+    last_time_an_interstitial_is_showed = now;
+    left_levels_to_show_ad = 2;
+    ads->showInterstitial();
+    return true;
 }
 
-void Global::set_player_packed_scene(const std::string& template_name) {
-    settings().player_packed_scene = template_name;
+bool Global::try_to_show_rate_us() {
+    const double stamp = game_state.get_last_time_rate_us_popup_shown();
+    const double now = static_cast<double>(Clock::current().unix_time());
+    if (stamp == -1.0 || !(now - stamp > UNIX_TIME_STAMP_EPOCH_ONE_HOURE)) {
+        return false;
+    }
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->show_rate_us_popup();
+    }
+    game_state.set_last_time_rate_us_popup_shown(now);
+    game_state.save_game_state();
+    return true;
 }
 
-bool Global::get_sounds() {
-    return settings().sounds;
+// --- winning ---------------------------------------------------------------------------
+
+void Global::win_active_level(int stars_number) {
+    game_state.set_active_level_progress(stars_number);
+    game_state.save_game_state();
+    --left_levels_to_show_ad;
+    const std::string won_group = game_state.get_active_levels_group_key();
+    const std::string won_level = game_state.get_active_level();
+    const bool moved = game_state.increment_current_level();
+    UIHandler* ui = UIHandler::of(*this);
+
+    // At most one group unlocks per win: the first locked one the stars now reach.
+    Popup* unlock_popup = nullptr;
+    bool unlocked = false;
+    const int total = game_state.get_total_stars_number();
+    for (const auto& [key, group] : game_state.levels_groups().items()) {
+        if (json_bool(group, "locked").value_or(false) &&
+            json_number(group, "required_stars").value_or(1e18) <= total) {
+            game_state.unlock_levels_group(key);
+            game_state.save_game_state();
+            unlocked = true;
+            unlock_popup = ui ? ui->show_unlock_group_popup(key) : nullptr;
+            break;
+        }
+    }
+    if (!unlocked && !try_to_show_interstisial()) {
+        try_to_show_rate_us();
+    }
+
+    Popup* no_more_popup = nullptr;
+    bool no_more_levels = false;
+    if (!moved) {
+        const bool group_moved = game_state.increment_current_levels_group();
+        game_state.save_game_state();
+        if (group_moved) {
+            game_state.set_active_level("0");
+            game_state.save_game_state();
+        } else if (game_state.is_levels_group_exists(next_key(won_group, 1))) {
+            if (ui) {
+                ui->run_levels_window(true, next_key(won_group, 1));
+            }
+            return;  // no win popup: this win pays no coins
+        } else {
+            no_more_levels = true;
+            no_more_popup = ui ? ui->show_there_is_no_more_levels() : nullptr;
+        }
+    }
+    if (!ui) {
+        return;
+    }
+    NodeRef<UIHandler> handler(ui);
+    if (unlocked) {
+        if (!unlock_popup) {
+            ui->show_win_popup(stars_number, won_group, won_level, true);
+            return;
+        }
+        NodeRef<Popup> popup(unlock_popup);
+        unlock_popup->resume.connect(sigc::track_obj(
+            [handler, popup, stars_number, won_group, won_level](bool into_current_level) {
+                UIHandler* h = handler.get();
+                if (!into_current_level || !h) {
+                    return;  // the popup went to level selection itself
+                }
+                h->show_win_popup(stars_number, won_group, won_level, true);
+                if (Popup* p = popup.get()) {
+                    p->queue_free();
+                }
+            },
+            *this));
+        return;
+    }
+    if (no_more_popup) {
+        NodeRef<Popup> popup(no_more_popup);
+        no_more_popup->resume.connect(sigc::track_obj(
+            [handler, popup, stars_number, won_group, won_level](bool) {
+                if (UIHandler* h = handler.get()) {
+                    h->show_win_popup(stars_number, won_group, won_level, false);
+                }
+                if (Popup* p = popup.get()) {
+                    p->queue_free();
+                }
+            },
+            *this));
+        return;
+    }
+    ui->show_win_popup(stars_number, won_group, won_level, !no_more_levels);
 }
 
-void Global::set_sounds(bool on) {
-    settings().sounds = on;
+// --- level moves ------------------------------------------------------------------------
+
+void Global::play_level(const std::string& levels_group_key, const std::string& level_name) {
+    if (!game_state.set_active_levels_group(levels_group_key) ||
+        !game_state.set_active_level(level_name)) {
+        return;
+    }
+    game_state.save_game_state();
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->load_run_level("Levels/" + levels_group_key + "/" + level_name);
+    }
 }
 
-bool Global::get_vibration() {
-    return settings().vibration;
+void Global::play_active_level() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->load_run_level(game_state.get_active_level_path());
+    }
 }
 
-void Global::set_vibration(bool on) {
-    settings().vibration = on;
+void Global::replay_current_level() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->replay_current_level();
+    }
+}
+
+bool Global::is_there_previous_level() const {
+    return !(game_state.get_active_levels_group_key() == "0" &&
+             game_state.get_active_level() == "0");
+}
+
+bool Global::is_there_next_level() {
+    const std::string group = game_state.get_active_levels_group_key();
+    const Json* next_group = game_state.get_levels_group(next_key(group, 1));
+    if (next_group && !json_bool(*next_group, "locked").value_or(true)) {
+        return true;
+    }
+    const int count = static_cast<int>(
+        json_number(game_state.get_active_levels_group(), "LEVELS_NBR").value_or(0));
+    if (std::stoi(game_state.get_active_level()) >= count - 1) {
+        return false;
+    }
+    return game_state.get_active_level_progress() != nullptr;
+}
+
+void Global::play_previous_level() {
+    if (!is_there_previous_level()) {
+        return;
+    }
+    const std::string group = game_state.get_active_levels_group_key();
+    const std::string level = game_state.get_active_level();
+    if (level == "0") {
+        const std::string previous = next_key(group, -1);
+        const Json* record = game_state.get_levels_group(previous);
+        const int count =
+            record ? static_cast<int>(json_number(*record, "LEVELS_NBR").value_or(1)) : 1;
+        play_level(previous, std::to_string(count - 1));
+    } else {
+        play_level(group, next_key(level, -1));
+    }
+}
+
+void Global::play_next_level() {
+    if (!is_there_next_level()) {
+        return;
+    }
+    const std::string group = game_state.get_active_levels_group_key();
+    const std::string level = game_state.get_active_level();
+    const int count = static_cast<int>(
+        json_number(game_state.get_active_levels_group(), "LEVELS_NBR").value_or(0));
+    if (std::stoi(level) >= count - 1) {
+        play_level(next_key(group, 1), "0");
+    } else {
+        play_level(group, next_key(level, 1));
+    }
 }
 
 }  // namespace kv

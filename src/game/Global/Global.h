@@ -4,32 +4,105 @@
 #include <string>
 
 #include "engine/core/Vec2.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Node.h"
+#include "game/Utils/GameState.h"
 
 namespace kv {
+
+class SceneTree;
 
 /// Kinds of level items, in document order of their numbers.
 enum class ItemsTypes : int { PLAYER = 0, PLANET, BH, OB, SGE, SGEX1, SGEX2 };
 
-/// The game flow's shared constants and rules. (The process-wide flow object
-/// grows here; for now it holds what flights need.)
-class Global {
+/// The process-wide game flow object, the node "/root/Global". It owns the one state
+/// store `game_state` (read when it enters the tree, before the first screen is built),
+/// fits the drawing area to the window, keeps the template of the spacecraft in use and
+/// carries the progression rules: the star rating, what a won built-in level does
+/// (progress, group unlocking, interstitial and rate-us pacing, the next level, the win
+/// popup) and the previous/next level moves of the pause popup. Screens and popups go
+/// through UIHandler, ads through Ads; without them in the tree those steps are skipped.
+///
+/// Times: `last_time_an_interstitial_is_showed` is the Clock's millisecond tick counter;
+/// the rate-us stamp is Unix seconds. Neither pacing field is saved.
+class Global : public Node {
   public:
+    /// Least time between two interstitials, in milliseconds.
+    static constexpr std::int64_t TIME_BETWEEN_INTERSTITIALS = 90000;
     /// The design canvas, in design units.
     static constexpr Vec2 WINDOW_DEV_SIZE{720.0f, 1280.0f};
+    /// Least time between two rate-us popups, in seconds (two hours).
+    static constexpr std::int64_t UNIX_TIME_STAMP_EPOCH_ONE_HOURE = 7200;
 
+    /// The drawing area for a window: design size, design units per pixel, and whether
+    /// the window is narrower than 9:16.
+    struct WindowFit {
+        Vec2 size = WINDOW_DEV_SIZE;
+        double scale_factor = 1.0;
+        bool is_device_elongated = false;
+    };
+
+    explicit Global(SaveOptions options = {});
+
+    /// Adds a Global as "/root/Global" (it starts up as it enters the tree).
+    static Global* start(SceneTree& tree, SaveOptions options = {});
+    /// The tree's Global, or nullptr (tools and tests that fly a bare level).
+    static Global* find(const SceneTree& tree);
+    /// The Global of the tree `node` is in, or nullptr.
+    static Global* of(const Node& node);
+    /// The settings as seen from `node`: its tree's store, or a fresh store's defaults
+    /// (on) where no Global runs (tools, bare-level tests).
+    static bool sounds_on(const Node& node);
+    static bool vibration_on(const Node& node);
+    /// The spacecraft template levels use: the one in use, or "Player/Default" without
+    /// a Global.
+    static std::string spacecraft_template(const Node& node);
+
+    // --- fields ----------------------------------------------------------------
+    GameState game_state;
+    /// Folder of the share images: user-data folder + "/screenshots".
+    std::string screenshots_path;
+    double last_time_an_interstitial_is_showed = -TIME_BETWEEN_INTERSTITIALS / 2.0;
+    /// Wins still to go before an interstitial may show; may go below 0.
+    std::int64_t left_levels_to_show_ad = 0;
+    double scale_factor = 1.0;
+    bool is_device_elongated = false;
+    /// Template name of the spacecraft in use ("Player/<key>").
+    std::string player_packed_scene = "Player/1";
+
+    // --- operations --------------------------------------------------------------
+    /// The drawing area for a window of `window` pixels (height 1280, or width 720 when
+    /// that would be narrower than 720).
+    static WindowFit fit_window(PixelSize window);
+    /// Refits the tree's drawing area to the platform's window.
+    void window_resize();
     /// Stars of a launch: min(floor(|total − force| ÷ total × 3) + 1, 3).
     /// A non-positive or non-finite total rates 1 star.
     static std::int64_t calculate_stars_number(double force, double total_force);
+    /// True when an interstitial was shown (ads active, no wins owed, one ready, and
+    /// more than TIME_BETWEEN_INTERSTITIALS since the last).
+    bool try_to_show_interstisial();
+    /// True when the rate-us popup was shown (stamp not -1 and older than two hours).
+    bool try_to_show_rate_us();
+    /// Stores the win of the active built-in level and moves on (see the class comment).
+    void win_active_level(int stars_number);
+    /// Makes the level active, saves, and runs "Levels/<group>/<level>".
+    void play_level(const std::string& levels_group_key, const std::string& level_name);
+    /// Runs the active built-in level (no save).
+    void play_active_level();
+    void replay_current_level();
+    bool is_there_previous_level() const;
+    bool is_there_next_level();
+    void play_previous_level();
+    void play_next_level();
 
-    /// The template of the spacecraft in use ("Player/<key>").
-    static const std::string& player_packed_scene();
-    static void set_player_packed_scene(const std::string& template_name);
+    void _enter_tree() override;
+    void _exit_tree() override;
 
-    /// The sounds and vibration settings (every sound plays only while sounds are on).
-    static bool get_sounds();
-    static void set_sounds(bool on);
-    static bool get_vibration();
-    static void set_vibration(bool on);
+  private:
+    void empty_screenshots_folder();
+
+    sigc::connection resize_connection_;
 };
 
 }  // namespace kv

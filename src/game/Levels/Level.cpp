@@ -100,7 +100,7 @@ void Level::_ready() {
 }
 
 std::string Level::craft_template() const {
-    return forced_player.empty() ? Global::player_packed_scene() : "Player/" + forced_player;
+    return forced_player.empty() ? Global::spacecraft_template(*this) : "Player/" + forced_player;
 }
 
 void Level::add_player() {
@@ -222,7 +222,7 @@ void Level::die(bool did_exploid) {
             },
             20.0 * v, 0.0, 0.5, Trans::Elastic, Ease::Out);
     }
-    if (Global::get_vibration()) {
+    if (Global::vibration_on(*this)) {
         // Rounded: the speed is a float, and 200 × 0.7f would truncate to 139.
         Platform::current().vibrate(static_cast<int>(std::lround(200.0 * v)));
     }

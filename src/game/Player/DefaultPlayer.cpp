@@ -84,7 +84,7 @@ void DefaultPlayer::_ready() {
 }
 
 bool DefaultPlayer::sounds_on() const {
-    return Global::get_sounds();
+    return Global::sounds_on(*this);
 }
 
 Node2D* DefaultPlayer::turning_part(NodeRef<Node2D>& kept, const char* name) {

@@ -176,7 +176,7 @@ void GameState::merge(Json stored) {
     const Json version = at("__v__");
     bool lost_something = false;
     for (auto& [key, value] : stored.items()) {
-        switch (SavedStateCheck::check(key, value)) {
+        switch (SavedStateCheck::check(key, value, &super_items_)) {
             case SavedStateCheck::Verdict::Rejected:
                 log_warn("saved \"{}\" has the wrong type; its default is used", key);
                 lost_something = true;

@@ -17,9 +17,25 @@ bool is_level_progress(const Json& v) {
     return v.is_object() && json_whole(v, "stars_number", 1, 3).has_value();
 }
 
-bool is_owned_item(const Json& v) {
-    return v.is_object() && json_string(v, "name") && json_string(v, "thumb") &&
-           json_string(v, "file") && json_whole(v, "qte", 0, MAX_WHOLE);
+constexpr const char* OWNED_ITEM_TEXTS[] = {"name", "thumb", "file"};
+
+/// An owned item keeps its uses; a text field it lacks, or holds with the wrong type,
+/// comes from the catalog entry `known` (when there is one). False drops the item.
+bool repair_owned_item(Json& item, const Json* known, bool& replaced_a_value) {
+    if (!item.is_object() || !json_whole(item, "qte", 0, MAX_WHOLE)) {
+        return false;
+    }
+    for (const char* field : OWNED_ITEM_TEXTS) {
+        if (json_string(item, field)) {
+            continue;
+        }
+        if (!known || !json_string(*known, field)) {
+            return false;
+        }
+        replaced_a_value |= item.contains(field);
+        item[field] = (*known)[field];
+    }
+    return true;
 }
 
 /// Drops the entries of an object or array that fail `keep`.
@@ -76,7 +92,8 @@ bool SavedStateCheck::is_index_key(const std::string& key, int limit) {
     return n < limit;
 }
 
-SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& value) {
+SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& value,
+                                                const Json* super_items_catalog) {
     if (key == "__v__") {
         return Verdict::Kept;  // reset after every read
     }
@@ -100,7 +117,25 @@ SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& va
         return value.is_object() ? check_accomplished(value) : Verdict::Rejected;
     }
     if (key == "super_items") {
-        return value.is_object() ? keep_entries(value, is_owned_item) : Verdict::Rejected;
+        if (!value.is_object()) {
+            return Verdict::Rejected;
+        }
+        bool replaced = false;
+        Verdict v = Verdict::Kept;
+        for (auto it = value.begin(); it != value.end();) {
+            const Json* known = nullptr;
+            if (super_items_catalog && super_items_catalog->is_object()) {
+                auto found = super_items_catalog->find(it.key());
+                known = found == super_items_catalog->end() ? nullptr : &*found;
+            }
+            if (repair_owned_item(it.value(), known, replaced)) {
+                ++it;
+            } else {
+                it = value.erase(it);
+                v = Verdict::Trimmed;
+            }
+        }
+        return replaced ? Verdict::Trimmed : v;
     }
     if (key == "created_levels") {
         return value.is_object() ? keep_entries(value, [](Json& v) { return v.is_object(); })

@@ -17,7 +17,10 @@ class SavedStateCheck {
     };
 
     /// Checks the stored `value` of the record key `key`, dropping malformed entries.
-    static Verdict check(const std::string& key, Json& value);
+    /// Owned super items that lack a text field (or hold one of the wrong type) take it
+    /// from `super_items_catalog` and keep their uses; a wrong type counts as Trimmed.
+    static Verdict check(const std::string& key, Json& value,
+                         const Json* super_items_catalog = nullptr);
 
     /// True for "0", "1", ... "limit - 1" written in canonical decimal.
     static bool is_index_key(const std::string& key, int limit);

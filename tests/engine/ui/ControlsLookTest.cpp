@@ -32,7 +32,7 @@ struct Showcase : UiFixture {
         card->set_rect({60, 80, 600, 1100});
         auto* title = card->make_child<Label>("Title", "Settings");
         title->set_font_size(56);
-        title->set_outline(4, Theme::TEXT_OUTLINE);
+        title->set_outline(4, Theme::get().text_outline);
         title->set_align(HAlign::Center);
         title->set_rect({0, 30, 600, 70});
         auto* col = card->make_child<VBoxContainer>("Column");

@@ -110,9 +110,9 @@ TEST(Spacecraft, WinCarriesTheUsedForceAndTheMultiplierUnchanged) {
 
 TEST(Spacecraft, SoundsFollowTheSettingAndEverythingElseHappensAnyway) {
     for (bool sounds : {true, false}) {
-        Global::set_sounds(sounds);
         CraftFixture f(R"({"item_type":2,"x":360,"y":800,"name":"Hole"},)" +
                        std::string(test::FAR_TARGET));
+        Global::start(f.runner.tree())->game_state.set_sounds(sounds);
         f.launch({0.0f, 300.0f});
         auto* engine = f.craft().get_node_as<AudioStreamPlayer>("Skin/Engine");
         EXPECT_EQ(engine->is_playing(), sounds);
@@ -127,7 +127,6 @@ TEST(Spacecraft, SoundsFollowTheSettingAndEverythingElseHappensAnyway) {
         EXPECT_EQ(f.craft().get_node_as<AudioStreamPlayer>("Skin/Explosion")->is_playing(), sounds);
         EXPECT_FALSE(f.craft().get_node_as<CanvasItem>("Skin/SpaceShipIcon")->is_visible());
     }
-    Global::set_sounds(true);
 }
 
 TEST(Spacecraft, EveryTemplateIsACraftWithItsOwnLook) {
