@@ -177,6 +177,8 @@ void Global::win_active_level(int stars_number) {
     const std::string won_group = game_state.get_active_levels_group_key();
     const std::string won_level = game_state.get_active_level();
     const bool moved = game_state.increment_current_level();
+    // Saved at once, so a game killed now resumes on the next level, not the won one.
+    game_state.save_game_state();
     UIHandler* ui = UIHandler::of(*this);
 
     // At most one group unlocks per win: the first locked one the stars now reach.

@@ -140,8 +140,12 @@ void UIHandler::_ready() {
         add_at_frame_end(std::move(home), main);
         // The landing plays one frame after the home screen appeared.
         pending_connection_ = get_tree()->process_frame.connect([this, home_ref] {
+            Screen* h = home_ref.get();
+            if (h && !h->is_inside_tree()) {
+                return;  // not added yet
+            }
             pending_connection_.disconnect();
-            if (Screen* h = home_ref.get()) {
+            if (h) {
                 h->play_land_animation();
             }
         });
@@ -194,15 +198,19 @@ bool UIHandler::run_level_scene(Level::Factory level_template) {
         level->restart_factory = level_template;
     }
     current_packed_level = std::move(level_template);
-    if (Node* old = current_scene.get()) {
-        old->queue_free();
+    NodeRef<Node> old(current_scene.get());
+    if (Node* o = old.get()) {
+        o->queue_free();
     }
     current_scene = level.get();
     pending_level_ = std::move(level);
     // One frame passes with no level on screen: the old one is freed at the end of
     // this frame, the new one added at the end of the next.
     pending_connection_.disconnect();
-    pending_connection_ = get_tree()->process_frame.connect([this] {
+    pending_connection_ = get_tree()->process_frame.connect([this, old] {
+        if (old.get()) {
+            return;  // the old screen goes first
+        }
         pending_connection_.disconnect();
         call_deferred([this] {
             if (!pending_level_) {

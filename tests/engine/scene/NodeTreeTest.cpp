@@ -217,3 +217,35 @@ TEST(SceneTree, ProcessWalkFollowsFlagsMovesAndRemovalsBetweenFrames) {
     tree.step(1.0 / 60.0);
     EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "phys A"}));
 }
+
+TEST(SceneTree, EachTreeRunsAndFreesOnlyItsOwnQueuedWork) {
+    SceneTree a;
+    SceneTree b;
+    Node* in_a = a.get_root()->make_child<Node>("A");
+    NodeRef<Node> a_ref(in_a);
+    int ran_in_a = 0;
+    int ran_in_b = 0;
+    in_a->call_deferred([&] { ++ran_in_a; });
+    in_a->queue_free();
+    b.call_deferred([&] { ++ran_in_b; });
+    b.step(1.0 / 60.0);
+    EXPECT_EQ(ran_in_a, 0) << "another tree's frame runs none of it";
+    EXPECT_NE(a_ref.get(), nullptr);
+    EXPECT_EQ(ran_in_b, 1);
+    a.step(1.0 / 60.0);
+    EXPECT_EQ(ran_in_a, 1) << "calls run before the frees of the same frame";
+    EXPECT_EQ(a_ref.get(), nullptr);
+
+    // A node outside any tree keeps its work until it enters one.
+    auto loose = std::make_unique<Node>("Loose");
+    NodeRef<Node> loose_ref(loose.get());
+    int ran_loose = 0;
+    loose->call_deferred([&] { ++ran_loose; });
+    loose->queue_free();
+    b.step(1.0 / 60.0);
+    EXPECT_EQ(ran_loose, 0);
+    b.get_root()->add_child_node(std::move(loose));
+    b.step(1.0 / 60.0);
+    EXPECT_EQ(ran_loose, 1);
+    EXPECT_EQ(loose_ref.get(), nullptr);
+}

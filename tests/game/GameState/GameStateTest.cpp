@@ -343,6 +343,16 @@ TEST_F(GameStateFiles, WrongTypedValuesKeepTheirDefaultsAndTheFileIsKeptAside) {
              EXPECT_EQ(g.get_spaceship_in_use_key(), "1");
              EXPECT_EQ(g.get_owned_spaceships(), Json({"1", "2"}));
          }},
+        // A text of the wrong type comes from the catalog; the uses stay the player's.
+        {{{"super_items",
+           {{"bulb", {{"name", "Hint"}, {"thumb", 7}, {"file", "bulb"}, {"qte", 2}}},
+            {"freez", {{"name", "Freez"}, {"thumb", "freez-thumb"}, {"file", "freez"}}}}}},
+         [](GameState& g) {
+             ASSERT_NE(g.get_owned_super_item("bulb"), nullptr);
+             EXPECT_EQ((*g.get_owned_super_item("bulb"))["thumb"], "bulb-thumb");
+             EXPECT_EQ((*g.get_owned_super_item("bulb"))["qte"], 2);
+             EXPECT_EQ(g.get_owned_super_item("freez"), nullptr) << "no uses: not an item";
+         }},
     };
     for (const Case& c : cases) {
         fs::remove(save_path() + ".1.bad");
@@ -354,6 +364,23 @@ TEST_F(GameStateFiles, WrongTypedValuesKeepTheirDefaultsAndTheFileIsKeptAside) {
         ASSERT_TRUE(gs.save_game_state());
         EXPECT_EQ(read_bytes(save_path() + ".1.bad"), original) << c.stored.dump();
     }
+}
+
+TEST_F(GameStateFiles, OwnedItemsLackingACatalogFieldKeepTheirUses) {
+    // Written by a build whose catalog had no "thumb" yet.
+    write_plain(
+        {{"super_items",
+          {{"freez", {{"name", "Freez"}, {"file", "freez"}, {"qte", 4}}},
+           {"bulb", {{"name", "Hint"}, {"thumb", "bulb-thumb"}, {"file", "bulb"}, {"qte", 1}}}}}});
+    GameState gs(options(SaveFileMode::Plain));
+    ASSERT_TRUE(gs.read_game_state());
+    const Json* freez = gs.get_owned_super_item("freez");
+    ASSERT_NE(freez, nullptr);
+    EXPECT_EQ((*freez)["qte"], 4);
+    EXPECT_EQ((*freez)["thumb"], "freez-thumb");
+    EXPECT_EQ((*gs.get_owned_super_item("bulb"))["qte"], 1);
+    ASSERT_TRUE(gs.save_game_state());
+    EXPECT_FALSE(fs::exists(save_path() + ".1.bad")) << "nothing was lost";
 }
 
 TEST_F(GameStateFiles, UnusableFilesLeaveTheDefaultsAndAreKeptAside) {
