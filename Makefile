@@ -7,6 +7,8 @@ CALLER_DIR := $(or $(PWD),$(CURDIR))
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
+# Seconds per fuzz target; tests/fuzz/<target>.args holds a target's own libFuzzer flags.
+FUZZ_SECONDS ?= 60
 FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null)
 
 .PHONY: setup run test build-debug build-release bench fuzz format format-check clean
@@ -43,7 +45,8 @@ fuzz: setup
 	@for f in $(FUZZ_DIR)/tests/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p $(FUZZ_DIR)/corpus/$$n; \
 	  cp -n tests/fuzz/corpus/$$n/* $(FUZZ_DIR)/corpus/$$n/ 2>/dev/null || true; \
-	  echo "== $$n"; $$f -max_total_time=60 $(FUZZ_DIR)/corpus/$$n || exit 1; done
+	  echo "== $$n"; $$f -max_total_time=$(FUZZ_SECONDS) $$(cat tests/fuzz/$$n.args 2>/dev/null) \
+	    $(FUZZ_DIR)/corpus/$$n || exit 1; done
 
 format:
 	clang-format -i $(FORMAT_FILES)

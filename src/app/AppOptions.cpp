@@ -20,7 +20,8 @@ bool parse_window(const std::string& s, PixelSize& out) {
     if (!parse_long(s.substr(0, x), w) || !parse_long(s.substr(x + 1), h)) {
         return false;
     }
-    constexpr long MAX_SIDE = 16384;
+    // As large as real displays come; a bigger window only exhausts memory.
+    constexpr long MAX_SIDE = 8192;
     if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) {
         return false;
     }
@@ -98,7 +99,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             if (!parse_window(value, o.window)) {
-                error = "--window needs WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
+                error = "--window needs WIDTHxHEIGHT in pixels (1 to 8192 on a side), not \"" +
+                        value + "\"";
                 return std::nullopt;
             }
         } else if (flag == "--ads") {

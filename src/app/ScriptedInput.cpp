@@ -1,47 +1,67 @@
 #include "app/ScriptedInput.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/InputFile.h"
+#include "engine/io/Json.h"
 #include "engine/scene/SceneTree.h"
 
 namespace kv {
 
-bool ScriptedInput::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        log_error("Input script: cannot read {}", path);
+namespace {
+
+/// One event is a small flat object.
+constexpr JsonLimits LINE_LIMITS{4096, 4};
+
+}  // namespace
+
+bool ScriptedInput::load(const std::string& path, std::string& error) {
+    std::string why;
+    auto text = InputFile::read(path, MAX_FILE_BYTES, why);
+    if (!text) {
+        error = "input script \"" + path + "\" " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    parse(ss.str(), path);
+    const std::vector<Problem> problems = parse(*text);
+    if (count_ == 0 && !problems.empty()) {
+        error = "input script \"" + path +
+                "\" has no usable event: " + std::to_string(problems.size()) +
+                (problems.size() == 1 ? " line is" : " lines are") + " malformed (first: line " +
+                std::to_string(problems.front().line) + ": " + problems.front().why + ")";
+        return false;
+    }
+    for (const Problem& problem : problems) {
+        log_warn("Input script {}:{}: {} (line skipped)", path, problem.line, problem.why);
+    }
     log_info("Input script: {} events from {}", count_, path);
     return true;
 }
 
-void ScriptedInput::parse(const std::string& text, const std::string& source) {
+std::vector<ScriptedInput::Problem> ScriptedInput::parse(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    std::vector<Problem> problems;
     while (std::getline(lines, line)) {
         ++number;
         auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') {
             continue;
         }
-        auto bad = [&](const std::string& why) {
-            log_warn("Input script {}:{}: {} (line skipped)", source, number, why);
-        };
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        auto bad = [&](const std::string& why) { problems.push_back({number, why}); };
+        JsonError error;
+        auto parsed = parse_json(line, LINE_LIMITS, error);
+        if (!parsed && error.reason != JsonError::Reason::INVALID) {
+            bad(json_error_text(error));
+            continue;
+        }
+        if (!parsed || !parsed->is_object()) {
             bad("not a JSON object");
             continue;
         }
+        const Json& j = *parsed;
         auto number_field = [&](const char* key) { return j.contains(key) && j[key].is_number(); };
         if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 0) {
             bad("\"frame\" must be a whole number ≥ 0");
@@ -78,6 +98,7 @@ void ScriptedInput::parse(const std::string& text, const std::string& source) {
         by_frame_[j["frame"].get<long>()].push_back(e);
         ++count_;
     }
+    return problems;
 }
 
 void ScriptedInput::feed(SceneTree& tree, long frame) {

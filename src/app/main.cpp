@@ -119,6 +119,13 @@ bool no_visible_display() {
 }
 
 int run(const kv::AppOptions& options) {
+    // Bad input stops the run before it touches the data folder or opens a window.
+    kv::ScriptedInput script;
+    std::string bad_input;
+    if (!options.input.empty() && !script.load(options.input, bad_input)) {
+        std::fprintf(stderr, "kelvora: %s\n", bad_input.c_str());
+        return 2;
+    }
     if (!options.data_dir.empty()) {
         kv::UserDataDir::set_override(options.data_dir);
     }
@@ -180,11 +187,8 @@ int run(const kv::AppOptions& options) {
         renderer.attach(tree);
         pin_loaded_libraries();
 
-        kv::ScriptedInput script;
         std::string error;
-        if (!options.input.empty() && !script.load(options.input)) {
-            rc = 1;
-        } else if (!kv::GameStart::start(tree, options, error)) {
+        if (!kv::GameStart::start(tree, options, error)) {
             // Scripts must see the failure: a level that cannot be played is bad input.
             std::fprintf(stderr, "kelvora: %s\n", error.c_str());
             rc = 2;
@@ -194,10 +198,13 @@ int run(const kv::AppOptions& options) {
             while (run_frame(loop)) {
             }
             if (!options.screenshot.empty()) {
-                if (window.save_screenshot(options.screenshot)) {
+                std::string why;
+                if (window.save_screenshot(options.screenshot, &why)) {
                     kv::log_info("kelvora: wrote {} ({}x{})", options.screenshot,
                                  window.get_size().width, window.get_size().height);
                 } else {
+                    std::fprintf(stderr, "kelvora: the screenshot %s was not written: %s\n",
+                                 options.screenshot.c_str(), why.c_str());
                     rc = 1;
                 }
             }

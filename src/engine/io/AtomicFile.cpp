@@ -27,17 +27,29 @@ bool AtomicFile::is_temp_of(const std::string& path, std::string_view name) {
     return name.size() >= base.size() + 4 && name.starts_with(base + ".") && name.ends_with(".tmp");
 }
 
-bool AtomicFile::replace(FileSystem& fs, const std::string& path, std::string_view data) {
+bool AtomicFile::replace(FileSystem& fs, const std::string& path, std::string_view data,
+                         std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) {
+            *error = std::move(why);
+        } else {
+            log_error("could not save {} ({}); the previous file is kept", path, why);
+        }
+        return false;
+    };
+    if (fs.exists(path) && !fs.is_file(path)) {
+        return fail(path + " is not a plain file");
+    }
     const std::string temp = temp_path(path);
     if (!fs.write_file(temp, data)) {
+        std::string why = fs.last_error();
         fs.remove(temp);
-        log_error("could not save {}; the previous file is kept", path);
-        return false;
+        return fail(why);
     }
     if (!fs.rename(temp, path)) {
+        std::string why = fs.last_error();
         fs.remove(temp);
-        log_error("could not replace {}; the previous file is kept", path);
-        return false;
+        return fail(why);
     }
     // The new content is in place; a failed folder flush only weakens durability.
     fs.sync_directory(parent_directory(path));

@@ -24,9 +24,11 @@ class AtomicFile {
     /// True when the folder entry `name` is a temporary file of a replace of `path`, by any
     /// process (also the single `<path>.tmp` that older builds used).
     static bool is_temp_of(const std::string& path, std::string_view name);
-    /// Writes `data` to `path` atomically. On failure the previous file is left intact,
-    /// the temporary file is removed and the failure is logged.
-    static bool replace(FileSystem& fs, const std::string& path, std::string_view data);
+    /// Writes `data` to `path` atomically. On failure the previous file is left intact and
+    /// the temporary file is removed; the reason goes to `error` when given, else to the log.
+    /// Something other than a plain file at `path` (a folder, a device) is never replaced.
+    static bool replace(FileSystem& fs, const std::string& path, std::string_view data,
+                        std::string* error = nullptr);
     /// Deletes the temporary files of `path` that were abandoned (see ABANDONED_AFTER).
     /// Another process's save in progress, and a fresh file, are left alone.
     static void remove_abandoned_temps(FileSystem& fs, const std::string& path);

@@ -31,12 +31,17 @@ class FaultInjectingFileSystem final : public FileSystem {
 
     bool exists(const std::string& path) const override { return inner_.exists(path); }
     bool is_directory(const std::string& path) const override { return inner_.is_directory(path); }
+    bool is_file(const std::string& path) const override { return inner_.is_file(path); }
     std::optional<std::string> read_file(const std::string& path,
                                          std::size_t max_bytes) const override {
         return inner_.read_file(path, max_bytes);
     }
     bool write_file(const std::string& path, std::string_view data) override;
     bool rename(const std::string& from, const std::string& to) override;
+    std::string last_error() const override {
+        return crashed_ ? std::string("the program stopped (a simulated crash)")
+                        : inner_.last_error();
+    }
     bool sync_directory(const std::string& dir) override;
     bool remove(const std::string& path) override;
     bool remove_abandoned(const std::string& path, std::chrono::seconds min_age) override;

@@ -12,7 +12,8 @@ namespace kv {
 /// The file operations the game uses, behind an interface so tests can inject
 /// faults (a crash after any step of a save). Paths are plain UTF-8 text with
 /// '/' separators. Nothing throws: failures return false or an empty optional
-/// and are logged by the implementation.
+/// and are logged by the implementation, except those of `write_file` and
+/// `rename`, whose reason `last_error` gives to the caller to report in its own words.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -21,6 +22,8 @@ class FileSystem {
     virtual bool exists(const std::string& path) const = 0;
     /// True when `path` is a directory.
     virtual bool is_directory(const std::string& path) const = 0;
+    /// True when `path` is a plain file (not a folder, device, pipe or socket).
+    virtual bool is_file(const std::string& path) const = 0;
     /// The whole file, or nothing when it is missing, unreadable or larger than `max_bytes`.
     virtual std::optional<std::string> read_file(const std::string& path,
                                                  std::size_t max_bytes) const = 0;
@@ -30,6 +33,8 @@ class FileSystem {
     virtual bool write_file(const std::string& path, std::string_view data) = 0;
     /// Renames `from` to `to`, atomically replacing a file at `to`.
     virtual bool rename(const std::string& from, const std::string& to) = 0;
+    /// Why the last failed `write_file` or `rename` failed, with the path and the system's words.
+    virtual std::string last_error() const = 0;
     /// Flushes the directory entry list so a rename inside it survives a power loss.
     virtual bool sync_directory(const std::string& dir) = 0;
     /// Removes a file or an empty directory; a missing path counts as removed.

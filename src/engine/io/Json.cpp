@@ -1,5 +1,6 @@
 #include "engine/io/Json.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -58,6 +59,70 @@ const Json* field(const Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+/// Follows the parser through the text to name the place of each key written twice in
+/// one object. Parsing goes on: the caller decides whether a repeat refuses the text.
+class DuplicateKeyFinder {
+  public:
+    bool on_event(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                frames_.push_back(
+                    {place_of_next(), event == Json::parse_event_t::object_start, {}, {}, 0});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!frames_.empty()) {
+                    frames_.pop_back();
+                }
+                break;
+            case Json::parse_event_t::key:
+                if (!frames_.empty() && parsed.is_string()) {
+                    Frame& top = frames_.back();
+                    top.key = parsed.get<std::string>();
+                    if (std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end()) {
+                        places_.push_back(join(top.place, top.key));
+                    } else {
+                        top.keys.push_back(top.key);
+                    }
+                }
+                break;
+            case Json::parse_event_t::value:
+                (void)place_of_next();
+                break;
+        }
+        return true;
+    }
+    const std::vector<std::string>& places() const { return places_; }
+
+  private:
+    struct Frame {
+        std::string place;
+        bool is_object = false;
+        std::vector<std::string> keys;  // few per object: a linear search beats a set
+        std::string key;
+        std::size_t count = 0;
+    };
+
+    static std::string join(const std::string& place, const std::string& key) {
+        return place.empty() ? key : place + "." + key;
+    }
+    /// The place of the value that starts now; counts it when its parent is an array.
+    std::string place_of_next() {
+        if (frames_.empty()) {
+            return {};
+        }
+        Frame& top = frames_.back();
+        if (top.is_object) {
+            return join(top.place, top.key);
+        }
+        return top.place + "[" + std::to_string(top.count++) + "]";
+    }
+
+    std::vector<Frame> frames_;
+    std::vector<std::string> places_;
+};
+
 const char* reason_text(JsonError::Reason reason) {
     switch (reason) {
         case JsonError::Reason::TOO_LARGE:
@@ -68,13 +133,16 @@ const char* reason_text(JsonError::Reason reason) {
             return "not valid JSON";
         case JsonError::Reason::NOT_FINITE:
             return "a number is not finite";
+        case JsonError::Reason::DUPLICATE_KEY:
+            return "a key is written twice";
     }
     return "not valid JSON";
 }
 
 }  // namespace
 
-std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, JsonError& error) {
+std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, JsonError& error,
+                               std::vector<std::string>* duplicates) {
     if (text.size() > limits.max_bytes) {
         error = {JsonError::Reason::TOO_LARGE, {}};
         return std::nullopt;
@@ -84,10 +152,21 @@ std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, 
         return std::nullopt;
     }
     Json value;
+    DuplicateKeyFinder finder;
     try {
-        value = Json::parse(text.begin(), text.end());
+        value = Json::parse(text.begin(), text.end(),
+                            [&finder](int, Json::parse_event_t event, Json& parsed) {
+                                return finder.on_event(event, parsed);
+                            });
     } catch (const Json::exception& e) {
         error = {JsonError::Reason::INVALID, e.what()};
+        return std::nullopt;
+    }
+    if (duplicates) {
+        *duplicates = finder.places();
+    }
+    if (!finder.places().empty() && !limits.allow_duplicate_keys) {
+        error = {JsonError::Reason::DUPLICATE_KEY, finder.places().front()};
         return std::nullopt;
     }
     if (!all_numbers_finite(value)) {
@@ -102,9 +181,16 @@ std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits,
     JsonError reason;
     auto value = parse_json(text, limits, reason);
     if (!value && error) {
-        *error = reason_text(reason.reason);
+        *error = json_error_text(reason);
     }
     return value;
+}
+
+std::string json_error_text(const JsonError& error) {
+    if (error.reason == JsonError::Reason::DUPLICATE_KEY) {
+        return error.detail + ": " + reason_text(error.reason);
+    }
+    return reason_text(error.reason);
 }
 
 std::string to_json_text(const Json& value) {

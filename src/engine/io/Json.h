@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -16,19 +17,29 @@ using Json = nlohmann::ordered_json;
 struct JsonLimits {
     std::size_t max_bytes = 8u << 20;
     int max_depth = 32;
+    /// A key written twice in one object is refused unless allowed; when allowed the last
+    /// value is kept (and the places are reported to the caller).
+    bool allow_duplicate_keys = false;
 };
 
-/// Why `parse_json` refused a text; `detail` holds the parser's own words for INVALID.
+/// Why `parse_json` refused a text; `detail` holds the parser's own words for INVALID and
+/// the key's place for DUPLICATE_KEY.
 struct JsonError {
-    enum class Reason { TOO_LARGE, TOO_DEEP, INVALID, NOT_FINITE };
+    enum class Reason { TOO_LARGE, TOO_DEEP, INVALID, NOT_FINITE, DUPLICATE_KEY };
     Reason reason = Reason::INVALID;
     std::string detail;
 };
 
 /// Parses outside text. Nothing when it is larger or nested deeper than `limits`, is not
-/// valid JSON (which includes invalid UTF-8) or holds a number that is not finite. The
-/// reason goes to `error` when given.
-std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, JsonError& error);
+/// valid JSON (which includes invalid UTF-8), holds a number that is not finite, or writes a
+/// key twice in one object (unless the limits allow it). The reason goes to `error`. When
+/// `duplicates` is given it receives the place of every repeated key, as
+/// `items[2].x` (the top level's keys bare).
+std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, JsonError& error,
+                               std::vector<std::string>* duplicates = nullptr);
+
+/// The reason as a short text ("not valid JSON", "items[2].x: a key is written twice").
+std::string json_error_text(const JsonError& error);
 
 /// As above, with the reason as a short text.
 std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits = {},

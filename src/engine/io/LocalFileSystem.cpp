@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/io/InputFile.h"
 
 namespace kv {
 
@@ -56,44 +57,22 @@ bool LocalFileSystem::is_directory(const std::string& path) const {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool LocalFileSystem::is_file(const std::string& path) const {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool LocalFileSystem::fail(std::string why) {
+    last_error_ = std::move(why);
+    return false;
+}
+
 std::optional<std::string> LocalFileSystem::read_file(const std::string& path,
                                                       std::size_t max_bytes) const {
-    // O_NONBLOCK: a FIFO in the file's place must not block the open; plain
-    // files ignore the flag.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        log_warn("cannot open {} for reading: {}", path, errno_text());
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        log_warn("{} is not a readable file", path);
-        return std::nullopt;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
-        log_warn("{} is {} bytes, more than the {} allowed", path, st.st_size, max_bytes);
-        return std::nullopt;
-    }
-    std::string data;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            log_warn("cannot read {}: {}", path, errno_text());
-            return std::nullopt;
-        }
-        if (n == 0) {
-            break;
-        }
-        // The file may have grown since fstat.
-        if (data.size() + static_cast<std::size_t>(n) > max_bytes) {
-            log_warn("{} is larger than the {} bytes allowed", path, max_bytes);
-            return std::nullopt;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
+    std::string error;
+    auto data = InputFile::read(path, max_bytes, error);
+    if (!data) {
+        log_warn("{} {}", path, error);
     }
     return data;
 }
@@ -101,8 +80,7 @@ std::optional<std::string> LocalFileSystem::read_file(const std::string& path,
 bool LocalFileSystem::write_file(const std::string& path, std::string_view data) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0) {
-        log_error("cannot open {} for writing: {}", path, errno_text());
-        return false;
+        return fail(fmt::format("cannot create {}: {}", path, errno_text()));
     }
     // Marks the file as being written for `remove_abandoned` in other processes. Where the
     // file system has no locks the write goes on: only the age then protects it.
@@ -114,26 +92,23 @@ bool LocalFileSystem::write_file(const std::string& path, std::string_view data)
             continue;
         }
         if (n <= 0) {
-            log_error("cannot write {}: {}", path, errno_text());
-            return false;
+            return fail(fmt::format("cannot write {}: {}", path,
+                                    n == 0 ? std::string("nothing written") : errno_text()));
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd.get()) != 0) {
-        log_error("cannot flush {} to the disk: {}", path, errno_text());
-        return false;
+        return fail(fmt::format("cannot flush {} to the disk: {}", path, errno_text()));
     }
     if (!fd.close()) {
-        log_error("cannot close {}: {}", path, errno_text());
-        return false;
+        return fail(fmt::format("cannot close {}: {}", path, errno_text()));
     }
     return true;
 }
 
 bool LocalFileSystem::rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        log_error("cannot rename {} to {}: {}", from, to, errno_text());
-        return false;
+        return fail(fmt::format("cannot rename {} to {}: {}", from, to, errno_text()));
     }
     return true;
 }

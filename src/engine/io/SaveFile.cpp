@@ -97,7 +97,8 @@ bool SaveFile::set_aside() {
             kept.empty() ? 0 : aside_number(base_name(path_), base_name(kept.back())).value_or(0);
         const std::string target = path_ + "." + std::to_string(last + 1) + ".bad";
         if (!fs_.rename(path_, target)) {
-            log_error("could not keep unreadable {} aside; not overwriting it", path_);
+            log_error("could not keep unreadable {} aside ({}); not overwriting it", path_,
+                      fs_.last_error());
             return false;
         }
         log_warn("kept the unreadable save as {}", target);

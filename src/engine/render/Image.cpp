@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
 namespace kv {
 
@@ -26,26 +27,78 @@ void Image::set_pixel(int x, int y, Pixel p) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = p;
 }
 
-bool Image::save_png(const std::string& path) const {
+namespace {
+
+/// An SDL stream that appends what is written to a string.
+SDL_RWops* string_writer(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // The PNG writer only asks where it is; the stream is append-only.
+        auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(text->size())
+                                                              : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+std::optional<std::string> Image::encode_png() const {
     if (is_empty()) {
-        log_warn("Image: nothing to write to {}", path);
-        return false;
+        return std::nullopt;
     }
     // RGBA32 is byte order R, G, B, A on every platform, matching Pixel.
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(pixels_.data()), width_, height_, 32,
                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
-        log_error("Image: cannot wrap pixels: {}", SDL_GetError());
-        return false;
+        return std::nullopt;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    std::string png;
+    SDL_RWops* out = string_writer(png);
+    const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        log_error("Image: cannot write {}: {}", path, IMG_GetError());
-        return false;
+    if (rc != 0 || png.empty()) {
+        return std::nullopt;
     }
-    return true;
+    return png;
+}
+
+bool Image::save_png(const std::string& path, std::string* error) const {
+    std::string why;
+    if (is_empty()) {
+        why = "there is no picture to write";
+    } else if (auto png = encode_png()) {
+        if (AtomicFile::replace(FileSystem::local(), path, *png, &why)) {
+            return true;
+        }
+    } else {
+        why = std::string("the picture cannot be encoded: ") + SDL_GetError();
+    }
+    if (error) {
+        *error = why;
+    } else {
+        log_error("Image: cannot write {}: {}", path, why);
+    }
+    return false;
 }
 
 std::optional<Image> Image::load(const std::string& path) {

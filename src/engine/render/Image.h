@@ -29,8 +29,11 @@ class Image {
     const std::vector<Pixel>& pixels() const { return pixels_; }
     std::vector<Pixel>& pixels() { return pixels_; }
 
-    /// Writes a PNG; false (and a log line) when it cannot.
-    bool save_png(const std::string& path) const;
+    /// Writes a PNG, replacing the file atomically (a full disk leaves no torn picture).
+    /// False when it cannot: the reason goes to `error` when given, else to the log.
+    bool save_png(const std::string& path, std::string* error = nullptr) const;
+    /// The picture as PNG bytes; nothing when it cannot be encoded.
+    std::optional<std::string> encode_png() const;
     /// Reads a PNG (or any format SDL_image knows); nothing when it cannot.
     static std::optional<Image> load(const std::string& path);
 

@@ -370,13 +370,18 @@ Image Window::capture() const {
     return img;
 }
 
-bool Window::save_screenshot(const std::string& path) const {
+bool Window::save_screenshot(const std::string& path, std::string* error) const {
     Image img = capture();
     if (img.is_empty()) {
-        log_warn("Window: no frame drawn yet, no screenshot written to {}", path);
+        const std::string why = "no frame was drawn";
+        if (error) {
+            *error = why;
+        } else {
+            log_warn("Window: {}, no screenshot written to {}", why, path);
+        }
         return false;
     }
-    return img.save_png(path);
+    return img.save_png(path, error);
 }
 
 void Window::start_text_input() {

@@ -84,8 +84,9 @@ class Window {
     void present();
     /// The last drawn frame, upright, at the window size (empty before the first frame).
     Image capture() const;
-    /// Writes the last drawn frame as a PNG.
-    bool save_screenshot(const std::string& path) const;
+    /// Writes the last drawn frame as a PNG. False when it cannot: the reason goes to
+    /// `error` when given, else to the log.
+    bool save_screenshot(const std::string& path, std::string* error = nullptr) const;
     std::uint64_t get_frames_drawn() const { return frames_drawn_; }
 
     SDL_Renderer* get_sdl_renderer() const { return renderer_; }

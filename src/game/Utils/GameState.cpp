@@ -14,7 +14,8 @@ namespace kv {
 namespace {
 
 constexpr int LAYOUT_VERSION = 1;
-constexpr JsonLimits SAVE_LIMITS{SaveFile::MAX_PLAIN_BYTES, 32};
+// A repeated key keeps its last value: the save must stay readable, whoever edited it.
+constexpr JsonLimits SAVE_LIMITS{SaveFile::MAX_PLAIN_BYTES, 32, true};
 
 Json make_levels_groups() {
     Json groups = Json::object();
@@ -159,11 +160,16 @@ bool GameState::read_game_state() {
         case SaveFile::LoadStatus::Loaded:
             break;
     }
-    std::string error;
-    auto stored = parse_json(join_lines(std::move(text)), SAVE_LIMITS, &error);
+    JsonError error;
+    std::vector<std::string> repeated;
+    auto stored = parse_json(join_lines(std::move(text)), SAVE_LIMITS, error, &repeated);
+    for (const std::string& place : repeated) {
+        log_warn("{}: the key {} is written twice; the last value is used", save_file_.path(),
+                 place);
+    }
     if (!stored || !stored->is_object() || stored->empty()) {
         log_warn("{} holds no saved state ({}); starting from the defaults", save_file_.path(),
-                 stored ? "not a non-empty object" : error);
+                 stored ? "not a non-empty object" : json_error_text(error));
         save_file_.set_aside_before_next_store();
         return false;
     }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/io/InputFile.h"
 #include "engine/io/Json.h"
 #include "engine/io/PngText.h"
 #include "game/Utils/ItemKinds.h"
@@ -649,6 +648,8 @@ LevelDocumentResult LevelDocumentReader::parse(std::string_view text) {
                            " levels");
         case JsonError::Reason::NOT_FINITE:
             return failure("not valid JSON: a number is not finite");
+        case JsonError::Reason::DUPLICATE_KEY:
+            return failure(error.detail + ": the key is written twice");
         case JsonError::Reason::INVALID:
             break;
     }
@@ -677,36 +678,20 @@ LevelDocumentResult LevelDocumentReader::from_fragment(const nlohmann::ordered_j
 }
 
 LevelDocumentResult LevelDocumentReader::load_file(const std::string& path) {
-    // Only plain files: opening a FIFO or a device would block or never end.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        return failure("the level document \"" + path + "\" is not a plain file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return failure("cannot open the level document \"" + path + "\"");
-    }
-    std::string text;
-    char buffer[64 * 1024];
     // A shared level's picture is larger than any document; the picture reader caps the text.
-    std::size_t cap = MAX_FILE_BYTES;
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (cap == MAX_FILE_BYTES && PngText::has_signature(text)) {
-            cap = PngText::MAX_PNG_BYTES;
-        }
-        if (text.size() > cap) {
-            return failure("the level document \"" + path + "\" is larger than " +
-                           std::to_string(cap) + " bytes");
-        }
+    std::string why;
+    auto text = InputFile::read(path, std::max(MAX_FILE_BYTES, PngText::MAX_PNG_BYTES), why);
+    if (!text) {
+        return failure("the level document \"" + path + "\" " + why);
     }
-    if (in.bad()) {
-        return failure("cannot read the level document \"" + path + "\"");
+    if (PngText::has_signature(*text)) {
+        return SharedLevel::extract(*text);
     }
-    if (PngText::has_signature(text)) {
-        return SharedLevel::extract(text);
+    if (text->size() > MAX_FILE_BYTES) {
+        return failure("the level document \"" + path + "\" is larger than " +
+                       std::to_string(MAX_FILE_BYTES) + " bytes");
     }
-    return parse(text);
+    return parse(*text);
 }
 
 const std::vector<std::string>& LevelDocumentReader::allowed_tags() {

@@ -32,6 +32,38 @@ TEST(Json, ParseAppliesLimitsAndRejectsWhatIsNotSoundJson) {
     }
 }
 
+TEST(Json, AKeyWrittenTwiceIsRefusedWithItsPlaceOrKeptLastWhenAllowed) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> places;
+    };
+    const std::vector<Case> cases{
+        {R"({"x":1,"x":2})", {"x"}},
+        {R"({"items":[{"a":1},{"b":1,"c":[],"b":2}]})", {"items[1].b"}},
+        {R"({"a":{"b":{"c":1,"c":{"c":3}}}})", {"a.b.c"}},
+        {R"([[{"k":1}],[5,{"k":1,"k":2}]])", {"[1][1].k"}},
+        {R"({"a":[1,{"z":1}],"b":{"z":1,"z":2,"z":3},"a":0})", {"b.z", "b.z", "a"}},
+        {R"({"x":1,"y":{"x":2},"z":[{"x":3},{"x":4}]})", {}},
+    };
+    for (const Case& c : cases) {
+        JsonError error;
+        std::vector<std::string> places;
+        auto refused = parse_json(c.text, {}, error, &places);
+        EXPECT_EQ(places, c.places) << c.text;
+        EXPECT_EQ(refused.has_value(), c.places.empty()) << c.text;
+        if (!c.places.empty()) {
+            EXPECT_EQ(json_error_text(error), c.places[0] + ": a key is written twice");
+        }
+        JsonLimits lenient;
+        lenient.allow_duplicate_keys = true;
+        EXPECT_TRUE(parse_json(c.text, lenient, error)) << c.text;
+    }
+    JsonLimits lenient;
+    lenient.allow_duplicate_keys = true;
+    JsonError error;
+    EXPECT_EQ(parse_json(R"({"x":1,"y":0,"x":2})", lenient, error), Json({{"x", 2}, {"y", 0}}));
+}
+
 TEST(Json, ParseKeepsKeyOrder) {
     auto v = parse_json(R"({"z":1,"a":2,"m":3})");
     ASSERT_TRUE(v);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,14 +31,16 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-ProgramRun kelvora(const std::vector<std::string>& args) {
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(KELVORA_GAME_PATH);
+/// Runs kelvora through the shell, after `shell_setup` (limits, say) when given.
+ProgramRun kelvora(const std::vector<std::string>& args, const std::string& shell_setup = "") {
+    std::string cmd = shell_setup + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " +
+                      quote(KELVORA_GAME_PATH);
     for (const auto& a : args) {
         cmd += " " + quote(a);
     }
     cmd += " 2>&1";
     ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen(("{ " + cmd + "; }").c_str(), "r");
     if (!p) {
         return r;
     }
@@ -92,10 +95,16 @@ TEST(KelvoraProgram, BadFlagsExitWithCode2AndSayWhy) {
         std::string says;
     };
     const Case cases[] = {
-        {{"--frames", "abc"}, "--frames"},      {{"--frames", "0"}, "--frames"},
-        {{"--frames"}, "needs a value"},        {{"--window", "1080"}, "--window"},
-        {{"--window", "0x100"}, "--window"},    {{"--ads", "real"}, "--ads"},
-        {{"--headless=yes"}, "takes no value"}, {{"--fly"}, "unknown option"},
+        {{"--frames", "abc"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames"}, "needs a value"},
+        {{"--window", "1080"}, "--window"},
+        {{"--window", "0x100"}, "--window"},
+        {{"--ads", "real"}, "--ads"},
+        {{"--window", "16384x16384"}, "1 to 8192 on a side"},
+        {{"--window", "100x8193"}, "1 to 8192 on a side"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--fly"}, "unknown option"},
         {{"--level", ""}, "--level"},
     };
     for (const Case& c : cases) {
@@ -201,11 +210,83 @@ TEST(KelvoraProgram, HeadlessFlightTimeCountsFramesNotTheWallClock) {
     }
 }
 
-TEST(KelvoraProgram, UnreadableInputScriptFailsTheRun) {
-    ProgramRun r = kelvora({"--headless", "--frames", "1", "--window", "90x160", "--input",
-                            "/nonexistent/input.jsonl"});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
+TEST(KelvoraProgram, HostileInputAndScreenshotPathsFailWithOneLine) {
+    const auto dir = temp_dir("hostile");
+    const std::string d = dir.string();
+    const std::string fifo = d + "/pipe.jsonl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(d + "/bad.jsonl") << "not json\n{\"frame\": 1, \"kind\": \"wiggle\", \"x\": 1, "
+                                       "\"y\": 2}\n";
+    std::ofstream(d + "/twice.jsonl") << R"({"frame": 1, "kind": "press", "x": 1, "x": 2, "y": 3})"
+                                      << "\n";
+    std::ofstream(d + "/huge.jsonl") << std::string(1 << 20, '\n') << "\n";
+    const std::string good = d + "/good.jsonl";
+    std::ofstream(good) << R"({"frame": 0, "kind": "press", "x": 1, "y": 2})"
+                        << "\n";
+    std::filesystem::create_directories(d + "/folder.png");
+    const std::string shot = d + "/shot.png";
+
+    struct Case {
+        std::string input;       // --input, or "" for none
+        std::string screenshot;  // --screenshot
+        std::string shell_setup;
+        int exit_code;
+        std::string line;  // the one line that says what went wrong
+    };
+    const std::string in = "kelvora: input script \"";
+    const std::string not_written = "kelvora: the screenshot ";
+    const std::vector<Case> cases{
+        {"/dev/zero", shot, "", 2, in + "/dev/zero\" is not a plain file"},
+        {fifo, shot, "", 2, in + fifo + "\" is not a plain file"},
+        {d, shot, "", 2, in + d + "\" is a folder, not a file"},
+        {d + "/none.jsonl", shot, "", 2,
+         in + d + "/none.jsonl\" cannot be opened (No such file or directory)"},
+        {d + "/huge.jsonl", shot, "", 2, in + d + "/huge.jsonl\" is larger than 1048576 bytes"},
+        {d + "/bad.jsonl", shot, "", 2,
+         in + d +
+             "/bad.jsonl\" has no usable event: 2 lines are malformed (first: line 1: not "
+             "a JSON object)"},
+        {d + "/twice.jsonl", shot, "", 2,
+         in + d +
+             "/twice.jsonl\" has no usable event: 1 line is malformed (first: line 1: x: a "
+             "key is written twice)"},
+        {good, "/dev/full", "", 1,
+         not_written + "/dev/full was not written: /dev/full is not a plain file"},
+        {good, d + "/folder.png", "", 1,
+         not_written + d + "/folder.png was not written: " + d + "/folder.png is not a plain file"},
+        // A full disk: writes past 32 KiB fail (and the signal for it is ignored).
+        {good, shot, "ulimit -f 32; trap '' XFSZ; ", 1,
+         not_written + shot + " was not written: cannot write " + shot + "."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless",
+                                      "--frames",
+                                      "2",
+                                      "--window",
+                                      "720x1280",
+                                      "--level",
+                                      KELVORA_SOURCE_DIR "/assets/levels/sample.json",
+                                      "--data-dir",
+                                      d + "/data",
+                                      "--screenshot",
+                                      c.screenshot};
+        args.insert(args.end(), {"--input", c.input});
+        ProgramRun r = kelvora(args, c.shell_setup);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.line << "\n" << r.output;
+        // The line is said once; bad input is all that is said.
+        const auto at = r.output.find(c.line);
+        EXPECT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(c.line, at + 1), std::string::npos) << r.output;
+        if (c.exit_code == 2) {
+            EXPECT_EQ(r.output, c.line + "\n");
+        }
+        EXPECT_EQ(r.output.find("wrote"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << c.line;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace kv::test

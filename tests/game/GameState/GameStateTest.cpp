@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Utils/GameState.h"
+#include "engine/core/Log.h"
 #include "engine/io/FaultInjectingFileSystem.h"
 #include "engine/platform/HeadlessPlatform.h"
 
@@ -577,4 +578,22 @@ TEST_F(GameStateFiles, EveryUnreadableSaveIsKeptAsideUpToTheLastFew) {
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, std::vector<std::string>(spoiled.end() - SaveFile::KEPT_ASIDE, spoiled.end()));
+}
+
+TEST_F(GameStateFiles, ARepeatedKeyInTheSaveKeepsItsLastValueAndTheRecordStaysReadable) {
+    write_bytes(save_path(), R"({"balance": 5, "sounds": false, "balance": 70})"
+                             "\n");
+    static std::vector<std::string> logged;
+    logged.clear();
+    set_log_sink([](LogLevel, std::string_view line) { logged.emplace_back(line); });
+    GameState gs(options(SaveFileMode::Plain));
+    const bool read = gs.read_game_state();
+    set_log_sink(nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(gs.get_balance(), 70);
+    EXPECT_FALSE(gs.get_sounds());
+    EXPECT_FALSE(gs.save_file_was_unreadable());
+    EXPECT_EQ(logged,
+              std::vector<std::string>{save_path() + ": the key balance is written twice; the last "
+                                                     "value is used"});
 }

@@ -151,6 +151,9 @@ TEST(LevelDocument, BadDocumentsGiveOneClearError) {
         {"deep nesting", deep, "nested deeper than 16"},
         {"too many items", R"({"items": [)" + many_items + "]}", "too many items"},
         {"huge file", std::string(LevelDocumentReader::MAX_FILE_BYTES + 1, ' '), "larger than"},
+        {"key written twice",
+         R"({"items": [{"item_type": 0, "x": 1, "y": 1}, {"item_type": 1, "x": 5, "x": 6, "y": 1}]})",
+         "items[1].x: the key is written twice"},
     };
     for (const Case& c : cases) {
         LevelDocumentResult r = LevelDocumentReader::parse(c.text);
@@ -213,17 +216,26 @@ TEST(LevelDocument, NonFiniteNumbersInMemoryAreRefused) {
 TEST(LevelDocument, MissingOrUnreadableFileIsAnError) {
     LevelDocumentResult r = LevelDocumentReader::load_file(LEVELS + "/no_such_level.json");
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("cannot open"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error, "the level document \"" + LEVELS +
+                           "/no_such_level.json\" cannot be opened (No such file or directory)");
 
     // A FIFO or a folder in the document's place is refused at once, never waited on.
     std::string tmpl = (std::filesystem::temp_directory_path() / "kelvora-doc-XXXXXX").string();
     const std::string dir = mkdtemp(tmpl.data());
     const std::string fifo = dir + "/level.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, dir}) {
+    const std::string loop = dir + "/loop.json";
+    std::filesystem::create_symlink(loop, loop);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "is not a plain file"},
+        {dir, "is a folder, not a file"},
+        {"/dev/zero", "is not a plain file"},
+        {loop, "cannot be opened (Too many levels of symbolic links)"},
+    };
+    for (const auto& [path, why] : cases) {
         LevelDocumentResult bad = LevelDocumentReader::load_file(path);
         EXPECT_FALSE(bad.ok());
-        EXPECT_NE(bad.error.find("not a plain file"), std::string::npos) << bad.error;
+        EXPECT_EQ(bad.error, "the level document \"" + path + "\" " + why);
     }
     std::filesystem::remove_all(dir);
 }
