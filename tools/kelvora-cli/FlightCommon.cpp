@@ -49,7 +49,7 @@ std::optional<Vec2> parse_drag(const std::string& text) {
     return Vec2{*x, *y};
 }
 
-void add_flight_options(CLI::App& cmd, FlightArgs& args) {
+void add_flight_options(CLI::App& cmd, FlightArgs& args, bool hint_option) {
     CLI::Option* level = cmd.add_option("--level", args.level, "Level document (JSON or PNG)");
     CLI::Option* id = cmd.add_option("--level-id", args.level_id,
                                      "A created level of the save file in --data-dir");
@@ -57,9 +57,18 @@ void add_flight_options(CLI::App& cmd, FlightArgs& args) {
     add_save_source_options(cmd, args.save, false);
     cmd.get_option("--data-dir")->needs(id);
     id->needs(cmd.get_option("--data-dir"));
-    cmd.add_option("--drag", args.drag, "Drag vector from the craft, \"DX,DY\"")->required();
+    CLI::Option* drag =
+        cmd.add_option("--drag", args.drag, "Drag vector from the craft, \"DX,DY\"");
     cmd.add_option("--craft", args.craft,
                    "The player's spacecraft (Default, 1 to 5); a level's forced_player wins");
+    if (!hint_option) {
+        drag->required();
+        return;
+    }
+    CLI::Option* hint =
+        cmd.add_option("--hint", args.hint, "Hint document whose launch (drag and wait) to replay");
+    hint->excludes(drag);
+    drag->excludes(hint);
 }
 
 void fail_level(const std::string& level_file, const std::string& message) {
@@ -79,25 +88,79 @@ LevelDocumentResult load_level_source(const std::string& file, const std::string
     return LevelDocumentReader::load_file(file);
 }
 
+namespace {
+
+/// Refuses an unknown spacecraft with one line; true when `craft` exists.
+bool known_craft(const std::string& craft) {
+    if (Templates::has("Player/" + craft)) {
+        return true;
+    }
+    std::fprintf(stderr, "error: unknown spacecraft \"%s\" (use Default or 1 to 5)\n",
+                 craft.c_str());
+    exit_code() = EXIT_BAD_INPUT;
+    return false;
+}
+
+/// Builds a read document once, so one that reads but cannot be built fails here, clearly.
+bool builds(const LevelDocument& document, const std::string& label) {
+    LevelBuildResult built = LevelBuilder::build(document);
+    if (!built.ok()) {
+        fail_level(label, built.error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<LoadedLevel> read_level(const std::string& file, const std::string& craft) {
+    register_game_templates();
+    if (!known_craft(craft)) {
+        return std::nullopt;
+    }
+    LevelDocumentResult doc = LevelDocumentReader::load_file(file);
+    if (!doc.ok()) {
+        fail_level(file, doc.error);
+        return std::nullopt;
+    }
+    if (!builds(*doc.document, file)) {
+        return std::nullopt;
+    }
+    LevelDocument document = *doc.document;
+    return LoadedLevel{std::move(document), LevelBuilder::make_factory(std::move(*doc.document))};
+}
+
 std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
     if (args.level.empty() && args.level_id.empty()) {
         std::fprintf(stderr, "error: give --level FILE or --level-id ID --data-dir DIR\n");
         exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
+    if (args.drag.empty() && args.hint.empty()) {
+        std::fprintf(stderr, "error: give the launch with --drag \"DX,DY\" or --hint FILE\n");
+        exit_code() = EXIT_BAD_INPUT;
+        return std::nullopt;
+    }
     register_game_templates();
     // Tools run silent: no sound device is opened, so players only keep time.
-    const std::optional<Vec2> d = parse_drag(args.drag);
+    std::optional<HintDocument> hint;
+    if (!args.hint.empty()) {
+        HintDocumentResult read = HintDocument::load_file(args.hint);
+        if (!read.ok()) {
+            std::fprintf(stderr, "error: %s: %s\n", args.hint.c_str(), read.error.c_str());
+            exit_code() = EXIT_BAD_INPUT;
+            return std::nullopt;
+        }
+        hint = std::move(read.document);
+    }
+    const std::optional<Vec2> d = hint ? std::optional<Vec2>(hint->drag) : parse_drag(args.drag);
     if (!d) {
         std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",
                      args.drag.c_str());
         exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
-    if (!Templates::has("Player/" + args.craft)) {
-        std::fprintf(stderr, "error: unknown spacecraft \"%s\" (use Default or 1 to 5)\n",
-                     args.craft.c_str());
-        exit_code() = EXIT_BAD_INPUT;
+    if (!known_craft(args.craft)) {
         return std::nullopt;
     }
     LevelDocumentResult doc = load_level_source(args.level, args.level_id, args.save);
@@ -105,13 +168,11 @@ std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
         fail_level(level_label(args), doc.error);
         return std::nullopt;
     }
-    // Build once now so a document that reads but cannot be built fails here, clearly.
-    LevelBuildResult built = LevelBuilder::build(*doc.document);
-    if (!built.ok()) {
-        fail_level(level_label(args), built.error);
+    if (!builds(*doc.document, level_label(args))) {
         return std::nullopt;
     }
-    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, args.craft};
+    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, args.craft,
+                       std::move(hint)};
 }
 
 }  // namespace kv::cli

@@ -7,6 +7,8 @@
 #include "SaveSource.h"
 #include "engine/core/Vec2.h"
 #include "game/Levels/Level.h"
+#include "game/Utils/HintDocument.h"
+#include "game/Utils/LevelDocument.h"
 
 namespace kv::cli {
 
@@ -15,6 +17,8 @@ struct FlightInput {
     Level::Factory level;
     Vec2 drag;
     std::string craft;
+    /// With --hint: the hint whose launch (drag and wait) replaces --drag.
+    std::optional<HintDocument> hint;
 };
 
 /// Parses "DX,DY" into a finite vector; nullopt for anything else.
@@ -28,22 +32,35 @@ struct FlightArgs {
     SaveSource save;
     std::string drag;
     std::string craft = "Default";
+    std::string hint;
 };
 
-/// Adds --level (or --level-id with the save options), --drag and --craft to `cmd`.
-void add_flight_options(CLI::App& cmd, FlightArgs& args);
+/// Adds --level (or --level-id with the save options), --drag and --craft to
+/// `cmd`; with `hint_option` also --hint FILE, which stands in for --drag.
+void add_flight_options(CLI::App& cmd, FlightArgs& args, bool hint_option = false);
 
 /// What messages call the level: the document's file, or the created level in its save.
 std::string level_label(const FlightArgs& args);
 
-/// Loads the level (from its document or from the save), the drag and the craft; on failure writes
-/// one line to stderr, sets the bad-input exit code and returns nullopt.
+/// Loads the level (from its document or from the save), the drag (or the hint) and the craft; on
+/// failure writes one line to stderr, sets the bad-input exit code and returns nullopt.
 std::optional<FlightInput> read_flight_input(const FlightArgs& args);
 
 /// Reads the level a tool was pointed at: the document `file`, or the created
 /// level `level_id` of the save when `level_id` is not empty.
 LevelDocumentResult load_level_source(const std::string& file, const std::string& level_id,
                                       const SaveSource& save);
+
+/// A level document that reads and builds, and the template made from it.
+struct LoadedLevel {
+    LevelDocument document;
+    Level::Factory factory;
+};
+
+/// Loads and builds the level document at `file` (registering the game's
+/// templates first) for the player's spacecraft `craft`; on failure writes one
+/// line to stderr, sets the bad-input exit code and returns nullopt.
+std::optional<LoadedLevel> read_level(const std::string& file, const std::string& craft);
 
 /// Writes "error: LEVEL_FILE: MESSAGE" to stderr and sets the bad-input exit code.
 void fail_level(const std::string& level_file, const std::string& message);

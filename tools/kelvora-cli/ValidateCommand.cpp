@@ -1,5 +1,7 @@
-// kelvora-cli validate: checks level documents and builds each, as the game would.
+// kelvora-cli validate: checks level documents and builds each, as the game
+// would; documents in a folder named "hints" are checked as hint documents.
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "Command.h"
 #include "SaveSource.h"
 #include "game/GameTemplates.h"
+#include "game/Utils/HintDocument.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
 
@@ -26,6 +29,27 @@ struct ValidateArgs {
     std::vector<std::string> level_ids;
     SaveSource save;
 };
+
+bool is_hint_file(const std::string& file) {
+    return std::filesystem::path(file).parent_path().filename() == "hints";
+}
+
+/// One hint document: a JSON line on stdout when it reads, else one line on stderr.
+bool validate_hint(const std::string& file) {
+    HintDocumentResult read = HintDocument::load_file(file);
+    if (!read.ok()) {
+        std::fprintf(stderr, "error: %s: %s\n", file.c_str(), read.error.c_str());
+        return false;
+    }
+    nlohmann::ordered_json out;
+    out["file"] = file;
+    out["valid"] = true;
+    out["hint"] = true;
+    out["line_points"] = read.document->line.size();
+    out["markers"] = read.document->markers.size();
+    std::printf("%s\n", out.dump().c_str());
+    return true;
+}
 
 /// One document: a JSON line on stdout when it is playable, else one line on stderr.
 /// `file` names it in both (a document's path, or the created level in its save).
@@ -55,8 +79,11 @@ bool validate_one(const std::string& file, const LevelDocumentResult& read) {
 const CommandRegistration registration([](CLI::App& app) {
     auto args = std::make_shared<ValidateArgs>();
     CLI::App* cmd = app.add_subcommand(
-        "validate", "Check level documents: one JSON line each on stdout, problems on stderr");
-    cmd->add_option("files", args->files, "Level documents (JSON, or a shared level's PNG)");
+        "validate",
+        "Check level documents (hint documents in a folder named hints): one JSON line each on "
+        "stdout, problems on stderr");
+    cmd->add_option("files", args->files,
+                    "Level documents (JSON, or a shared level's PNG) or hint documents");
     CLI::Option* ids = cmd->add_option("--level-id", args->level_ids,
                                        "Created levels of the save file in --data-dir");
     add_save_source_options(*cmd, args->save, false);
@@ -71,7 +98,10 @@ const CommandRegistration registration([](CLI::App& app) {
         register_game_templates();
         bool all_good = true;
         for (const std::string& file : args->files) {
-            all_good = validate_one(file, LevelDocumentReader::load_file(file)) && all_good;
+            all_good =
+                (is_hint_file(file) ? validate_hint(file)
+                                    : validate_one(file, LevelDocumentReader::load_file(file))) &&
+                all_good;
         }
         for (const std::string& id : args->level_ids) {
             all_good = validate_one(created_level_label(args->save, id),

@@ -1,5 +1,8 @@
 #include "game/Levels/FlightRunner.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/GameTemplates.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
@@ -11,6 +14,17 @@ namespace {
 
 nlohmann::ordered_json point(Vec2 p) {
     return nlohmann::ordered_json::array({p.x, p.y});
+}
+
+/// How far `at` is from the surface of the nearest target (of its radius).
+double closest_miss(Vec2 at, const std::vector<std::pair<NodeRef<Node2D>, double>>& targets) {
+    double miss = std::numeric_limits<double>::infinity();
+    for (const auto& [ref, radius] : targets) {
+        if (const Node2D* target = ref.get()) {
+            miss = std::min(miss, at.distance_to(target->get_global_position()) - radius);
+        }
+    }
+    return std::max(miss, 0.0);
 }
 
 }  // namespace
@@ -108,6 +122,9 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
         result.outcome = exploded ? "crash" : "timeout";
         ended = true;
     });
+    if (options.capture_hint) {
+        result.hint = HintDocument::capture(*level_.get(), options.drag, options.wait_ticks);
+    }
     Aimer* aimer = level_->aimer.get();
     aimer->release(aimer->modify_local_mouse_pos(options.drag));
     // A drag too short to launch leaves the craft waiting: it used no force.
@@ -115,6 +132,14 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
 
     const NodeRef<DefaultPlayer> craft_ref(craft);
     const NodeRef<Level> level_ref = level_;
+    std::vector<std::pair<NodeRef<Node2D>, double>> targets;
+    for (Node* n : tree_.get_nodes_in_group("target")) {
+        if (auto* target = dynamic_cast<Node2D*>(n)) {
+            const auto* body = dynamic_cast<MassiveCore*>(n);
+            targets.emplace_back(target, body ? body->get_radius() : 0.0);
+        }
+    }
+    result.target_miss = closest_miss(craft->get_global_position(), targets);
     std::vector<NodeRef<MassiveCore>> bodies;
     if (options.trace) {
         for (Node* n : tree_.get_nodes_in_group("massive")) {
@@ -130,14 +155,18 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
         if (!live) {
             break;
         }
-        FlightSample sample{live->get_global_position(), {}};
-        for (const auto& ref : bodies) {
-            if (const MassiveCore* body = ref.get()) {
-                sample.bodies.emplace_back(body->get_path_from(level_ref.get()),
-                                           body->get_global_position());
+        result.target_miss =
+            std::min(result.target_miss, closest_miss(live->get_global_position(), targets));
+        if (options.keep_path) {
+            FlightSample sample{live->get_global_position(), {}};
+            for (const auto& ref : bodies) {
+                if (const MassiveCore* body = ref.get()) {
+                    sample.bodies.emplace_back(body->get_path_from(level_ref.get()),
+                                               body->get_global_position());
+                }
             }
+            result.path.push_back(std::move(sample));
         }
-        result.path.push_back(std::move(sample));
         if (!ended && launched) {
             result.used_force = live->used_force;
         }
@@ -147,6 +176,7 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
     on_dead.disconnect();
     if (result.outcome == "win" && level_ref) {
         result.stars = level_ref->stars_number;
+        result.target_miss = 0.0;
     }
     return result;
 }

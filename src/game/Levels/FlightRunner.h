@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Levels/Level.h"
+#include "game/Utils/HintDocument.h"
 
 namespace kv {
 
@@ -26,6 +28,10 @@ struct FlightOptions {
     bool trace = false;
     /// Ticks after the release before the flight counts as stuck (20 s).
     std::int64_t max_ticks = 20 * 60;
+    /// Keep the hint drawing of the launch (the drawn path and placeholders at the release).
+    bool capture_hint = false;
+    /// Keep the craft's path (tools print it; a search needs only the outcome).
+    bool keep_path = true;
 };
 
 /// One tick of a flight: the craft's global position, and with tracing each
@@ -42,6 +48,10 @@ struct FlightResult {
     double used_force = 0.0;
     std::int64_t stars = 0;
     std::vector<FlightSample> path;
+    /// The closest the craft came to the surface of a target (0 on a win).
+    double target_miss = 0.0;
+    /// With FlightOptions::capture_hint: the drawing at the release.
+    std::optional<HintDocument> hint;
 };
 
 /// The aimer's drawn path for a drag.

@@ -361,7 +361,9 @@ TEST(LevelDocument, EditorItemsBecomeAPlayableLevel) {
 TEST(LevelDocument, EveryShippedDocumentBuildsAndRuns) {
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(LEVELS)) {
-        if (entry.path().extension() != ".json") {
+        // Hints are documents of their own kind (HintDocumentTest, BuiltInLevelsTest).
+        if (entry.path().extension() != ".json" ||
+            entry.path().parent_path().filename() == "hints") {
             continue;
         }
         LevelBuildResult built = LevelBuilder::build_from_file(entry.path().string());
