@@ -138,7 +138,7 @@ TEST(BuiltInLevels, EveryHintReplaysToAThreeStarWin) {
         EXPECT_EQ(flown.stars, 3) << s.key;
         // The drawing matches what this flight code draws for that launch.
         ASSERT_TRUE(flown.hint) << s.key;
-        EXPECT_EQ(flown.hint->to_text(), hint.document->to_text())
+        EXPECT_TRUE(flown.hint->to_text() == hint.document->to_text())
             << s.key
             << ": re-record the hints (kelvora-cli solve --table assets/levels "
                "--write-hints)";
