@@ -142,6 +142,7 @@ int run(const kv::AppOptions& options) {
     wo.size = options.window;
     wo.headless = options.headless;
     kv::Window window(wo);
+    pin_loaded_libraries();
     if (!options.headless && (!window.is_open() || no_visible_display())) {
         std::fprintf(stderr,
                      "kelvora: no display to open a window on; use --headless, or run it "
@@ -185,7 +186,6 @@ int run(const kv::AppOptions& options) {
         kv::GuiInput::install(tree);
         kv::Renderer renderer(window);
         renderer.attach(tree);
-        pin_loaded_libraries();
 
         std::string error;
         if (!kv::GameStart::start(tree, options, error)) {

@@ -289,4 +289,25 @@ TEST(KelvoraProgram, HostileInputAndScreenshotPathsFailWithOneLine) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(KelvoraProgram, ARunThatCannotPlaySaysSoOnceAndFails) {
+    auto dir = temp_dir("cannot_play");
+    const std::string data = (dir / "data").string();
+    ProgramRun level = kelvora({"--headless", "--frames", "3", "--data-dir", data, "--level",
+                                (dir / "missing.json").string()});
+    EXPECT_EQ(level.exit_code, 2) << level.output;
+    EXPECT_NE(level.output.find("kelvora: cannot play the level"), std::string::npos)
+        << level.output;
+    EXPECT_EQ(level.output.find("kelvora error: kelvora:"), std::string::npos) << level.output;
+    // Without a display (SDL's dummy driver) a windowed run points at the way out.
+    ProgramRun windowed = kelvora({"--frames", "3", "--data-dir", data});
+    EXPECT_EQ(windowed.exit_code, 1) << windowed.output;
+    EXPECT_NE(windowed.output.find("--headless"), std::string::npos) << windowed.output;
+    EXPECT_NE(windowed.output.find("xvfb-run"), std::string::npos) << windowed.output;
+    // A headless run starts the game: the save is written into the data folder.
+    ProgramRun home = kelvora({"--headless", "--frames", "3", "--data-dir", data});
+    EXPECT_EQ(home.exit_code, 0) << home.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "snapshot.save"));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace kv::test
