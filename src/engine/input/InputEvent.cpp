@@ -32,6 +32,19 @@ bool InputEvent::is_action_released(const std::string& action) const {
     return type == Type::TouchRelease || (type == Type::MouseButton && !pressed);
 }
 
+std::optional<InputEvent> InputEvent::as_touch(const InputEvent& e, bool left_held) {
+    if (e.is_touch()) {
+        return e;
+    }
+    if (e.type == Type::MouseButton && e.button == MOUSE_LEFT) {
+        return e.pressed ? touch_press(e.position) : touch_release(e.position);
+    }
+    if (e.type == Type::MouseMotion && left_held) {
+        return touch_drag(e.position, e.relative);
+    }
+    return std::nullopt;
+}
+
 InputEvent InputEvent::touch_press(Vec2 p, int finger) {
     InputEvent e;
     e.type = Type::TouchPress;

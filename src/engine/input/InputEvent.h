@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Vec2.h"
@@ -49,6 +50,11 @@ struct InputEvent {
     bool is_action_released(const std::string& action) const;
     /// Press or release of the action's inputs.
     bool is_action(const std::string& action) const;
+
+    /// The event as touch: itself for a touch; for the mouse, the left button's
+    /// press and release and the motions while `left_held` as finger 0, so one
+    /// handler serves fingers and the desktop mouse. Nothing for other events.
+    static std::optional<InputEvent> as_touch(const InputEvent& e, bool left_held);
 
     static InputEvent touch_press(Vec2 p, int finger = 0);
     static InputEvent touch_release(Vec2 p, int finger = 0);

@@ -96,6 +96,24 @@ std::string Node::get_path() const {
     return path;
 }
 
+std::string Node::get_path_to(const Node* target) const {
+    if (target == this) {
+        return ".";
+    }
+    std::string ups;
+    for (const Node* common = this; common; common = common->parent_) {
+        if (common == target || common->is_a_parent_of(target)) {
+            const std::string down = common == target ? "" : target->get_path_from(common);
+            if (ups.empty()) {
+                return down;
+            }
+            return down.empty() ? ups.substr(0, ups.size() - 1) : ups + down;
+        }
+        ups += "../";
+    }
+    return {};
+}
+
 std::string Node::get_path_from(const Node* ancestor) const {
     std::vector<const Node*> chain;
     for (const Node* n = this; n && n != ancestor; n = n->parent_) {

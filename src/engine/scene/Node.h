@@ -42,6 +42,10 @@ class Node : public sigc::trackable {
     std::string get_path() const;
     /// Path of this node relative to `ancestor` ("A/B"); empty if not below it.
     std::string get_path_from(const Node* ancestor) const;
+    /// Relative path from this node to `target` in the same tree ("../System/Exit"),
+    /// which get_node_or_null resolves back to it; "." for itself, empty when the
+    /// two share no ancestor.
+    std::string get_path_to(const Node* target) const;
 
     // --- structure --------------------------------------------------------
     Node* get_parent() const { return parent_; }

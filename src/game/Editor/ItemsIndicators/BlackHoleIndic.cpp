@@ -1,0 +1,79 @@
+#include "Editor/ItemsIndicators/BlackHoleIndic.h"
+
+#include <cmath>
+
+#include "Editor/ItemsIndicators/ItemPanel.h"
+#include "engine/physics/CollisionShape2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/HSlider.h"
+#include "engine/ui/Label.h"
+#include "game/Massive/MassiveCore.h"
+#include "game/Utils/DecimalText.h"
+
+namespace kv {
+
+BlackHoleIndic::BlackHoleIndic(std::string name)
+    : Indicator(std::move(name), LevelItemKind::BH, "Assets/Imgs/Massive/black_hole.png") {
+    make_child<Sprite>("AntiMatterSign", "Assets/Imgs/Massive/anti_matter_sign.png")->hide();
+    ItemPanel* panel = add_panel(520.0f, 240.0f);
+    HSlider* slider = ItemPanel::add_slider_row(*panel, "Mass", "MassSlider", "MassValue", 20.0f,
+                                                0.0, 1000.0, 10.0, MassiveCore::DEFAULT_MASS);
+    slider->value_changed.connect(sigc::mem_fun(*this, &BlackHoleIndic::set_mass));
+    auto* box = panel->add_child(std::make_unique<CheckBox>("AntiMatter"));
+    box->set_text("Anti-matter");
+    box->set_position({20.0f, 160.0f});
+    box->set_size({300.0f, 50.0f});
+    box->toggled.connect(sigc::mem_fun(*this, &BlackHoleIndic::set_anti_matter));
+}
+
+void BlackHoleIndic::enter_canvas() {
+    Indicator::enter_canvas();
+    // Each item already owns its circle (CollisionShape2D keeps its own radius).
+    get_node_as<Sprite>("AntiMatterSign")->set_visible(anti_matter);
+    update_texture();
+}
+
+void BlackHoleIndic::set_mass(double v) {
+    if (Label* label = get_node_as<Label>("Settings/Panel/MassValue")) {
+        label->set_text(decimal_text(v) + " M");
+    }
+    mass = v;
+    update_texture();
+}
+
+void BlackHoleIndic::set_anti_matter(bool on) {
+    anti_matter = on;
+    if (auto* sign = get_node_as<Sprite>("AntiMatterSign")) {
+        sign->set_visible(on);
+    }
+}
+
+void BlackHoleIndic::update_texture() {
+    const double ratio = std::pow(std::fabs(mass) / MassiveCore::DEFAULT_MASS + 1.0, 0.4);
+    radius = DEFAULT_RADIUS * ratio;
+    if (CollisionShape2D* shape = get_shape()) {
+        shape->set_radius(static_cast<float>(radius));
+    }
+    const auto r = static_cast<float>(ratio);
+    get_sprite()->set_scale({r, r});
+    fit_selection_square(r);
+}
+
+ItemRecord BlackHoleIndic::to_record() const {
+    ItemRecord r = Indicator::to_record();
+    r.mass = mass;
+    r.anti_matter = anti_matter;
+    return r;
+}
+
+void BlackHoleIndic::apply_record(const ItemRecord& record) {
+    mass = record.mass.value_or(MassiveCore::DEFAULT_MASS);
+    anti_matter = record.anti_matter;
+    if (is_inside_tree()) {
+        set_anti_matter(anti_matter);
+        update_texture();
+    }
+}
+
+}  // namespace kv

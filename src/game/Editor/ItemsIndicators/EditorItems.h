@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/Utils/LevelDocument.h"
+
+namespace kv {
+
+class Indicator;
+
+/// Makes the editor item of each kind from the template the ItemKinds table
+/// names ("Editor/ItemsIndicators/BlackHoleIndic", …).
+class EditorItems {
+  public:
+    /// Registers the item templates (idempotent).
+    static void register_templates();
+    /// A new item of `kind` named `name` (the kind's default name when empty);
+    /// nullptr for kinds the editor does not place (collectables).
+    static std::unique_ptr<Indicator> make(LevelItemKind kind, const std::string& name = "");
+};
+
+}  // namespace kv

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "Editor/ItemsIndicators/EditorItems.h"
+#include "Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "Editor/ItemsIndicators/StargateExit2Indic.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/scene/Tween.h"
+#include "game/Levels/Level.h"
+#include "game/Massive/BlackHole.h"
+#include "game/Massive/TriMassivesSystem.h"
+#include "game/StarGate/StarGateEntry.h"
+#include "game/StarGate/StarGateExit.h"
+#include "game/Utils/Editor.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv {
+namespace {
+
+const std::string RECORD =
+    std::string(KELVORA_SOURCE_DIR) + "/assets/levels/tests/created_record.json";
+
+std::vector<Indicator*> items_of(Node& container) {
+    std::vector<Indicator*> items;
+    for (Node* child : container.get_children()) {
+        if (auto* item = dynamic_cast<Indicator*>(child); item && !item->is_queued_for_deletion()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+class EditorConversion : public ::testing::Test {
+  protected:
+    void SetUp() override { container = tree.get_root()->make_child<Node2D>("GameElms"); }
+    Json load_record() {
+        LevelDocumentResult r = LevelDocumentReader::load_file(RECORD);
+        EXPECT_TRUE(r.ok()) << r.error;
+        return r.document->to_json();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            tree.step(1.0 / 60.0);
+        }
+    }
+
+    SceneTree tree;
+    Node2D* container = nullptr;
+    Editor editor;
+};
+
+TEST_F(EditorConversion, ARecordOpensInTheEditorAndSavesBackTheSame) {
+    Json record = load_record();
+    ASSERT_TRUE(editor.dict_to_editor(record, *container)) << editor.last_error();
+    step();
+    ChildrenDict saved = editor.children_to_dict(items_of(*container));
+    EXPECT_TRUE(saved.all_is_well);
+    ASSERT_EQ(saved.children.size(), 7u);
+    // Kinds, system types, semi-axes and directions come back as whole numbers.
+    const Json& system = saved.children[3];
+    EXPECT_TRUE(system["item_type"].is_number_integer());
+    EXPECT_EQ(system["system_type"], 3);
+    EXPECT_EQ(system["revolving_direction1"], -1);
+    EXPECT_EQ(system["revolving_direction2"], 1);
+    EXPECT_EQ(system["b2"], 120.0);
+    EXPECT_DOUBLE_EQ(system["rotation"].get<double>(), 0.5);
+    ASSERT_EQ(system["children"].size(), 3u);
+    EXPECT_EQ(system["children"][1]["name"], "StarGateExit2");
+    EXPECT_DOUBLE_EQ(system["children"][1]["radial_velocity"].get<double>(), 0.006);
+    // Links into a system and to a later item are restored; an exit forgets its turn.
+    EXPECT_EQ(saved.children[4]["exit_path"], "../OrbitingSystem/StarGateExit2");
+    EXPECT_EQ(saved.children[5]["exit_path"], "../StarGateExit");
+    EXPECT_EQ(saved.children[6]["rotation"], 0.0);
+    Json expected = record["items"];
+    expected[6]["rotation"] = 0.0;
+    LevelDocumentResult again = LevelDocumentReader::from_items(saved.children);
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_EQ(again.document->to_json()["items"],
+              LevelDocumentReader::from_items(expected).document->to_json()["items"]);
+
+    // What the editor saves plays as the builder builds it.
+    std::unique_ptr<Level> level = editor.dict_to_level(saved.children);
+    ASSERT_NE(level, nullptr) << editor.last_error();
+    EXPECT_DOUBLE_EQ(level->get_node_as<BlackHole>("BlackHole")->get_mass(), -300.0);
+    auto* triple = level->get_node_as<TriMassivesSystem>("OrbitingSystem");
+    ASSERT_NE(triple, nullptr);
+    EXPECT_EQ(triple->revolving_direction2, 1);
+    tree.get_root()->add_child(std::move(level));
+    EXPECT_EQ(tree.get_root()->get_node_as<StarGateEntry>("Level/StarGateEntry")->get_exit(),
+              dynamic_cast<StarGateExit*>(triple->get_child(1)));
+}
+
+TEST_F(EditorConversion, RestoringRotationsRebuildsASnapshotByteForByte) {
+    ASSERT_TRUE(editor.dict_to_editor(load_record(), *container));
+    step();
+    items_of(*container)[6]->set_rotation(1.2f);
+    const std::string first = editor.children_to_dict(items_of(*container)).children.dump();
+    Node2D* other = tree.get_root()->make_child<Node2D>("Other");
+    Json doc = {{"items", Json::parse(first)}};
+    ASSERT_TRUE(editor.dict_to_editor(doc, *other, true)) << editor.last_error();
+    step();
+    EXPECT_EQ(editor.children_to_dict(items_of(*other)).children.dump(), first);
+}
+
+TEST_F(EditorConversion, AnUnlinkedMemberEntryKeepsTheLevelFromPlayingAndShakes) {
+    Json record = load_record();
+    record["items"][3]["children"][1] = {
+        {"item_type", 4}, {"x", -100}, {"y", 0}, {"name", "Inner"}, {"exit_path", nullptr}};
+    record["items"][4]["exit_path"] = "../StarGateExit";
+    ASSERT_TRUE(editor.dict_to_editor(record, *container)) << editor.last_error();
+    step();
+    ChildrenDict plain = editor.children_to_dict(items_of(*container));
+    EXPECT_FALSE(plain.all_is_well);
+    auto* inner = container->get_node_as<StarGateEntryIndic>("OrbitingSystem/Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->get_node_as<Tween>("Tween")->is_active());
+    editor.children_to_dict(items_of(*container), true);
+    EXPECT_TRUE(inner->get_node_as<Tween>("Tween")->is_active());
+    // A level without entries is always well.
+    Node2D* bare = tree.get_root()->make_child<Node2D>("Bare");
+    bare->add_child(EditorItems::make(LevelItemKind::PLAYER));
+    bare->add_child(EditorItems::make(LevelItemKind::PLANET));
+    EXPECT_TRUE(editor.children_to_dict(items_of(*bare)).all_is_well);
+}
+
+TEST_F(EditorConversion, BadRecordsAddNothing) {
+    Json record = load_record();
+    record["items"][4]["exit_path"] = "../../../../Outside";
+    record["items"][5]["exit_path"] = "../Planet";
+    ASSERT_TRUE(editor.dict_to_editor(record, *container));
+    step();
+    // Paths that name no exit of the canvas leave their entries unlinked.
+    EXPECT_FALSE(container->get_node_as<StarGateEntryIndic>("StarGateEntry")->is_linked());
+    EXPECT_FALSE(container->get_node_as<StarGateEntryIndic>("StarGateEntry2")->is_linked());
+    Node2D* empty = tree.get_root()->make_child<Node2D>("Empty");
+    for (const char* bad :
+         {R"({"items": 3})", R"({"items": [{"item_type": 1, "x": 0, "y": 0}]})", R"([1])"}) {
+        EXPECT_FALSE(editor.dict_to_editor(Json::parse(bad), *empty)) << bad;
+        EXPECT_FALSE(editor.last_error().empty());
+        EXPECT_EQ(empty->get_child_count(), 0);
+    }
+}
+
+TEST(EditorRecordRules, IdsAndNamesFollowTheClockAndTheDraw) {
+    const struct {
+        std::int64_t t;
+        double r;
+        const char* id;
+    } ids[] = {{1700000000, 42.5, "170000000042.5"},
+               {1700000000, 10.0, "170000000010"},
+               {5, 12.3456789, "512.345679"},
+               {1700000000, 99.99999999, "1700000000100"},
+               {1700000000, 42.000100, "170000000042.0001"}};
+    for (const auto& c : ids) {
+        EXPECT_EQ(Editor::make_level_id(c.t, c.r), c.id);
+    }
+    DateTime t;
+    t.year = 2000;
+    t.month = 3;
+    t.day = 5;
+    t.hour = 9;
+    t.minute = 7;
+    EXPECT_EQ(Editor::make_level_name(t), "03-05-2000 09:07");
+    FakeClock clock(0, 1700000000);
+    clock.set_local_datetime(t);
+    Random random(7);
+    ChildrenDict items;
+    Json record = Editor::new_record(items, clock, random);
+    EXPECT_EQ(record["__v__"], 0);
+    EXPECT_EQ(record["name"], "03-05-2000 09:07");
+    const std::string id = record["id"];
+    EXPECT_EQ(id.rfind("1700000000", 0), 0u);
+    const double r = std::stod(id.substr(10));
+    EXPECT_GE(r, 10.0);
+    EXPECT_LE(r, 100.0);
+}
+
+}  // namespace
+}  // namespace kv
