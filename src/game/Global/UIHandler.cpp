@@ -86,10 +86,13 @@ UIHandler::~UIHandler() {
     background_connection_.disconnect();
 }
 
-UIHandler* UIHandler::start(SceneTree& tree) {
-    // The built-in levels are documents read once per process: "Levels/<group>/<level>".
+int UIHandler::register_built_in_levels() {
     static const int levels = LevelBuilder::register_level_documents(Assets::path("levels"));
-    log_info("UIHandler: {} built-in levels", levels);
+    return levels;
+}
+
+UIHandler* UIHandler::start(SceneTree& tree) {
+    register_built_in_levels();
     Node* root = tree.get_root();
     if (!root->find_child("Level") && !root->find_child("Main")) {
         auto* main = root->make_child<Control>("Main");

@@ -58,6 +58,9 @@ class UIHandler : public Node {
     /// Adds "Main" with its "PopupsLayer" (unless the root holds a "Level") and the
     /// manager itself to `tree`. The home screen comes at the end of the first frame.
     static UIHandler* start(SceneTree& tree);
+    /// Registers "Levels/<group>/<level>" for every assets/levels/<group>/<level>.json,
+    /// once per process (start does it). Returns how many there are.
+    static int register_built_in_levels();
     /// The tree's manager, or nullptr.
     static UIHandler* find(const SceneTree& tree);
     /// The manager of the tree `node` is in, or nullptr.

@@ -98,6 +98,7 @@ struct FlowGame {
     explicit FlowGame(PixelSize window = {720, 1280}) : platform(nullptr, window) {
         Platform::install(&platform);
         register_game_templates();
+        UIHandler::register_built_in_levels();  // before the stand-ins replace them
         for (const char* name : {"UI/PausePopup/PausePopup", "UI/PausePopup/PausePopupPlayerLevels",
                                  "UI/UnlockLevelsGroup", "UI/ThereIsNoMoreLevels", "UI/Settings",
                                  "UI/Shop", "UI/RateUs"}) {
