@@ -10,6 +10,7 @@
 #include "engine/scene/Templates.h"
 #include "game/GameTemplates.h"
 #include "game/Massive/BlackHole.h"
+#include "game/Massive/MassiveCore.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/Utils/Gravity.h"
 
@@ -40,6 +41,43 @@ struct World {
     KinematicBody2D* craft = nullptr;
     Gravity gravity;
 };
+
+/// The layout of the plain C++ prediction loop that `make bench` runs beside this one:
+/// bare bodies, no shapes, so, like that loop, nothing can stop the path.
+struct FloorLayout {
+    FloorLayout() {
+        register_game_templates();
+        auto body = std::make_unique<KinematicBody2D>("Craft");
+        body->make_child<CollisionShape2D>("CollsionDetecter", 24.0f);
+        body->set_position(START_FLOOR);
+        craft = tree.get_root()->add_child(std::move(body));
+        for (int i = 0; i < 5; ++i) {
+            auto body = std::make_unique<MassiveCore>("Body");
+            body->set_mass(100.0 + 50.0 * i);
+            body->set_position({100.0f + 120.0f * i, 300.0f + 200.0f * (i % 2)});
+            gravity.massives.emplace_back(tree.get_root()->add_child(std::move(body)));
+        }
+        gravity.points_nbr = Gravity::points_for_bodies(5);
+    }
+    static constexpr Vec2 START_FLOOR{360.0f, 1000.0f};
+    SceneTree tree;
+    KinematicBody2D* craft = nullptr;
+    Gravity gravity;
+};
+
+void BM_PredictPathFloorLayout(benchmark::State& state) {
+    FloorLayout world;
+    const Vec2 v0{0.3f, -1.2f};
+    std::size_t points = 0;
+    for (auto _ : state) {
+        std::vector<Vec2> path =
+            world.gravity.predict_path(FloorLayout::START_FLOOR, v0, TICK, *world.craft);
+        points = path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_PredictPathFloorLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_PredictPath(benchmark::State& state) {
     World world(static_cast<int>(state.range(0)));

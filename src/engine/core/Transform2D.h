@@ -17,7 +17,8 @@ struct Transform2D {
 
     /// Translation, then rotation, then scale applied to a point: T * R * S.
     static Transform2D from_trs(Vec2 pos, float rot, Vec2 scale) {
-        float c = std::cos(rot), s = std::sin(rot);
+        const Vec2 u = Vec2::from_angle(rot);
+        const float c = u.x, s = u.y;
         return {Vec2{c, s} * scale.x, Vec2{-s, c} * scale.y, pos};
     }
 
@@ -44,7 +45,7 @@ struct Transform2D {
         return inv;
     }
 
-    float get_rotation() const { return std::atan2(x.y, x.x); }
+    float get_rotation() const { return x.angle(); }
     Vec2 get_scale() const {
         float sign = determinant() < 0.0f ? -1.0f : 1.0f;
         return {x.length(), y.length() * sign};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace kv {
 
 /// A 2D vector of 32-bit reals. Design units, y grows downward; angles in
@@ -40,11 +42,12 @@ struct Vec2 {
         float l = length();
         return l == 0.0f ? Vec2{} : Vec2{x / l, y / l};
     }
-    /// Angle of the vector, atan2(y, x).
-    float angle() const { return std::atan2(y, x); }
+    /// Angle of the vector, atan2(y, x). Trigonometry here is the portable kind:
+    /// flights turn through it and must come out the same on every processor.
+    float angle() const { return static_cast<float>(portable::atan2(y, x)); }
     Vec2 rotated(float phi) const {
-        float c = std::cos(phi), s = std::sin(phi);
-        return {x * c - y * s, x * s + y * c};
+        const Vec2 u = from_angle(phi);
+        return {x * u.x - y * u.y, x * u.y + y * u.x};
     }
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
     constexpr float cross(Vec2 o) const { return x * o.y - y * o.x; }
@@ -61,7 +64,12 @@ struct Vec2 {
     bool is_equal_approx(Vec2 o, float eps = 1e-5f) const {
         return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;
     }
-    static Vec2 from_angle(float phi) { return {std::cos(phi), std::sin(phi)}; }
+    static Vec2 from_angle(float phi) {
+        double s = 0.0;
+        double c = 0.0;
+        portable::sincos(phi, s, c);
+        return {c, s};
+    }
 };
 
 inline Vec2 operator*(float s, Vec2 v) {

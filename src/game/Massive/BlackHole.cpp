@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/core/PortableMath.h"
 #include "engine/render/CPUParticles2D.h"
 #include "engine/render/Sprite.h"
 
@@ -20,7 +21,7 @@ constexpr double FROZEN_MOTION = BlackHole::NORMAL_LIFETIME / BlackHole::FROZEN_
 BlackHole::BlackHole(std::string name) : MassiveCore(std::move(name)) {}
 
 double BlackHole::radius_for_mass(double mass) {
-    return std::pow(std::fabs(mass) / DEFAULT_MASS + 1.0, 0.4) * DEFAULT_RADIUS;
+    return portable::pow(std::fabs(mass) / DEFAULT_MASS + 1.0, 0.4) * DEFAULT_RADIUS;
 }
 
 CPUParticles2D* BlackHole::get_inward() const {
@@ -73,7 +74,7 @@ void BlackHole::set_up() {
                                          : "Assets/Imgs/Massive/black_hole.png");
     }
 
-    const double ratio = std::pow(std::fabs(mass_) / DEFAULT_MASS + 1.0, 0.4);
+    const double ratio = portable::pow(std::fabs(mass_) / DEFAULT_MASS + 1.0, 0.4);
     set_radius(ratio * DEFAULT_RADIUS);
     const Vec2 scale{static_cast<float>(ratio), static_cast<float>(ratio)};
     for (const char* part : {"Sprite", "Swirl"}) {

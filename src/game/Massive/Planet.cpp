@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/PortableMath.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationPlayer.h"
@@ -16,7 +17,7 @@ constexpr double BASE_RADIUS = 30.0;
 Planet::Planet(std::string name) : MassiveCore(std::move(name)) {}
 
 double Planet::radius_for_mass(double mass) {
-    return std::pow(std::fabs(mass) / 0.5 + 1.0, 0.125) * BASE_RADIUS;
+    return portable::pow(std::fabs(mass) / 0.5 + 1.0, 0.125) * BASE_RADIUS;
 }
 
 std::string Planet::picture_for_look(int look) {

@@ -43,6 +43,9 @@ class Gravity {
     /// Would the craft's shape, placed at `from`, touch a solid body if moved by `motion`?
     using TestMove = std::function<bool(const Transform2D& from, Vec2 motion)>;
 
+    /// (d²)^(−1.55), the field's distance power (d^−2.1 ÷ d), for a squared distance d2 > 0;
+    /// the same bits on every processor.
+    static double distance_power(double d2);
     /// Field of one body of `mass` at offset `distance_vect` (point minus body).
     /// Points away from an attracting body; zero at distance 0.
     static Vec2 compute_gravity(double mass, Vec2 distance_vect);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,23 @@ TEST(Gravity, FieldFallsWithDistanceToThePower2Point1) {
     EXPECT_GT(near / far, 4.28);
 }
 
+// The field's power is the game's own arithmetic (the same bits everywhere): it must
+// still be the law's d^-2.1 to far better than a float across the game's distances.
+TEST(Gravity, DistancePowerIsTheLawsPowerAcrossTheGamesRange) {
+    double worst = 0.0;
+    for (int i = 0; i <= 4000; ++i) {
+        const double d = std::pow(10.0, -3.0 + 8.0 * i / 4000.0) * (1.0 + 1e-3 * (i % 7));
+        const long double ref = std::pow(static_cast<long double>(d), -2.1L);
+        const long double got = static_cast<long double>(Gravity::distance_power(d * d)) * d;
+        worst = std::max(worst, static_cast<double>(std::fabs((got - ref) / ref)));
+    }
+    EXPECT_LT(worst, 1e-12);
+    // Squared distances beyond any level still give a finite, tiny or huge power.
+    EXPECT_GT(Gravity::distance_power(1e150), 0.0);
+    EXPECT_LT(Gravity::distance_power(1e150), 1e-200);
+    EXPECT_GT(Gravity::distance_power(1e-150), 1e200);
+}
+
 TEST(Gravity, AntiMatterPushesExactlyAsHardAsMatterPulls) {
     const Vec2 pull = Gravity::compute_gravity(100.0, {30.0f, 40.0f});
     const Vec2 push = Gravity::compute_gravity(-100.0, {30.0f, 40.0f});
@@ -50,6 +68,19 @@ TEST(Gravity, FieldAtTheBodysCentreIsZero) {
 }
 
 TEST(Gravity, FieldSumsEveryBody) {
+    // More bodies than one vector holds, one of them right at the point (it adds nothing).
+    std::vector<Gravity::MassPoint> many;
+    Vec2 expected;
+    for (int i = 0; i < 11; ++i) {
+        const Gravity::MassPoint body{50.0 + 10.0 * i, {30.0f * i, 500.0f - 45.0f * i}};
+        many.push_back(body);
+        expected += Gravity::compute_gravity(body.mass, Vec2{150.0f, 275.0f} - body.position);
+    }
+    const Vec2 sum = Gravity::calculate_gravity(many, {150.0f, 275.0f});
+    EXPECT_NEAR(sum.x, expected.x, 1e-4);  // float sums of fields of about 10
+    EXPECT_NEAR(sum.y, expected.y, 1e-4);
+    ASSERT_EQ(many[5].position, (Vec2{150.0f, 275.0f}));
+
     const Gravity::MassPoint bodies[] = {{100.0, {0.0f, 0.0f}}, {100.0, {400.0f, 0.0f}}};
     EXPECT_NEAR(Gravity::calculate_gravity(bodies, {200.0f, 0.0f}).length(), 0.0, 1e-6);
     const Vec2 one = Gravity::compute_gravity(100.0, {200.0f, 100.0f});
