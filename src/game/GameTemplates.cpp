@@ -7,6 +7,7 @@
 #include "game/Massive/OrbitingSystemTemplates.h"
 #include "game/Player/PlayerTemplates.h"
 #include "game/StarGate/StarGateTemplates.h"
+#include "game/UI/MenuTemplates.h"
 #include "game/UI/UITemplates.h"
 
 namespace kv {
@@ -19,6 +20,7 @@ void register_game_templates() {
     register_star_gate_templates();
     register_collectable_templates();
     register_ui_templates();
+    register_menu_templates();
     Templates::add("Levels/Level", [] { return std::make_unique<Level>(); });
 }
 

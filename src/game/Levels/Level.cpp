@@ -17,6 +17,7 @@
 #include "game/Levels/LevelText.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
+#include "game/UI/BuyShipSuggestion.h"
 
 namespace kv {
 
@@ -86,6 +87,7 @@ void Level::_ready() {
         cam->make_current();
     }
     add_player();
+    BuyShipSuggestion::offer(*this);
     if (initial_zoom != zoom) {
         apply_zoom(initial_zoom);
         if (Tween* tween = get_tween("Tween")) {

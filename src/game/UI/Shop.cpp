@@ -1,0 +1,159 @@
+#include "game/UI/Shop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/BoxContainer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextureButton.h"
+#include "engine/ui/TextureRect.h"
+#include "game/Global/Global.h"
+#include "game/Global/UIHandler.h"
+#include "game/UI/BoughtSuperItem.h"
+#include "game/UI/ItemsSectionTitle.h"
+#include "game/UI/Layout.h"
+#include "game/UI/SpacecraftShopItem.h"
+#include "game/UI/SuperitemShopItem.h"
+#include "game/UI/SwipeScrollContainer.h"
+#include "game/UI/UITheme.h"
+
+namespace kv {
+
+namespace {
+
+constexpr LayoutElement LAYOUT[] = {
+    {"Content/PopupContainer", {0, 0, 1, 1}, {20, 50, -20, -30}},
+    {"Content/PopupContainer/Title", {0, 0, 1, 0}, {120, 16, -120, 96}},
+    {"Content/PopupContainer/Close", {1, 0, 1, 0}, {-104, 8, -8, 104}},
+    {"Content/PopupContainer/BalanceCoin", {0, 0, 0, 0}, {26, 36, 70, 80}},
+    {"Content/PopupContainer/Balance", {0, 0, 0, 0}, {78, 30, 260, 86}},
+    {"Content/PopupContainer/SuperItemsList", {0, 0, 1, 0}, {30, 110, -30, 226}},
+    {"Content/PopupContainer/Scroll", {0, 0, 1, 1}, {20, 240, -20, -16}},
+};
+
+}  // namespace
+
+Shop::Shop() : Popup("Shop") {
+    const UITheme& theme = UITheme::get();
+    auto* panel = content()->make_child<Panel>("PopupContainer");
+    auto* title = panel->make_child<Label>("Title", "Shop");
+    title->set_style(theme.title);
+    auto* close_btn = panel->make_child<TextureButton>("Close");
+    close_btn->set_normal_texture(std::string("Assets/Imgs/Ads/close.png"));
+    close_btn->set_expand(true);
+    close_btn->pressed.connect(sigc::mem_fun(*this, &Shop::close));
+    auto* coin = panel->make_child<TextureRect>("BalanceCoin");
+    coin->set_texture(std::string("Assets/Imgs/ui/coin.png"));
+    coin->set_expand(true);
+    balance_ = panel->make_child<Label>("Balance");
+    balance_->set_style(theme.number);
+    balance_->set_align(HAlign::Left);
+    super_items_list_ = panel->make_child<HBoxContainer>("SuperItemsList");
+    super_items_list_->set_separation(18.0f);
+    super_items_list_->set_mouse_filter(MouseFilter::Ignore);
+    scroll_ = panel->make_child<SwipeScrollContainer>("Scroll");
+    scroll_->set_h_scroll_enabled(false);
+    items_container_ = scroll_->make_child<VBoxContainer>("Items");
+    items_container_->set_separation(16.0f);
+    items_container_->set_mouse_filter(MouseFilter::Pass);
+    Layout::apply(*this, LAYOUT);
+}
+
+void Shop::_ready() {
+    Popup::_ready();
+    if (Global* global = Global::of(*this)) {
+        GameState& s = global->game_state;
+        last_owned_special_items_state = s.get_owned_super_items();
+        last_owned_space_ship = s.get_owned_spaceships();
+        s.balance_changed.connect(sigc::mem_fun(*this, &Shop::show_balance));
+        show_balance(s.get_balance());
+    }
+    render_store();
+}
+
+void Shop::show_balance(double balance) {
+    balance_->set_text(std::to_string(static_cast<long long>(std::floor(balance))));
+}
+
+void Shop::render_store() {
+    for (BoxContainer* list : {items_container_, super_items_list_}) {
+        for (Node* old : list->get_children()) {
+            // Hidden at once so the list lays out without it before it is freed.
+            if (auto* c = dynamic_cast<Control*>(old)) {
+                c->set_visible(false);
+            }
+            old->queue_free();
+        }
+    }
+    render_spaceships();
+    render_super_items();
+    if (Global* global = Global::of(*this)) {
+        show_balance(global->game_state.get_balance());
+    }
+}
+
+void Shop::render_spaceships() {
+    Global* global = Global::of(*this);
+    if (!global) {
+        return;
+    }
+    GameState& s = global->game_state;
+    for (const auto& [key, record] : s.spaceships().items()) {
+        auto made = std::make_unique<SpacecraftShopItem>();
+        made->spaceship_key = key;
+        auto* card = items_container_->add_child(std::move(made));
+        card->need_to_update.connect(sigc::mem_fun(*this, &Shop::render_store));
+        const bool was_owned = std::find(last_owned_space_ship.begin(), last_owned_space_ship.end(),
+                                         Json(key)) != last_owned_space_ship.end();
+        if (s.does_he_owns_spaceship(key) && !was_owned) {
+            card->play_buy_item();
+        }
+    }
+    last_owned_space_ship = s.get_owned_spaceships();
+
+    auto* title = items_container_->add_child(std::make_unique<ItemsSectionTitle>());
+    title->set_title("Buy Also");
+}
+
+void Shop::render_super_items() {
+    Global* global = Global::of(*this);
+    if (!global) {
+        return;
+    }
+    GameState& s = global->game_state;
+    for (const auto& [key, record] : s.super_items().items()) {
+        auto made = std::make_unique<SuperitemShopItem>();
+        made->super_item_key = key;
+        auto* card = items_container_->add_child(std::move(made));
+        card->need_to_update.connect(sigc::mem_fun(*this, &Shop::render_store));
+    }
+    for (const auto& [key, owned] : s.get_owned_super_items().items()) {
+        auto made = std::make_unique<BoughtSuperItem>();
+        made->super_item_key = key;
+        auto* tile = super_items_list_->add_child(std::move(made));
+        const auto before = last_owned_special_items_state.find(key);
+        if (before == last_owned_special_items_state.end()) {
+            tile->play_new_item();
+        } else if (before->value("qte", 0.0) != owned.value("qte", 0.0)) {
+            tile->play_anim();
+        }
+    }
+    last_owned_special_items_state = s.get_owned_super_items();
+}
+
+void Shop::close() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->play_basic_click_sound();
+        ui->hide_store();
+    }
+}
+
+bool Shop::on_back_request() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->hide_store();
+    }
+    return true;
+}
+
+}  // namespace kv
