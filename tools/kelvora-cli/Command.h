@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kv::cli {
@@ -14,6 +15,10 @@ std::vector<CommandSetup>& commands();
 
 /// The process exit code; a subcommand's callback sets it.
 int& exit_code();
+
+/// The engine's log stays off the tools' stderr; its last error line is kept here, for a
+/// tool to give as the reason of a failure.
+std::string& last_logged_error();
 
 struct CommandRegistration {
     explicit CommandRegistration(CommandSetup setup) { commands().push_back(std::move(setup)); }

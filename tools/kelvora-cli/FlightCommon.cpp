@@ -102,11 +102,17 @@ bool known_craft(const std::string& craft) {
 }
 
 /// Builds a read document once, so one that reads but cannot be built fails here, clearly.
-bool builds(const LevelDocument& document, const std::string& label) {
-    LevelBuildResult built = LevelBuilder::build(document);
+/// The flight runs as the game would play it; what the document lacks is said once each.
+bool builds(const LevelDocumentResult& doc, const std::string& label) {
+    LevelBuildResult built = LevelBuilder::build(*doc.document);
     if (!built.ok()) {
         fail_level(label, built.error);
         return false;
+    }
+    for (const std::vector<std::string>* list : {&doc.warnings, &built.warnings}) {
+        for (const std::string& warning : *list) {
+            std::fprintf(stderr, "warning: %s: %s\n", label.c_str(), warning.c_str());
+        }
     }
     return true;
 }
@@ -123,7 +129,7 @@ std::optional<LoadedLevel> read_level(const std::string& file, const std::string
         fail_level(file, doc.error);
         return std::nullopt;
     }
-    if (!builds(*doc.document, file)) {
+    if (!builds(doc, file)) {
         return std::nullopt;
     }
     LevelDocument document = *doc.document;
@@ -168,7 +174,7 @@ std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
         fail_level(level_label(args), doc.error);
         return std::nullopt;
     }
-    if (!builds(*doc.document, level_label(args))) {
+    if (!builds(doc, level_label(args))) {
         return std::nullopt;
     }
     return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, args.craft,

@@ -18,26 +18,27 @@ namespace {
 
 using SaveArgs = SaveSource;
 
-/// Reads the save; false (after a line on stderr) when the file exists but is unusable.
-bool read_state(GameState& state) {
+enum class Found { Usable, Missing, Unusable };
+
+Found read_state(GameState& state) {
     if (state.read_game_state()) {
-        return true;
+        return Found::Usable;
     }
-    if (state.save_file_was_unreadable()) {
-        std::fprintf(stderr, "save: %s cannot be used; the game would start from the defaults\n",
-                     state.save_file_path().c_str());
-        return false;
-    }
-    std::fprintf(stderr, "save: no %s; the game would start from the defaults\n",
-                 state.save_file_path().c_str());
-    return true;
+    return state.save_file_was_unreadable() ? Found::Unusable : Found::Missing;
 }
 
 void run_show(const SaveArgs& args) {
     auto state = open_save_state(args);
-    bool usable = read_state(*state);
+    const Found found = read_state(*state);
+    const char* path = state->save_file_path().c_str();
+    if (found == Found::Missing) {
+        std::fprintf(stderr, "save: no %s; the game would start from the defaults\n", path);
+    } else if (found == Found::Unusable) {
+        std::fprintf(stderr, "save: %s cannot be used; the game would start from the defaults\n",
+                     path);
+    }
     std::cout << state->state().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-    exit_code() = usable ? EXIT_OK : EXIT_BAD_INPUT;
+    exit_code() = found == Found::Unusable ? EXIT_BAD_INPUT : EXIT_OK;
 }
 
 void run_touch(const SaveArgs& args) {
@@ -50,17 +51,19 @@ void run_touch(const SaveArgs& args) {
         return;
     }
     auto state = open_save_state(args);
-    bool usable = read_state(*state);
+    const Found found = read_state(*state);
+    const char* path = state->save_file_path().c_str();
     if (!state->save_game_state()) {
-        std::fprintf(stderr, "save: could not write %s\n", state->save_file_path().c_str());
+        std::fprintf(stderr, "save: could not write %s: %s\n", path, last_logged_error().c_str());
         exit_code() = 1;
         return;
     }
-    if (!usable && !state->kept_aside_path().empty()) {
-        std::fprintf(stderr, "save: the unusable file was kept as %s\n",
+    if (found == Found::Unusable) {
+        std::fprintf(stderr,
+                     "save: %s cannot be used; it was kept as %s and the defaults written\n", path,
                      state->kept_aside_path().c_str());
     }
-    exit_code() = usable ? EXIT_OK : EXIT_BAD_INPUT;
+    exit_code() = found == Found::Unusable ? EXIT_BAD_INPUT : EXIT_OK;
 }
 
 void add_save_options(CLI::App& sub, SaveArgs& args) {

@@ -58,6 +58,9 @@ bool AtomicFile::replace(FileSystem& fs, const std::string& path, std::string_vi
 
 void AtomicFile::remove_abandoned_temps(FileSystem& fs, const std::string& path) {
     const std::string dir = parent_directory(path);
+    if (!fs.is_directory(dir)) {
+        return;  // nothing saved there yet
+    }
     auto names = fs.list_directory(dir);
     if (!names) {
         return;

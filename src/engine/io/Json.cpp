@@ -61,14 +61,15 @@ const Json* field(const Json& object, std::string_view key) {
 
 /// Follows the parser through the text to name the place of each key written twice in
 /// one object. Parsing goes on: the caller decides whether a repeat refuses the text.
+/// Places are spelled only for a repeat, so a clean text costs one key list per object.
 class DuplicateKeyFinder {
   public:
     bool on_event(Json::parse_event_t event, const Json& parsed) {
         switch (event) {
             case Json::parse_event_t::object_start:
             case Json::parse_event_t::array_start:
-                frames_.push_back(
-                    {place_of_next(), event == Json::parse_event_t::object_start, {}, {}, 0});
+                count_in_array();
+                frames_.push_back({event == Json::parse_event_t::object_start, {}, {}, 0});
                 break;
             case Json::parse_event_t::object_end:
             case Json::parse_event_t::array_end:
@@ -79,16 +80,16 @@ class DuplicateKeyFinder {
             case Json::parse_event_t::key:
                 if (!frames_.empty() && parsed.is_string()) {
                     Frame& top = frames_.back();
-                    top.key = parsed.get<std::string>();
+                    top.key = parsed.get_ref<const std::string&>();
                     if (std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end()) {
-                        places_.push_back(join(top.place, top.key));
+                        places_.push_back(place_of_key());
                     } else {
                         top.keys.push_back(top.key);
                     }
                 }
                 break;
             case Json::parse_event_t::value:
-                (void)place_of_next();
+                count_in_array();
                 break;
         }
         return true;
@@ -97,26 +98,28 @@ class DuplicateKeyFinder {
 
   private:
     struct Frame {
-        std::string place;
         bool is_object = false;
         std::vector<std::string> keys;  // few per object: a linear search beats a set
-        std::string key;
-        std::size_t count = 0;
+        std::string key;                // the key being read (objects)
+        std::size_t count = 0;          // elements seen so far (arrays)
     };
 
-    static std::string join(const std::string& place, const std::string& key) {
-        return place.empty() ? key : place + "." + key;
+    void count_in_array() {
+        if (!frames_.empty() && !frames_.back().is_object) {
+            ++frames_.back().count;
+        }
     }
-    /// The place of the value that starts now; counts it when its parent is an array.
-    std::string place_of_next() {
-        if (frames_.empty()) {
-            return {};
+    /// "items[2].x": the open containers' keys and indexes down to the current key.
+    std::string place_of_key() const {
+        std::string place;
+        for (const Frame& frame : frames_) {
+            if (frame.is_object) {
+                place += (place.empty() ? "" : ".") + frame.key;
+            } else {
+                place += "[" + std::to_string(frame.count - 1) + "]";
+            }
         }
-        Frame& top = frames_.back();
-        if (top.is_object) {
-            return join(top.place, top.key);
-        }
-        return top.place + "[" + std::to_string(top.count++) + "]";
+        return place;
     }
 
     std::vector<Frame> frames_;

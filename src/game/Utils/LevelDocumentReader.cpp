@@ -16,6 +16,9 @@ namespace kv {
 
 namespace {
 
+/// What an unlinked gate entry does in play, said in every warning about one.
+const std::string SWALLOWED = "a spacecraft that enters it stops there";
+
 const std::vector<std::string>& document_tags() {
     static const std::vector<std::string> tags = ItemKinds::all_tags();
     return tags;
@@ -534,7 +537,7 @@ class Validator {
         if (!entry.exit_path) {
             all_linked_ = false;
             warnings.push_back(where + ": the star gate entry \"" + entry.name +
-                               "\" is not linked to an exit");
+                               "\" is not linked to an exit; " + SWALLOWED);
             return;
         }
         const ItemRecord* found = follow(top, system, entry, *entry.exit_path);
@@ -542,7 +545,8 @@ class Validator {
                                  found->item_type != LevelItemKind::SGEX2)) {
             all_linked_ = false;
             warnings.push_back(where + ": exit_path \"" + printable(*entry.exit_path) +
-                               "\" names no star gate exit; the entry stays unlinked");
+                               "\" names no star gate exit; the entry stays unlinked and " +
+                               SWALLOWED);
             entry.exit_path.reset();
         }
     }
