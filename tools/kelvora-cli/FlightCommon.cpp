@@ -109,10 +109,10 @@ bool builds(const LevelDocumentResult& doc, const std::string& label) {
         fail_level(label, built.error);
         return false;
     }
-    for (const std::vector<std::string>* list : {&doc.warnings, &built.warnings}) {
-        for (const std::string& warning : *list) {
-            std::fprintf(stderr, "warning: %s: %s\n", label.c_str(), warning.c_str());
-        }
+    std::vector<std::string> warnings = doc.warnings;
+    warnings.insert(warnings.end(), built.warnings.begin(), built.warnings.end());
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "warning: %s: %s\n", label.c_str(), warning.c_str());
     }
     return true;
 }
