@@ -2,6 +2,7 @@
 
 #include "engine/scene/Templates.h"
 #include "game/Collectables/CollectableTemplates.h"
+#include "game/Editor/EditorTemplates.h"
 #include "game/Levels/Level.h"
 #include "game/Massive/MassiveTemplates.h"
 #include "game/Massive/OrbitingSystemTemplates.h"
@@ -21,6 +22,7 @@ void register_game_templates() {
     register_collectable_templates();
     register_ui_templates();
     register_menu_templates();
+    register_editor_templates();
     Templates::add("Levels/Level", [] { return std::make_unique<Level>(); });
 }
 

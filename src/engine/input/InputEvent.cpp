@@ -111,4 +111,11 @@ InputEvent InputEvent::text_input(std::string text) {
     return e;
 }
 
+InputEvent InputEvent::file_drop(std::string path) {
+    InputEvent e;
+    e.type = Type::FileDrop;
+    e.text = std::move(path);
+    return e;
+}
+
 }  // namespace kv

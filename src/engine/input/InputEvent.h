@@ -18,7 +18,8 @@ struct InputEvent {
         MouseMotion,
         Key,
         Back,
-        TextInput
+        TextInput,
+        FileDrop  ///< a file dropped on the window (desktop); `text` holds its path
     };
 
     Type type = Type::MouseMotion;
@@ -27,9 +28,11 @@ struct InputEvent {
     int finger = 0;  ///< touch finger index
     int button = 0;  ///< mouse button: 1 left, 2 middle, 3 right, 4/5 wheel
     bool pressed = false;
-    int keycode = 0;    ///< key events: SDL keycode value
-    bool echo = false;  ///< key repeat
-    std::string text;   ///< TextInput: UTF-8 text typed (on-screen or real keyboard)
+    int keycode = 0;     ///< key events: SDL keycode value
+    bool echo = false;   ///< key repeat
+    bool ctrl = false;   ///< key events: a Control (or Command) key is held
+    bool shift = false;  ///< key events: a Shift key is held
+    std::string text;    ///< TextInput: UTF-8 text typed (on-screen or real keyboard)
     bool handled = false;
 
     static constexpr int MOUSE_LEFT = 1;
@@ -64,6 +67,7 @@ struct InputEvent {
     static InputEvent key(int keycode, bool pressed, bool echo = false);
     static InputEvent back();
     static InputEvent text_input(std::string text);
+    static InputEvent file_drop(std::string path);
 };
 
 }  // namespace kv

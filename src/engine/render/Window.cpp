@@ -274,7 +274,18 @@ std::optional<InputEvent> Window::translate(const SDL_Event& e, Vec2 design_size
                 }
                 return std::nullopt;
             }
-            return InputEvent::key(key, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            InputEvent k = InputEvent::key(key, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            k.ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            k.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            return k;
+        }
+        case SDL_DROPFILE: {
+            std::string path = e.drop.file ? e.drop.file : "";
+            SDL_free(e.drop.file);
+            if (path.empty()) {
+                return std::nullopt;
+            }
+            return InputEvent::file_drop(std::move(path));
         }
         case SDL_TEXTINPUT:
             return InputEvent::text_input(e.text.text);

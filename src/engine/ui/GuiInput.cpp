@@ -161,6 +161,7 @@ bool GuiInput::handle(SceneTree& tree, InputEvent& event) {
         case T::TextInput:
             return handle_focused(event);
         case T::Back:
+        case T::FileDrop:
             return false;
     }
     return false;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Editor/ItemsIndicators/EditorItems.h"
-#include "Editor/ItemsIndicators/Indicator.h"
-#include "Editor/ItemsIndicators/OrbitingSystemIndic.h"
-#include "Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Templates.h"
+#include "game/Editor/ItemsIndicators/EditorItems.h"
+#include "game/Editor/ItemsIndicators/Indicator.h"
+#include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Levels/Level.h"
 #include "game/Utils/DecimalText.h"
 #include "game/Utils/LevelDocumentReader.h"

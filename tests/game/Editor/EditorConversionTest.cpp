@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "Editor/ItemsIndicators/BlackHoleIndic.h"
-#include "Editor/ItemsIndicators/EditorItems.h"
-#include "Editor/ItemsIndicators/OrbitingSystemIndic.h"
-#include "Editor/ItemsIndicators/StarGateEntryIndic.h"
-#include "Editor/ItemsIndicators/StargateExit2Indic.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
+#include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "game/Editor/ItemsIndicators/EditorItems.h"
+#include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
 #include "game/Levels/Level.h"
 #include "game/Massive/BlackHole.h"
 #include "game/Massive/TriMassivesSystem.h"

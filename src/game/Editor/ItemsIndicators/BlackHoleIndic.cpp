@@ -1,13 +1,13 @@
-#include "Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 
 #include <cmath>
 
-#include "Editor/ItemsIndicators/ItemPanel.h"
 #include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
+#include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Utils/DecimalText.h"
 

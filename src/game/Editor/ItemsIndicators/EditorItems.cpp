@@ -1,14 +1,14 @@
-#include "Editor/ItemsIndicators/EditorItems.h"
+#include "game/Editor/ItemsIndicators/EditorItems.h"
 
 #include <functional>
 #include <map>
 
-#include "Editor/ItemsIndicators/BlackHoleIndic.h"
-#include "Editor/ItemsIndicators/NoRotationIndicator.h"
-#include "Editor/ItemsIndicators/OrbitingSystemIndic.h"
-#include "Editor/ItemsIndicators/StarGateEntryIndic.h"
-#include "Editor/ItemsIndicators/StargateExit2Indic.h"
 #include "engine/scene/Templates.h"
+#include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "game/Editor/ItemsIndicators/NoRotationIndicator.h"
+#include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
 #include "game/Utils/ItemKinds.h"
 
 namespace kv {

@@ -1,4 +1,4 @@
-#include "Editor/ItemsIndicators/Handle.h"
+#include "game/Editor/ItemsIndicators/Handle.h"
 
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneTree.h"

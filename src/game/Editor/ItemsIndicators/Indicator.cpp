@@ -1,13 +1,13 @@
-#include "Editor/ItemsIndicators/Indicator.h"
+#include "game/Editor/ItemsIndicators/Indicator.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "Editor/ItemsIndicators/ItemPanel.h"
 #include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Editor/ItemsIndicators/ItemPanel.h"
 
 namespace kv {
 

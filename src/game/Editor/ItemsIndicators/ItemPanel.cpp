@@ -1,4 +1,4 @@
-#include "Editor/ItemsIndicators/ItemPanel.h"
+#include "game/Editor/ItemsIndicators/ItemPanel.h"
 
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/HSlider.h"

@@ -1,21 +1,22 @@
-#include "Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 
 #include <cmath>
 
-#include "Editor/ItemsIndicators/EditorItems.h"
-#include "Editor/ItemsIndicators/ItemPanel.h"
 #include "engine/render/Line2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/OptionButton.h"
+#include "game/Editor/ItemsIndicators/EditorItems.h"
+#include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/Utils/DecimalText.h"
 
 namespace kv {
 
 namespace {
 
-constexpr Vec2 CENTRE_PLACE{0.0f, 0.0f};
+// The centre sits off the origin (x ≤ 0), so the system's own picture there stays tappable.
+constexpr Vec2 CENTRE_PLACE{-60.0f, 0.0f};
 constexpr Vec2 ORBITER_PLACE{160.0f, 0.0f};
 
 int abs_x(const Indicator* member) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "Editor/ItemsIndicators/Indicator.h"
 #include "engine/scene/NodeId.h"
+#include "game/Editor/ItemsIndicators/Indicator.h"
 
 namespace kv {
 

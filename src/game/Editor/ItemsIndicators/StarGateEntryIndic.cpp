@@ -1,14 +1,14 @@
-#include "Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "Editor/ItemsIndicators/Handle.h"
-#include "Editor/ItemsIndicators/StargateExitIndic.h"
 #include "engine/core/Log.h"
 #include "engine/render/Line2D.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
+#include "game/Editor/ItemsIndicators/Handle.h"
+#include "game/Editor/ItemsIndicators/StargateExitIndic.h"
 
 namespace kv {
 

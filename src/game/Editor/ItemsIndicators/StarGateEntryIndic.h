@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "Editor/ItemsIndicators/Indicator.h"
-#include "Editor/ItemsIndicators/StargateExitIndic.h"
 #include "engine/scene/NodeId.h"
+#include "game/Editor/ItemsIndicators/Indicator.h"
+#include "game/Editor/ItemsIndicators/StargateExitIndic.h"
 
 namespace kv {
 

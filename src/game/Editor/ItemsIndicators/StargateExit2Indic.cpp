@@ -1,8 +1,8 @@
-#include "Editor/ItemsIndicators/StargateExit2Indic.h"
+#include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
 
-#include "Editor/ItemsIndicators/ItemPanel.h"
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
+#include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/Utils/DecimalText.h"
 
 namespace kv {

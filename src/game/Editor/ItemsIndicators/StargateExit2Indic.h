@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/ItemsIndicators/StargateExitIndic.h"
+#include "game/Editor/ItemsIndicators/StargateExitIndic.h"
 
 namespace kv {
 

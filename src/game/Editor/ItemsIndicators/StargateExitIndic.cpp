@@ -1,4 +1,4 @@
-#include "Editor/ItemsIndicators/StargateExitIndic.h"
+#include "game/Editor/ItemsIndicators/StargateExitIndic.h"
 
 #include "engine/render/Sprite.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Editor/ItemsIndicators/Indicator.h"
+#include "game/Editor/ItemsIndicators/Indicator.h"
 
 namespace kv {
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sigc++/sigc++.h>
+
+#include <string>
+
+#include "engine/ui/Control.h"
+
+namespace kv {
+
+/// One row of the saved-levels list: the level's name (editable: confirming
+/// a non-empty text renames it), and the buttons Edit and Delete.
+class LevelListItem : public Control {
+  public:
+    static constexpr float HEIGHT = 110.0f;
+
+    LevelListItem(std::string id, const std::string& name);
+
+    std::string id;
+    sigc::signal<void(const std::string&)> edit;
+    sigc::signal<void(const std::string&)> delete_request;
+    sigc::signal<void(const std::string&, const std::string&)> rename;
+
+    void _ready() override;
+};
+
+}  // namespace kv

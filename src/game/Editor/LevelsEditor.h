@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/io/Json.h"
+#include "engine/scene/NodeId.h"
+#include "game/Editor/Actions.h"
+#include "game/Editor/EditHistory.h"
+#include "game/UI/Screen.h"
+#include "game/Utils/Editor.h"
+
+namespace kv {
+
+class GameState;
+class Indicator;
+class LevelCanvas;
+class Node2D;
+class RadioBtn;
+class SavedLevelsMenu;
+class Image;
+
+/// The level editor "Editor/LevelsEditor": the canvas with the placed items,
+/// the tool palette, the level's name, Trash and Properties for the selected
+/// item, and the buttons Home, New (restart), Save, Play, Levels (the saved-
+/// levels list), Share, Undo and Redo. A tap on empty canvas with a creating
+/// tool places an item there. Levels are stored in the save file as created-
+/// level records; Play builds the level the same way built-in levels are
+/// built and hands it to UIHandler. Every editing step can be undone (at least
+/// 100 deep, Ctrl+Z and Ctrl+Shift+Z on the desktop); a save is not a step.
+/// A shared level's picture dropped on the window is imported as a new level.
+class LevelsEditor : public Screen {
+  public:
+    LevelsEditor();
+
+    /// The record being edited (an empty object before a new level's first save).
+    Json level_dict = Json::object();
+    NodeRef<Indicator> selected_item;
+    Actions active_btn = Actions::NOTHING;
+    bool create_an_item = false;
+    Editor EditorUtils;
+    EditHistory history;
+
+    LevelCanvas* canvas() const;
+    Node2D* game_elms() const;
+    RadioBtn* palette() const;
+    SavedLevelsMenu* saved_levels_menu() const;
+    /// The top-level items, in canvas order.
+    std::vector<Indicator*> items() const;
+    /// The items as document text (what an undo step holds).
+    std::string snapshot();
+
+    void on_action(Actions action);
+    void save_level(bool shake_handle = false);
+    void play();
+    void restart();
+    void go_home();
+    void share();
+    void undo();
+    void redo();
+    void open_saved_levels();
+    void on_trash();
+    void on_properties();
+    /// Imports the level a shared picture carries as a new created level and
+    /// opens it; false with one clear `error` (shown too) when it cannot.
+    bool import_picture(const std::string& path, std::string& error);
+    /// The message shown last ("" when none).
+    const std::string& get_notice() const { return notice_; }
+
+    bool on_back_request() override;
+    void _ready() override;
+    void _process(double delta) override;
+    void _input(InputEvent& event) override;
+    void _unhandled_input(InputEvent& event) override;
+
+  private:
+    GameState* state() const;
+    void on_item_clicked(Indicator* item, bool state);
+    void safe_unselect_item();
+    void select_item(Indicator* item);
+    void connect_item(Indicator* item);
+    void add_item_at(Vec2 screen_point);
+    void show_name();
+    void restore(const std::string& snapshot);
+    void on_edit_level(const std::string& id);
+    void on_update_name(const std::string& id, const std::string& name);
+    void show_notice(const std::string& text);
+    void refresh_history_buttons();
+    void click();
+
+    void on_save() {
+        click();
+        save_level(false);
+    }
+    void finish_share(Image image);
+
+    Random random_;
+    std::string notice_;
+    sigc::connection share_wait_;
+    int share_frames_ = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,63 @@
+#include "game/Levels/PlayerCreatedLevel.h"
+
+#include "engine/scene/Tween.h"
+#include "game/Global/Global.h"
+#include "game/Global/UIHandler.h"
+#include "game/Levels/PlayerCreatedLevelHud.h"
+#include "game/Levels/PlayerCreatedLevelWinWindow.h"
+#include "game/UI/Popup.h"
+
+namespace kv {
+
+PlayerCreatedLevel::PlayerCreatedLevel() : Level("Level") {
+    if (Node* ui = find_child("UI")) {
+        ui->add_child(std::make_unique<PlayerCreatedLevelHud>());
+        ui->add_child(std::make_unique<PlayerCreatedLevelWinWindow>());
+    }
+}
+
+void PlayerCreatedLevel::_ready() {
+    Level::_ready();
+    if (auto* hud = get_node_as<PlayerCreatedLevelHud>("UI/HUD")) {
+        hud->level_id = level_id;
+    }
+}
+
+void PlayerCreatedLevel::win(double used_force, double force_multiplier_x1000) {
+    if (Global* global = Global::of(*this)) {
+        --global->left_levels_to_show_ad;
+        if (!global->try_to_show_interstisial()) {
+            global->try_to_show_rate_us();
+        }
+    }
+    stars_number = Global::calculate_stars_number(
+        used_force, max_stretching_distance * force_multiplier_x1000 / 1000.0);
+    stars_earned(stars_number);
+    auto* window = get_node_as<PlayerCreatedLevelWinWindow>("UI/WinWindow");
+    if (window) {
+        window->level_id = level_id;
+        window->stars_number = stars_number;
+    }
+    if (Tween* tween = get_tween("WinTween")) {
+        tween->interpolate_callback(this, 0.7, [this] {
+            if (auto* w = get_node_as<PlayerCreatedLevelWinWindow>("UI/WinWindow")) {
+                w->play_show_animation();
+            }
+            if (UIHandler* ui = UIHandler::of(*this)) {
+                ui->play_win_sound();
+            }
+        });
+        tween->start();
+    }
+}
+
+bool PlayerCreatedLevel::on_back_request() {
+    UIHandler* ui = UIHandler::of(*this);
+    if (ui && !ui->pause_popup.get()) {
+        ui->play_basic_click_sound();
+        ui->show_pause_popup_for_user_levels(level_id);
+    }
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "game/Levels/Level.h"
+#include "game/UI/SystemRequestHandler.h"
+
+namespace kv {
+
+/// The root of a level the player built ("Levels/PlayerCreatedLevel"): a Level
+/// that keeps no progress. Its HUD ("UI/HUD", a HUDPlayerLevels) leads back to
+/// the editor, the back request opens the created-level pause popup, and a win
+/// shows its own window ("UI/WinWindow") with the stars, Edit and Replay.
+class PlayerCreatedLevel : public Level, public SystemRequestHandler {
+  public:
+    PlayerCreatedLevel();
+
+    /// The created level's id (set by the editor before it plays the level).
+    std::string level_id;
+
+    void win(double used_force, double force_multiplier_x1000) override;
+    bool on_back_request() override;
+    void _ready() override;
+};
+
+}  // namespace kv

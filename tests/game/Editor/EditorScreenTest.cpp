@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EditorFixture.h"
+#include "engine/render/Camera2D.h"
+#include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/RadioBtn.h"
+#include "game/Editor/SavedLevelsMenu.h"
+#include "game/Levels/PlayerCreatedLevel.h"
+
+namespace kv::test {
+namespace {
+
+struct EditorScreen : EditorFixture {};
+
+TEST_F(EditorScreen, ANewLevelHoldsTheStartAndThePlanetAndLocksToolsByGroup) {
+    LevelsEditor* e = open_editor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->items().size(), 2u);
+    EXPECT_EQ(item("Player")->get_position(), Vec2(360.0f, 1000.0f));
+    EXPECT_EQ(item("Planet")->get_position(), Vec2(360.0f, 300.0f));
+    EXPECT_EQ(e->active_btn, Actions::NOTHING);
+    EXPECT_TRUE(disabled("Trash"));
+    EXPECT_TRUE(disabled("Properties"));
+    for (const char* locked : {"RadioBtn/OB", "RadioBtn/StarGateEntry", "RadioBtn/StarGateExit1",
+                               "RadioBtn/StarGateExit2"}) {
+        EXPECT_TRUE(disabled(locked)) << locked;
+    }
+    EXPECT_FALSE(disabled("RadioBtn/BH1"));
+    EXPECT_FALSE(disabled("RadioBtn/Rotate"));
+}
+
+TEST_F(EditorScreen, ATapCreatesWithACreatingToolOnlyAndNeverAfterADrag) {
+    LevelsEditor* e = open_editor();
+    tap({200, 600});  // no tool
+    EXPECT_EQ(e->items().size(), 2u);
+    tap_control("RadioBtn/BH1");
+    EXPECT_EQ(e->active_btn, Actions::BH1);
+    EXPECT_TRUE(disabled("RadioBtn/BH1"));  // the chosen tool shows pressed
+    drag({200, 600}, {220, 610}, 2);        // a drag pans, it never creates
+    EXPECT_EQ(e->items().size(), 2u);
+    tap({200, 600});
+    ASSERT_EQ(e->items().size(), 3u);
+    Indicator* hole = e->items().back();
+    EXPECT_EQ(hole->item_type, LevelItemKind::BH);
+    EXPECT_NEAR(hole->get_position().x, 200.0f, 0.01f);
+    EXPECT_NEAR(hole->get_position().y, 600.0f, 0.01f);
+    // Selected: the next tap on empty canvas only unselects, the one after creates.
+    tap(on_screen(*hole));
+    EXPECT_EQ(e->selected_item.get(), hole);
+    EXPECT_FALSE(disabled("Trash"));
+    EXPECT_FALSE(disabled("Properties"));
+    tap({500, 800});
+    EXPECT_EQ(e->selected_item.get(), nullptr);
+    EXPECT_EQ(e->items().size(), 3u);
+    tap({500, 800});
+    EXPECT_EQ(e->items().size(), 4u);
+    EXPECT_NE(e->items()[2]->get_name(), e->items()[3]->get_name());
+    tap_control("RadioBtn/Rotate");
+    tap({600, 500});
+    EXPECT_EQ(e->items().size(), 4u);
+}
+
+TEST_F(EditorScreen, SelectionDecidesWhatTrashAndPropertiesDo) {
+    state().unlock_levels_group("1");
+    state().unlock_levels_group("2");
+    LevelsEditor* e = open_editor();
+    const struct {
+        const char* tool;
+        Vec2 at;
+        bool trash, properties;
+    } cases[] = {{"", {360, 1000}, false, false},
+                 {"", {360, 300}, false, false},
+                 {"RadioBtn/StarGateEntry", {150, 500}, true, false},
+                 {"RadioBtn/StarGateExit1", {550, 500}, true, false},
+                 {"RadioBtn/StarGateExit2", {550, 800}, true, true},
+                 {"RadioBtn/OB", {150, 800}, true, true}};
+    for (const auto& c : cases) {
+        if (*c.tool) {
+            tap_control(c.tool);
+            tap(c.at);
+            tap_control("RadioBtn/Rotate");
+        }
+        tap(c.at);
+        ASSERT_NE(e->selected_item.get(), nullptr) << c.tool;
+        EXPECT_EQ(!disabled("Trash"), c.trash) << c.tool;
+        EXPECT_EQ(!disabled("Properties"), c.properties) << c.tool;
+        tap({700, 1100});
+    }
+    // The trash takes a selected exit (and its link) but never the start or a member.
+    tap({360, 1000});
+    tap_control("Trash");
+    EXPECT_NE(item("Player"), nullptr);
+    tap({360, 1000});
+    tap({550, 500});
+    tap_control("Trash");
+    step();
+    EXPECT_EQ(item("StarGateExit"), nullptr);
+}
+
+TEST_F(EditorScreen, PinchZoomsAndOneFingerPansWithinBounds) {
+    LevelsEditor* e = open_editor();
+    Camera2D* camera = e->canvas()->get_camera();
+    const struct {
+        float spread;
+        double expected;  // 0: the zoom stays
+    } pinches[] = {{350.0f, 0.0}, {400.0f, 0.8717}, {100.0f, 1.3328}};
+    for (const auto& p : pinches) {
+        camera->set_zoom({1, 1});
+        press({210, 640}, 0);
+        press({510, 640}, 1);  // 300 apart
+        move({360.0f + p.spread / 2, 640.0f}, 1);
+        move({360.0f - p.spread / 2, 640.0f}, 0);
+        step(20);
+        if (p.expected == 0.0) {
+            EXPECT_DOUBLE_EQ(camera->get_zoom().x, 1.0) << p.spread;
+        } else {
+            EXPECT_NEAR(camera->get_zoom().x, p.expected, 0.02) << p.spread;
+        }
+        release({0, 0}, 1);
+        release({0, 0}, 0);
+    }
+    EXPECT_EQ(e->items().size(), 2u);  // the pinch never armed creation
+
+    // Pans: a short drag stays, a long one moves the camera, and never past its bounds.
+    camera->set_zoom({1, 1});
+    drag({360, 640}, {390, 640}, 3);
+    step(30);
+    EXPECT_EQ(camera->get_position(), Vec2(0.0f, 0.0f));
+    for (int i = 0; i < 8; ++i) {
+        drag({100, 200}, {700, 1200}, 6);
+        step(30);
+    }
+    EXPECT_FLOAT_EQ(camera->get_position().x, -500.0f);
+    EXPECT_FLOAT_EQ(camera->get_position().y, -1000.0f);
+    // With an item selected the view holds still.
+    camera->set_position({0, 0});
+    tap(on_screen(*item("Planet")));
+    ASSERT_NE(e->selected_item.get(), nullptr);
+    press({600, 1100}, 0);
+    press({100, 1100}, 1);
+    move({0, 1100}, 1);
+    move({700, 1100}, 0);
+    release({0, 0}, 1);
+    release({0, 0}, 0);
+    step(30);
+    EXPECT_DOUBLE_EQ(camera->get_zoom().x, 1.0);
+    EXPECT_EQ(camera->get_position(), Vec2(0.0f, 0.0f));
+}
+
+}  // namespace
+}  // namespace kv::test
