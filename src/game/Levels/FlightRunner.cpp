@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/render/CPUParticles2D.h"
 #include "game/GameTemplates.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
@@ -14,6 +15,16 @@ namespace {
 
 nlohmann::ordered_json point(Vec2 p) {
     return nlohmann::ordered_json::array({p.x, p.y});
+}
+
+/// Stops every particle effect under `node`: they only draw.
+void stop_particles(Node& node) {
+    for (Node* child : node.get_children()) {
+        if (auto* particles = dynamic_cast<CPUParticles2D*>(child)) {
+            particles->set_process(false);
+        }
+        stop_particles(*child);
+    }
 }
 
 /// How far `at` is from the surface of the nearest target (of its radius).
@@ -103,6 +114,9 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
     FlightResult result;
     if (!start(options.craft, error)) {
         return result;
+    }
+    if (!options.particles) {
+        stop_particles(*level_.get());
     }
     for (std::int64_t i = 0; i < options.wait_ticks; ++i) {
         step_frame();

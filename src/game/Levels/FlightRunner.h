@@ -32,6 +32,9 @@ struct FlightOptions {
     bool capture_hint = false;
     /// Keep the craft's path (tools print it; a search needs only the outcome).
     bool keep_path = true;
+    /// Run the particle effects; a search that only wants the outcome turns them
+    /// off (they draw, and nothing in a flight reads them).
+    bool particles = true;
 };
 
 /// One tick of a flight: the craft's global position, and with tracing each

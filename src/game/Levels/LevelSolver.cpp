@@ -34,9 +34,9 @@ constexpr std::uint64_t FLIGHT_SEED = 0x6b76736f6c7665ULL;
 // The coarse grid (also the sample the shares are measured on).
 constexpr int STILL_ANGLES = 48;
 constexpr int STILL_FORCES = 8;
-constexpr int MOVING_ANGLES = 32;
+constexpr int MOVING_ANGLES = 28;
 constexpr int MOVING_FORCES = 6;
-constexpr int MOVING_WAITS = 6;
+constexpr int MOVING_WAITS = 5;
 /// The longest wait searched: 10 s of the level's life.
 constexpr std::int64_t MAX_SEARCHED_WAIT = 600;
 
@@ -313,6 +313,7 @@ LaunchOutcome LevelSolver::fly(const Launch& launch) const {
     options.wait_ticks = launch.wait_ticks;
     options.craft = craft_;
     options.keep_path = false;
+    options.particles = false;
     std::string error;
     const FlightResult result = runner.fly(options, error);
     LaunchOutcome outcome;
