@@ -36,14 +36,16 @@ class SolveCli : public ::testing::Test {
     fs::path dir;
 };
 
-const char* const NEAR_PLANET = R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)"
-                                R"({"item_type":1,"x":360,"y":900,"name":"Home"}]})";
+// The craft starts touching its target: every launch wins on its first tick,
+// so these runs check the program, not the search (LevelSolverTest does that).
+const char* const NEAR_PLANET = R"({"items":[{"item_type":0,"x":360,"y":740,"name":"Start"},)"
+                                R"({"item_type":1,"x":360,"y":700,"name":"Home"}]})";
 
 TEST_F(SolveCli, PrintsOneLineThatIsTheSameForOneAndFourWorkers) {
     const std::string level = write("l.json", NEAR_PLANET);
-    const CliRun one = run_cli({"solve", "--level", level, "--grid", "12,3", "--threads", "1"});
+    const CliRun one = run_cli({"solve", "--level", level, "--grid", "8,3", "--threads", "1"});
     ASSERT_EQ(one.exit_code, 0) << one.err;
-    const CliRun four = run_cli({"solve", "--level", level, "--grid", "12,3", "--threads", "4"});
+    const CliRun four = run_cli({"solve", "--level", level, "--grid", "8,3", "--threads", "4"});
     ASSERT_EQ(four.exit_code, 0) << four.err;
     EXPECT_EQ(one.out, four.out);
     EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1);
@@ -66,8 +68,8 @@ TEST_F(SolveCli, PrintsOneLineThatIsTheSameForOneAndFourWorkers) {
 TEST_F(SolveCli, WritesAHintThatFlyReplaysToTheSameWin) {
     const std::string level = write("l.json", NEAR_PLANET);
     const std::string hint = (dir / "hints" / "0-0.json").string();
-    const CliRun solved = run_cli(
-        {"solve", "--level", level, "--grid", "12,3", "--stars", "3", "--write-hint", hint});
+    const CliRun solved =
+        run_cli({"solve", "--level", level, "--grid", "8,3", "--stars", "3", "--write-hint", hint});
     ASSERT_EQ(solved.exit_code, 0) << solved.err;
     const CliRun checked = run_cli({"validate", hint});
     EXPECT_EQ(checked.exit_code, 0) << checked.err;

@@ -549,7 +549,9 @@ SolveResult LevelSolver::solve(const SolveOptions& options) {
     }
     std::vector<std::size_t> candidates;
     for (std::size_t i : spread_best(
-             search.records(), ROBUST_CANDIDATES, angle_step / 2.0, force_step / 2.0, 0,
+             search.records(),
+             options.robust_candidates > 0 ? options.robust_candidates : ROBUST_CANDIDATES,
+             angle_step / 2.0, force_step / 2.0, 0,
              [&](const Record& r) { return r.outcome.win && r.outcome.stars == stars; },
              [](const Record&, const Record&) { return false; })) {
         candidates.push_back(i);

@@ -40,6 +40,8 @@ struct SolveOptions {
     int waits = 0;
     /// Rounds of refinement while three stars are missing; below 0 the default.
     int refine_rounds = -1;
+    /// How many of the best wins are tested for robustness; 0 keeps the default.
+    int robust_candidates = 0;
 };
 
 struct SolveResult {

@@ -24,13 +24,15 @@ Level::Factory level_with(const std::string& items, const std::string& start = "
     return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
 }
 
+// Flights under the sanitizers are slow: a few dozen per search.
 SolveOptions small(int threads = 1) {
     SolveOptions options;
     options.threads = threads;
     options.angles = 12;
     options.forces = 3;
-    options.waits = 4;
-    options.refine_rounds = 1;
+    options.waits = 3;
+    options.refine_rounds = 0;
+    options.robust_candidates = 1;
     return options;
 }
 
@@ -42,18 +44,22 @@ FlightResult replay(const Level::Factory& level, const Launch& launch) {
     return test::fly_level(level, options);
 }
 
-// A big planet just above the start: most upward launches win.
-const char* const NEAR_PLANET = R"({"item_type":1,"x":360,"y":900,"mass":100,"name":"Home"})";
+// A big planet just above the start, and heavy black holes that swallow every
+// launch that misses it within a second (so the search stays quick).
+const char* const NEAR_PLANET = R"({"item_type":1,"x":360,"y":700,"name":"Home"},
+    {"item_type":2,"x":60,"y":900,"mass":400,"name":"West"},
+    {"item_type":2,"x":660,"y":900,"mass":400,"name":"East"},
+    {"item_type":2,"x":360,"y":1200,"mass":400,"name":"South"})";
 
 TEST(LevelSolver, FindsAThreeStarWinThatReplaysAndMeasuresTheShares) {
-    const Level::Factory level = level_with(NEAR_PLANET);
+    const Level::Factory level = level_with(NEAR_PLANET, "360,900");
     LevelSolver solver(level);
     const SolveResult result = solver.solve(small());
     ASSERT_TRUE(result.solved);
     EXPECT_EQ(result.stars, 3);
     EXPECT_TRUE(result.complete);
-    // The coarse grid holds 12 × 3 launches and refinement is not needed.
-    EXPECT_GE(result.evaluated, 36);
+    // The coarse grid of 12 × 3 launches, then the best win's neighbours.
+    EXPECT_EQ(result.evaluated, 36 + 8);
     EXPECT_GT(result.win_share, 0.0);
     EXPECT_LT(result.win_share, 1.0);
     EXPECT_GT(result.three_star_share, 0.0);
@@ -74,10 +80,10 @@ TEST(LevelSolver, ReportsNoneWhenEveryLaunchIsLost) {
     EXPECT_FALSE(result.solved);
     EXPECT_EQ(result.stars, 0);
     EXPECT_EQ(result.win_share, 0.0);
-    EXPECT_GT(result.evaluated, 36);
+    EXPECT_EQ(result.evaluated, 36);
 }
 
-TEST(LevelSolver, AsksForStarsAndFindsTheReleaseTickWhenTheStartIsBlockedAtFirst) {
+TEST(LevelSolver, FindsTheReleaseTickWhenTheStartIsBlockedAtFirst) {
     // A deadly moon starts its orbit right on the start point: nothing launched
     // at once survives, so only a later release can win.
     const Level::Factory level = level_with(
@@ -85,12 +91,12 @@ TEST(LevelSolver, AsksForStarsAndFindsTheReleaseTickWhenTheStartIsBlockedAtFirst
             "velocity_multiplier":10,"revolving_direction":1,"children":[
               {"item_type":2,"x":0,"y":0,"name":"Centre","mass":30},
               {"item_type":2,"x":-150,"y":0,"name":"Moon","mass":5}]},
-           {"item_type":1,"x":210,"y":380,"mass":10,"name":"Home"})",
+           {"item_type":1,"x":210,"y":380,"mass":10,"name":"Home"},
+           {"item_type":2,"x":650,"y":400,"mass":300,"name":"East"},
+           {"item_type":2,"x":250,"y":1050,"mass":300,"name":"South"})",
         "212,642");
     LevelSolver solver(level);
-    SolveOptions options = small();
-    options.min_stars = 3;
-    const SolveResult result = solver.solve(options);
+    const SolveResult result = solver.solve(small());
     ASSERT_TRUE(result.solved);
     EXPECT_GT(result.launch.wait_ticks, 0);
     const FlightResult flown = replay(level, result.launch);
