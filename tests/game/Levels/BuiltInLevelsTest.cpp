@@ -95,9 +95,9 @@ void expect_fits(const std::string& key, const LevelDocument& doc) {
     }
 }
 
-TEST(BuiltInLevels, EveryShippedLevelHasAHintAndEveryHintALevel) {
+TEST(BuiltInLevels, EveryGroupHoldsTwentyFiveLevelsEachWithItsHint) {
     const std::vector<Shipped> levels = shipped_levels();
-    ASSERT_FALSE(levels.empty());
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(GROUPS * LEVELS_PER_GROUP));
     for (const Shipped& s : levels) {
         EXPECT_TRUE(fs::exists(s.hint)) << s.key;
     }
