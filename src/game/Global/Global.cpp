@@ -61,13 +61,14 @@ std::string Global::spacecraft_template(const Node& node) {
 
 void Global::_enter_tree() {
     Node::_enter_tree();
-    if (is_ready()) {
-        return;  // start-up runs once, even if the object is moved
-    }
-    game_state.read_game_state();
     resize_connection_ = Platform::current().window_size_changed.connect(
         sigc::mem_fun(*this, &Global::window_resize));
     window_resize();
+    if (started_) {
+        return;  // start-up runs once, even if the object is moved
+    }
+    started_ = true;
+    game_state.read_game_state();
     if (game_state.get_last_time_rate_us_popup_shown() == 0.0) {
         game_state.set_last_time_rate_us_popup_shown(
             static_cast<double>(Clock::current().unix_time()));

@@ -103,6 +103,7 @@ class Global : public Node {
     void empty_screenshots_folder();
 
     sigc::connection resize_connection_;
+    bool started_ = false;
 };
 
 }  // namespace kv

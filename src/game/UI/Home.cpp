@@ -77,10 +77,11 @@ Home::Home() : Screen("Home") {
 
     auto* menu = make_child<Control>("Menu");
     menu->set_mouse_filter(MouseFilter::Ignore);
-    menu->make_child<Button>("LevelsBtn", "Levels");
-    menu->make_child<Button>("Store", "Shop");
-    menu->make_child<Button>("SettingsBtn", "Settings");
-    menu->make_child<Button>("Edit", "Editor");
+    menu->make_child<Button>("LevelsBtn", "Levels")->set_icon("Assets/Imgs/ui/icon_levels.png");
+    menu->make_child<Button>("Store", "Shop")->set_icon("Assets/Imgs/ui/icon_shop.png");
+    menu->make_child<Button>("SettingsBtn", "Settings")
+        ->set_icon("Assets/Imgs/ui/icon_settings.png");
+    menu->make_child<Button>("Edit", "Editor")->set_icon("Assets/Imgs/ui/icon_editor.png");
     Layout::apply(*this, LAYOUT);
     make_child<Tween>("Tween");
 }

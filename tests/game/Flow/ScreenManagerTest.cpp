@@ -26,6 +26,29 @@ TEST_F(ScreenManager, HomeArrivesAtTheEndOfTheFirstFrameAndLandsOneFrameLater) {
     EXPECT_EQ(home->get_animation(), "idle");
 }
 
+TEST_F(ScreenManager, PlayPressedTwiceQuicklyStartsTheActiveLevelOnce) {
+    int built = 0;
+    Templates::add("Levels/0/2", [&built, f = tiny_level()] {
+        ++built;
+        return f();
+    });
+    state().set_active_level("2");
+    step(2);
+    auto* play = scene()->get_node_as<Control>("PlayBtn");
+    ASSERT_NE(play, nullptr);
+    const Rect2 r = play->get_global_rect();
+    const Vec2 at = r.position + r.size / 2.0f;
+    // Both taps land before the home screen goes at the end of the frame.
+    for (int i = 0; i < 2; ++i) {
+        tree.push_input(InputEvent::touch_press(at, 0));
+        tree.push_input(InputEvent::touch_release(at, 0));
+    }
+    step(3);
+    EXPECT_EQ(built, 1);
+    EXPECT_NE(dynamic_cast<Level*>(scene()), nullptr);
+    EXPECT_TRUE(scene()->is_inside_tree());
+}
+
 TEST_F(ScreenManager, RunningALevelLeavesOneEmptyFrameThenUnpauses) {
     step();
     NodeRef<Node> home(scene());
