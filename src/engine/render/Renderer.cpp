@@ -87,7 +87,10 @@ void gather(Node* node, DrawCanvas* canvas, std::vector<DrawCanvas>& canvases, i
                 clipper && clipper->get_children_clip_rect(local)) {
                 Rect2 r = viewport_bounds(canvas->transform * item->get_global_transform(), local);
                 Clip inner{true, clip.on ? intersect(clip.rect, r) : r};
-                gather(child, canvas, canvases, order, inner);
+                // Nothing below shows through an empty window (a page scrolled away).
+                if (inner.rect.size.x > 0.0f && inner.rect.size.y > 0.0f) {
+                    gather(child, canvas, canvases, order, inner);
+                }
                 continue;
             }
         }

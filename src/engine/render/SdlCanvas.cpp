@@ -512,24 +512,32 @@ void SdlCanvas::fill_convex(const std::vector<Vec2>& pts, Color color, bool soft
         idx.insert(idx.end(), {0, i, i + 1});
     }
     if (soft_edge) {
-        // A one-pixel rim fading outwards, along each corner's bisector.
-        Vec2 lps = local_pixel_scale();
-        float f = 1.0f / std::max({lps.x, lps.y, 1e-4f});
-        float sign = signed_area(pts) > 0 ? 1.0f : -1.0f;
-        SDL_Color clear = col;
-        clear.a = 0;
-        for (int i = 0; i < n; ++i) {
-            Vec2 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
-            Vec2 n1 = perp(b - a).normalized() * -sign, n2 = perp(c - b).normalized() * -sign;
-            Vec2 out = (n1 + n2).normalized() * f;
-            v.push_back({to_px(b + out), clear, {0, 0}});
-        }
-        for (int i = 0; i < n; ++i) {
-            int j = (i + 1) % n;
-            idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
-        }
+        add_soft_rim(pts, col, v, idx);
     }
     emit(nullptr, v, idx);
+}
+
+void SdlCanvas::add_soft_rim(const std::vector<Vec2>& pts, SDL_Color col,
+                             std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+    // A one-pixel rim fading outwards, along each corner's bisector. The outline's
+    // points must be the first vertices of `v`.
+    const int n = static_cast<int>(pts.size());
+    const int base = static_cast<int>(v.size());
+    Vec2 lps = local_pixel_scale();
+    float f = 1.0f / std::max({lps.x, lps.y, 1e-4f});
+    float sign = signed_area(pts) > 0 ? 1.0f : -1.0f;
+    SDL_Color clear = col;
+    clear.a = 0;
+    for (int i = 0; i < n; ++i) {
+        Vec2 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
+        Vec2 n1 = perp(b - a).normalized() * -sign, n2 = perp(c - b).normalized() * -sign;
+        Vec2 out = (n1 + n2).normalized() * f;
+        v.push_back({to_px(b + out), clear, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        idx.insert(idx.end(), {i, j, base + j, i, base + j, base + i});
+    }
 }
 
 void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
@@ -675,16 +683,42 @@ void SdlCanvas::draw_rounded_rect(Rect2 rect, float radius, Color color) {
     Vec2 a = rect.position + Vec2{radius, radius};
     Vec2 b = rect.end() - Vec2{radius, radius};
     const Vec2 centres[4] = {{b.x, b.y}, {a.x, b.y}, {a.x, a.y}, {b.x, a.y}};
+    constexpr int PER_CORNER = 8;
+    constexpr int RING = 4 * (PER_CORNER + 1);
     std::vector<Vec2> pts;
-    const int per_corner = 8;
     for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= per_corner; ++i) {
+        for (int i = 0; i <= PER_CORNER; ++i) {
             float ang =
-                static_cast<float>(PI * 0.5 * (corner + static_cast<double>(i) / per_corner));
+                static_cast<float>(PI * 0.5 * (corner + static_cast<double>(i) / PER_CORNER));
             pts.push_back(centres[corner] + Vec2{std::cos(ang), std::sin(ang)} * radius);
         }
     }
-    fill_convex(pts, color, true);
+    // The software rasteriser pays for each triangle's bounding box, so a fan over a
+    // large panel costs many times its area. Instead: the inner rectangle, four edge
+    // bands and four small corner fans, each pixel covered once.
+    SDL_Color col = vertex_color(color);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (const Vec2& q : pts) {
+        v.push_back({to_px(q), col, {0, 0}});
+    }
+    for (const Vec2& c : centres) {
+        v.push_back({to_px(c), col, {0, 0}});
+    }
+    add_soft_rim(pts, col, v, idx);
+    for (int corner = 0; corner < 4; ++corner) {
+        const int centre = RING + corner;
+        const int first = corner * (PER_CORNER + 1);
+        for (int i = 0; i < PER_CORNER; ++i) {
+            idx.insert(idx.end(), {centre, first + i, first + i + 1});
+        }
+        const int next = (corner + 1) % 4;
+        const int last = first + PER_CORNER;
+        const int next_first = next * (PER_CORNER + 1);
+        idx.insert(idx.end(), {centre, last, next_first, centre, next_first, RING + next});
+    }
+    idx.insert(idx.end(), {RING, RING + 1, RING + 2, RING, RING + 2, RING + 3});
+    emit(nullptr, v, idx);
 }
 
 const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::string& line) {

@@ -101,6 +101,9 @@ class SdlCanvas final : public Canvas {
     /// A white disc `size` pixels across with a one-pixel soft rim (kept per size).
     const TextureRef& disc_texture(int size);
     void fill_convex(const std::vector<Vec2>& pts, Color color, bool soft_edge = false);
+    /// Adds the fading one-pixel rim of the outline `pts` (the first vertices of `v`).
+    void add_soft_rim(const std::vector<Vec2>& pts, SDL_Color col, std::vector<SDL_Vertex>& v,
+                      std::vector<int>& idx);
     void purge();
 
     Window& window_;

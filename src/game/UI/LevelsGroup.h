@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/io/Json.h"
+#include "engine/render/ClipsChildren.h"
 #include "engine/ui/Control.h"
 
 namespace kv {
@@ -16,8 +17,9 @@ class TextureRect;
 /// group: its title, and either its picture over a grid of level cards or,
 /// while the group is locked, a panel with the stars still missing. The
 /// fields are set before the page enters the screen; the page is built from
-/// the state at that moment.
-class LevelsGroup : public Control {
+/// the state at that moment. It clips its content to its own rectangle, so a
+/// page scrolled out of view costs nothing to draw.
+class LevelsGroup : public Control, public ClipsChildren {
   public:
     LevelsGroup();
 
@@ -34,6 +36,10 @@ class LevelsGroup : public Control {
     void update_loader_ui();
 
     void _ready() override;
+    bool get_children_clip_rect(Rect2& local_rect) const override {
+        local_rect = {{}, get_size()};
+        return true;
+    }
 
   private:
     Label* title_ = nullptr;

@@ -32,6 +32,17 @@ constexpr LayoutElement LAYOUT[] = {
     {"Content/PopupContainer/Scroll", {0, 0, 1, 1}, {20, 240, -20, -16}},
 };
 
+/// A card for `key`, set before it starts, that asks the shop to redraw after a change.
+template <class Card>
+Card* add_card(BoxContainer& list, std::string Card::*key_field, const std::string& key,
+               Shop& shop) {
+    auto made = std::make_unique<Card>();
+    (*made).*key_field = key;
+    Card* card = list.add_child(std::move(made));
+    card->need_to_update.connect(sigc::mem_fun(shop, &Shop::render_store));
+    return card;
+}
+
 }  // namespace
 
 Shop::Shop() : Popup("Shop") {
@@ -100,10 +111,7 @@ void Shop::render_spaceships() {
     }
     GameState& s = global->game_state;
     for (const auto& [key, record] : s.spaceships().items()) {
-        auto made = std::make_unique<SpacecraftShopItem>();
-        made->spaceship_key = key;
-        auto* card = items_container_->add_child(std::move(made));
-        card->need_to_update.connect(sigc::mem_fun(*this, &Shop::render_store));
+        auto* card = add_card(*items_container_, &SpacecraftShopItem::spaceship_key, key, *this);
         const bool was_owned = std::find(last_owned_space_ship.begin(), last_owned_space_ship.end(),
                                          Json(key)) != last_owned_space_ship.end();
         if (s.does_he_owns_spaceship(key) && !was_owned) {
@@ -123,10 +131,7 @@ void Shop::render_super_items() {
     }
     GameState& s = global->game_state;
     for (const auto& [key, record] : s.super_items().items()) {
-        auto made = std::make_unique<SuperitemShopItem>();
-        made->super_item_key = key;
-        auto* card = items_container_->add_child(std::move(made));
-        card->need_to_update.connect(sigc::mem_fun(*this, &Shop::render_store));
+        add_card(*items_container_, &SuperitemShopItem::super_item_key, key, *this);
     }
     for (const auto& [key, owned] : s.get_owned_super_items().items()) {
         auto made = std::make_unique<BoughtSuperItem>();

@@ -57,6 +57,13 @@ ShopItem::ShopItem(std::string name, float height)
     player_->add_animation("BuyItem", UIAnimations::pulse("Banner", 1.06f, 0.45, false));
 }
 
+bool ShopItem::get_children_clip_rect(Rect2& local_rect) const {
+    // Room for the "BuyItem" beat and the card's shadow.
+    constexpr float MARGIN = 24.0f;
+    local_rect = {{-MARGIN, -MARGIN}, get_size() + Vec2{2.0f * MARGIN, 2.0f * MARGIN}};
+    return true;
+}
+
 GameState* ShopItem::state() const {
     Global* global = Global::of(*this);
     return global ? &global->game_state : nullptr;

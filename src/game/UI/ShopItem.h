@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/ClipsChildren.h"
 #include "engine/ui/Control.h"
 #include "game/UI/RewardedVideoOffer.h"
 
@@ -22,8 +23,10 @@ class TextureRect;
 /// `Thumbnail`, `Name`, `PriceContainer`/`Price`, `Buy` (coins) and `BuyVideo`
 /// (a rewarded video), the "BuyItem" beat, and `need_to_update`, which asks
 /// the shop to draw itself again after a change. `BuyVideo` is enabled exactly
-/// while a video is loaded; its grant comes through a RewardedVideoOffer.
-class ShopItem : public Control {
+/// while a video is loaded; its grant comes through a RewardedVideoOffer. A card
+/// draws nothing beyond a margin around itself, so cards scrolled out of the
+/// list cost nothing to draw.
+class ShopItem : public Control, public ClipsChildren {
   public:
     static constexpr float WIDTH = 624.0f;
 
@@ -38,6 +41,7 @@ class ShopItem : public Control {
     Button* buy_button() const { return buy_; }
     AnimationPlayer* animation_player() const { return player_; }
     bool is_waiting_for_video() const { return offer_.is_waiting(); }
+    bool get_children_clip_rect(Rect2& local_rect) const override;
 
     sigc::signal<void()> need_to_update;
 

@@ -16,6 +16,8 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
 
 namespace kv::test {
 
@@ -82,6 +84,19 @@ struct MenuFixture : ::testing::Test {
             frame();
         }
         ASSERT_TRUE(ads->is_video_loaded());
+    }
+    /// Runs a small level that suggests spacecraft "2".
+    void run_suggesting_level() {
+        LevelDocumentResult read = LevelDocumentReader::parse(R"({
+          "__v__": 0, "name": "Suggests a craft",
+          "settings": {"suggest_spaceship_key": "2"},
+          "items": [
+            {"item_type": 0, "x": 360, "y": 1150, "rotation": 0, "name": "Player"},
+            {"item_type": 1, "x": 360, "y": 200, "rotation": 0, "name": "Planet"}
+          ]})");
+        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_TRUE(ui->run_level_scene(LevelBuilder::make_factory(*read.document)));
+        frames(3);
     }
     /// The state record as the save file on disk holds it now.
     Json saved() {

@@ -10,8 +10,6 @@
 #include "game/UI/BuyShipSuggestion.h"
 #include "game/UI/RateUs.h"
 #include "game/UI/Settings.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -160,22 +158,7 @@ TEST_F(RateUsPopup, LaterStampsTheTimeAndThePopupMayComeAgain) {
 
 namespace {
 
-constexpr const char* SUGGESTING_LEVEL = R"({
-  "__v__": 0, "name": "Suggests a craft",
-  "settings": {"suggest_spaceship_key": "2"},
-  "items": [
-    {"item_type": 0, "x": 360, "y": 1150, "rotation": 0, "name": "Player"},
-    {"item_type": 1, "x": 360, "y": 200, "rotation": 0, "name": "Planet"}
-  ]
-})";
-
 struct Suggestion : MenuFixture {
-    void run_suggesting_level() {
-        LevelDocumentResult read = LevelDocumentReader::parse(SUGGESTING_LEVEL);
-        ASSERT_TRUE(read.ok()) << read.error;
-        ASSERT_TRUE(ui->run_level_scene(LevelBuilder::make_factory(*read.document)));
-        frames(3);
-    }
     Level* level() const { return dynamic_cast<Level*>(ui->current_scene.get()); }
     BuyShipSuggestion* suggestion() const {
         Level* l = level();

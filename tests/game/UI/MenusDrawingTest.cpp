@@ -118,6 +118,15 @@ TEST_P(MenusDrawing, EveryMenuIsDrawnInsideTheWindow) {
     seconds(0.7);
     Image rate = shot("rateus");
     EXPECT_GT(at(rate, "/root/Main/PopupsLayer/RateUs/Content/Panel/Rate", {0.5f, 0.5f}), 300);
+    ui->hide_rate_us_popup();
+    frame();
+
+    run_suggesting_level();
+    wait_for_video();
+    frames(2);
+    Image level = shot("suggestion");
+    const std::string card = ui->current_scene.get()->get_path() + "/UI/BuyShipSuggestion/Card";
+    EXPECT_GT(at(level, card + "/BuyShip", {0.2f, 0.5f}), 250) << "the green video button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MenusDrawing, ::testing::Values(1280, 1560));
