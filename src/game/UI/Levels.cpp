@@ -125,15 +125,24 @@ void Levels::turn_page(int direction) {
 void Levels::on_home_pressed() {
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->play_basic_click_sound();
-        ui->back_to_home();
     }
+    go_home();
 }
 
 bool Levels::on_back_request() {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->back_to_home();
-    }
+    go_home();
     return true;
+}
+
+void Levels::go_home() {
+    // Once: a second press during the slide must not start a second home screen.
+    UIHandler* ui = UIHandler::of(*this);
+    if (!ui || leaving_) {
+        return;
+    }
+    leaving_ = true;
+    home_btn_->set_disabled(true);
+    ui->back_to_home();
 }
 
 }  // namespace kv

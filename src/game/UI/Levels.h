@@ -42,6 +42,7 @@ class Levels : public Screen {
   private:
     void turn_page(int direction);
     void on_home_pressed();
+    void go_home();
 
     DiscretSwip* swipe_ = nullptr;
     BoxContainer* pages_ = nullptr;
@@ -50,6 +51,7 @@ class Levels : public Screen {
     TextureButton* home_btn_ = nullptr;
     AnimationPlayer* left_anim_ = nullptr;
     AnimationPlayer* right_anim_ = nullptr;
+    bool leaving_ = false;
 };
 
 }  // namespace kv

@@ -12,6 +12,7 @@
 #include "game/UI/LevelCard.h"
 #include "game/UI/Levels.h"
 #include "game/UI/LevelsGroup.h"
+#include "game/UI/Screen.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
 
@@ -231,10 +232,16 @@ TEST_F(LevelsScreen, AnOpenCardPlaysItsLevelAndALockedOneDoesNothing) {
 }
 
 TEST_F(LevelsScreen, HomeButtonAndBackRequestReturnHome) {
-    open("1");
+    Levels* leaving = open("1");
     tap_node("/root/Main/Levels/HomeBtn");
+    EXPECT_TRUE(leaving->on_back_request());  // during the slide: no second home screen
     seconds(0.5);
     EXPECT_EQ(ui->current_scene.get()->get_name(), "Home");
+    int screens = 0;
+    for (Node* n : ui->main()->get_children()) {
+        screens += dynamic_cast<Screen*>(n) != nullptr && !n->is_queued_for_deletion();
+    }
+    EXPECT_EQ(screens, 1);
     open("1");
     EXPECT_TRUE(ui->back_request());
     seconds(0.5);
