@@ -522,6 +522,11 @@ void LevelsEditor::share() {
         return;
     }
     Image image = Platform::current().capture_screen();
+    if (image.is_empty()) {
+        // No frame to capture (no window): the picture still carries the level.
+        const Vec2 size = get_tree()->get_design_size();
+        image = Image(static_cast<int>(size.x), static_cast<int>(size.y), Pixel{5, 6, 26, 255});
+    }
     share_frames_ = 0;
     share_wait_ = get_tree()->process_frame.connect(sigc::track_obj(
         [this, image] {

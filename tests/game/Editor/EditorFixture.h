@@ -13,6 +13,18 @@ namespace kv::test {
 
 /// The game with the editor open, driven by touches as a player would.
 struct EditorFixture : FlowFixture {
+    EditorFixture() {
+        Clock::install(&clock);
+        DateTime t;
+        t.year = 2030;
+        t.month = 1;
+        t.day = 2;
+        t.hour = 10;
+        t.minute = 5;
+        clock.set_local_datetime(t);
+    }
+    ~EditorFixture() override { Clock::install(nullptr); }
+
     LevelsEditor* open_editor(const std::string& id = "") {
         step();
         ui->run_editor_window(id);
@@ -47,8 +59,10 @@ struct EditorFixture : FlowFixture {
     }
     /// Taps the middle of the editor's control at `path` (under "UI/Hud").
     void tap_control(const std::string& path) {
-        auto* c = editor()->get_node_as<Control>("UI/Hud/" + path);
-        ASSERT_NE(c, nullptr) << path;
+        tap_on(editor()->get_node_as<Control>("UI/Hud/" + path));
+    }
+    void tap_on(Control* c) {
+        ASSERT_NE(c, nullptr);
         const Rect2 r = c->get_global_rect();
         tap(r.position + r.size * 0.5f);
     }

@@ -170,7 +170,9 @@ void StarGateEntryIndic::on_touch(InputEvent& touch) {
 }
 
 bool StarGateEntryIndic::is_linked() const {
-    return connected_sgex.get() != nullptr;
+    // An exit on its way out (removed this frame) no longer counts as a link.
+    const StargateExitIndic* exit = connected_sgex.get();
+    return exit != nullptr && !exit->is_queued_for_deletion();
 }
 
 void StarGateEntryIndic::select() {
@@ -213,8 +215,8 @@ void StarGateEntryIndic::load_exit() {
 
 ItemRecord StarGateEntryIndic::to_record() const {
     ItemRecord r = Indicator::to_record();
-    if (const StargateExitIndic* exit = connected_sgex.get()) {
-        r.exit_path = get_path_to(exit);
+    if (is_linked()) {
+        r.exit_path = get_path_to(connected_sgex.get());
     }
     return r;
 }
