@@ -39,10 +39,10 @@ std::string AppOptions::usage() {
            "  --screenshot FILE  write the last frame as PNG\n"
            "  --data-dir DIR     user-data directory (default: the platform's preference path)\n"
            "  --level FILE       start on this level document (JSON, or a shared level's PNG)\n"
-           "  --input FILE       scripted input, one JSON event per line\n"
+           "  --input FILE       scripted input, one JSON event per line (a plain file, <= 1 MiB)\n"
            "                     "
            "{\"frame\":N,\"kind\":\"press|drag|release\",\"finger\":0,\"x\":X,\"y\":Y}\n"
-           "  --window WxH       window size in pixels (e.g. 1080x2340)\n"
+           "  --window WxH       window size in pixels, at most 8192 a side (e.g. 1080x2340)\n"
            "  --ads none|test    ad network plugin: none, or the simulated test network\n";
 }
 

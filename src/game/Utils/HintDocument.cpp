@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Color.h"
-#include "engine/io/FileSystem.h"
+#include "engine/io/InputFile.h"
 #include "engine/render/Line2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneTree.h"
@@ -172,11 +172,10 @@ HintDocumentResult HintDocument::parse(std::string_view text) {
 }
 
 HintDocumentResult HintDocument::load_file(const std::string& path) {
-    const std::optional<std::string> text = FileSystem::local().read_file(path, MAX_FILE_BYTES);
+    std::string why;
+    const std::optional<std::string> text = InputFile::read(path, MAX_FILE_BYTES, why);
     if (!text) {
-        return {std::nullopt, "cannot read the hint document \"" + path +
-                                  "\" (missing, not a plain file, or over " +
-                                  std::to_string(MAX_FILE_BYTES) + " bytes)"};
+        return {std::nullopt, "the hint document \"" + path + "\" " + why};
     }
     return parse(*text);
 }

@@ -59,6 +59,9 @@ TEST(HintDocument, RefusesBadDocumentsWithOneMessageNamingThePlace) {
         {R"({"drag":[0,1],"wait_ticks":0,"start":[0,0],"line":[],
             "markers":[{"picture":"swirl_placeholder","x":0,"y":0,"scale":0}]})",
          "markers[0].scale"},
+        {R"({"drag":[0,1],"wait_ticks":0,"start":[0,0],"line":[],
+            "markers":[{"picture":"swirl_placeholder","x":0,"x":5,"y":0}]})",
+         "markers[0].x: a key is written twice"},
     };
     for (const Case& c : cases) {
         const HintDocumentResult read = HintDocument::parse(c.text);
