@@ -11,7 +11,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: setup run test build-debug build-release bench fuzz format format-check clean
+.PHONY: setup run test build-debug build-release bench fuzz format format-check clean web web-serve web-test
 
 setup:
 	@bash scripts/setup.sh
@@ -53,6 +53,27 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# The web build: WebAssembly libraries from Debian's sources (cached by version
+# outside build/, see scripts/build-web-deps.sh), the game into build/web/.
+WEB_DIR := build/web
+WEB_BUILD_DIR := build/web-build
+WEB_PORT ?= 8080
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web:
+	@bash scripts/setup-web.sh
+	@deps=$$(JOBS=$(JOBS) bash scripts/build-web-deps.sh | tail -n 1) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DKELVORA_TESTS=OFF -DKELVORA_BENCH=OFF -DKELVORA_WEB_DEPS="$$deps" \
+	    -DKELVORA_WEB_OUT="$(abspath $(WEB_DIR))" >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test
 
 clean:
 	rm -rf build

@@ -23,6 +23,7 @@
 #include "engine/io/DataDirLock.h"
 #include "engine/io/UserDataDir.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -100,7 +101,7 @@ bool run_frame(GameLoop& loop) {
     }
     Uint64 started = SDL_GetPerformanceCounter();
     loop.tree.step(dt);
-    if (!loop.options.headless) {
+    if (!loop.options.headless && !kv::FrameLoop::is_paced_by_browser()) {
         // Without vsync (or while hidden) keep to about 60 frames a second.
         double spent = (SDL_GetPerformanceCounter() - started) / loop.freq;
         if (spent < FRAME_SECONDS - 0.001) {
@@ -118,7 +119,10 @@ bool no_visible_display() {
     return name.empty() || name == "dummy" || name == "offscreen" || name == "evdev";
 }
 
-int run(const kv::AppOptions& options) {
+// noexcept: in a browser FrameLoop::run never returns and the frames keep using
+// this function's locals, so no exception landing pad may sit between main and
+// the loop (one would free this stack frame on the way out).
+int run(const kv::AppOptions& options) noexcept {
     // Bad input stops the run before it touches the data folder or opens a window.
     kv::ScriptedInput script;
     std::string bad_input;
@@ -195,8 +199,7 @@ int run(const kv::AppOptions& options) {
         }
         if (rc == 0) {
             GameLoop loop{options, window, tree, script, frame_clock};
-            while (run_frame(loop)) {
-            }
+            kv::FrameLoop::run([&] { return run_frame(loop); });
             if (!options.screenshot.empty()) {
                 std::string why;
                 if (window.save_screenshot(options.screenshot, &why)) {

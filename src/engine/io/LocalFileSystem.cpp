@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/InputFile.h"
+#include "engine/io/WebStorage.h"
 
 namespace kv {
 
@@ -114,6 +115,8 @@ bool LocalFileSystem::rename(const std::string& from, const std::string& to) {
 }
 
 bool LocalFileSystem::sync_directory(const std::string& dir) {
+    // In a browser the files stay in memory until copied to its storage.
+    WebStorage::persist();
     Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
         log_warn("cannot flush directory {}: {}", dir, errno_text());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/WebStorage.h"
 
 namespace kv {
 
@@ -21,6 +22,9 @@ std::string without_trailing_slash(std::string dir) {
 }
 
 std::string platform_dir() {
+    if (WebStorage::is_web()) {
+        return WebStorage::DATA_DIR;
+    }
     char* pref = SDL_GetPrefPath("Kelvora", "Kelvora");
     if (pref == nullptr) {
         log_error("no user-data folder from the platform ({}); using the working directory",

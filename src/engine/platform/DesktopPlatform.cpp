@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/DeviceId.h"
 
 namespace kv {
@@ -23,6 +24,10 @@ DesktopPlatform::~DesktopPlatform() {
     size_conn_.disconnect();
     bg_conn_.disconnect();
     fg_conn_.disconnect();
+}
+
+PixelRect DesktopPlatform::get_safe_area() const {
+    return BrowserPage::safe_area(window_);
 }
 
 std::string DesktopPlatform::get_unique_id() const {
@@ -42,6 +47,9 @@ bool DesktopPlatform::open_link(const std::string& url) {
 }
 
 void DesktopPlatform::vibrate(int msec) {
+    if (BrowserPage::vibrate(msec)) {
+        return;
+    }
     log_debug("Platform: vibrate {} ms (no vibration on the desktop)", msec);
 }
 

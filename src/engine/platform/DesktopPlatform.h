@@ -15,7 +15,7 @@ class DesktopPlatform : public Platform {
     ~DesktopPlatform() override;
 
     PixelSize get_window_size() const override { return window_.get_size(); }
-    PixelRect get_safe_area() const override { return window_.get_safe_area(); }
+    PixelRect get_safe_area() const override;
     Image capture_screen() const override { return window_.capture(); }
     std::string get_unique_id() const override;
     bool open_link(const std::string& url) override;

@@ -1,0 +1,60 @@
+# The WebAssembly build: the same targets as the native build, linked against
+# the libraries scripts/build-web-deps.sh built into KELVORA_WEB_DEPS (a prefix
+# with include/ and lib/). Emscripten's own ports are not used: they download.
+
+set(KELVORA_WEB_DEPS "" CACHE PATH "Prefix of the WebAssembly builds of the game's libraries")
+if(NOT EXISTS "${KELVORA_WEB_DEPS}/lib/libSDL2.a")
+    message(FATAL_ERROR "KELVORA_WEB_DEPS (${KELVORA_WEB_DEPS}) has no libraries; run scripts/build-web-deps.sh")
+endif()
+
+# C++ exceptions are caught in a few places (JSON parsing): keep catching on.
+add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
+
+# One imported target per library, under the names the native build uses.
+function(kelvora_web_library target)
+    set(paths "")
+    foreach(name IN LISTS ARGN)
+        set(lib "${KELVORA_WEB_DEPS}/lib/lib${name}.a")
+        if(NOT EXISTS "${lib}")
+            message(FATAL_ERROR "missing ${lib}; rebuild with scripts/build-web-deps.sh")
+        endif()
+        list(APPEND paths "${lib}")
+    endforeach()
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES
+        INTERFACE_INCLUDE_DIRECTORIES "${KELVORA_WEB_DEPS}/include;${KELVORA_WEB_DEPS}/include/SDL2"
+        INTERFACE_LINK_LIBRARIES "${paths}")
+endfunction()
+
+kelvora_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf SDL2_mixer SDL2 freetype png16 z)
+kelvora_web_library(PkgConfig::SODIUM sodium)
+kelvora_web_library(fmt::fmt fmt)
+kelvora_web_library(nlohmann_json::nlohmann_json)
+kelvora_web_library(PkgConfig::SIGC sigc-3.0)
+set_property(TARGET PkgConfig::SIGC APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+    "${KELVORA_WEB_DEPS}/include/sigc++-3.0" "${KELVORA_WEB_DEPS}/lib/sigc++-3.0/include")
+
+# The page around the game, in KELVORA_WEB_OUT: index.html, the manifest and
+# icons, kelvora.js/.wasm, and kelvora.data with kelvora-data.js (the assets,
+# mounted at /assets; packed apart from the link so new content needs no relink).
+set(KELVORA_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder of the finished web page")
+function(kelvora_web_page target)
+    set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${KELVORA_WEB_OUT}")
+    target_link_options(${target} PRIVATE
+        -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
+        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+        -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility
+        -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/pre.js")
+    find_program(KELVORA_FILE_PACKAGER file_packager REQUIRED)
+    add_custom_target(${target}_page ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${KELVORA_WEB_OUT}"
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/web/page" "${KELVORA_WEB_OUT}"
+        COMMAND "${KELVORA_FILE_PACKAGER}" "${KELVORA_WEB_OUT}/kelvora.data"
+                "--preload" "${KELVORA_ASSET_BUILD_DIR}@/assets"
+                "--js-output=${KELVORA_WEB_OUT}/kelvora-data.js" > /dev/null
+        DEPENDS kelvora_assets
+        COMMENT "Packing the assets and copying the web page")
+endfunction()

@@ -1,0 +1,123 @@
+// Drives the web build in Debian's chromium at a phone's size with real touch
+// input: the page is served from 127.0.0.1, touches go through the browser's
+// own input pipeline (DevTools touch events), pixels come from screenshots.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+import { serve } from '../../web/serve.mjs';
+
+export const WEB_DIR = fileURLToPath(new URL('../../build/web/', import.meta.url));
+export const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  hasTouch: true,
+  isMobile: true,
+};
+// The game's design canvas is 720 units wide; its height follows the screen.
+export const DESIGN_WIDTH = 720;
+const FIRST_FRAME_TIMEOUT_MS = 60000;
+
+function findChromium() {
+  for (const candidate of [process.env.KELVORA_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
+    if (candidate && existsSync(candidate)) {
+      return candidate;
+    }
+  }
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {
+      encoding: 'utf8',
+    }).trim();
+  } catch {
+    throw new Error('no chromium found (apt-get install chromium, or set KELVORA_CHROMIUM)');
+  }
+}
+
+/// The server and the browser for one test file.
+export async function startBrowser() {
+  if (!existsSync(WEB_DIR + 'index.html')) {
+    throw new Error(`no web build in ${WEB_DIR}: run make web`);
+  }
+  const { server, url } = await serve(WEB_DIR);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+      // WebGL without a GPU: chromium's software GL.
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+    ],
+  });
+  return {
+    url,
+    browser,
+    async close() {
+      await browser.close();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+/// A phone-sized page on the game that has drawn its first frames.
+export async function openGame(context, url, { errors = [] } = {}) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') {
+      errors.push(m.text());
+    }
+  });
+  await page.goto(url);
+  await waitForFrames(page, 3);
+  return page;
+}
+
+/// Waits until the game has drawn `count` frames since the page loaded.
+export async function waitForFrames(page, count) {
+  await page.waitForFunction((n) => window.Module && Module.kvFrames >= n, count, {
+    timeout: FIRST_FRAME_TIMEOUT_MS,
+  });
+}
+
+/// Lets the game run for `frames` more frames.
+export async function runFrames(page, frames) {
+  const now = await page.evaluate(() => Module.kvFrames);
+  await waitForFrames(page, now + frames);
+}
+
+/// The page as pixels: { width, height, data (RGBA) } at the device's pixel size.
+export async function pixels(page) {
+  return PNG.sync.read(await page.screenshot());
+}
+
+/// Design units → CSS pixels of the page (the design canvas spans the page's width).
+export function toPage(page, point) {
+  const scale = page.viewportSize().width / DESIGN_WIDTH;
+  return { x: point.x * scale, y: point.y * scale };
+}
+
+/// A one-finger drag through the browser's touch pipeline, in CSS pixels.
+export async function touchDrag(page, from, to, { steps = 12, holdFrames = 4 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (p) => [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+  await runFrames(page, 2);
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
+    await runFrames(page, 1);
+  }
+  await runFrames(page, holdFrames);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+/// A tap through the browser's touch pipeline, in CSS pixels.
+export async function tap(page, point) {
+  await touchDrag(page, point, point, { steps: 1, holdFrames: 1 });
+}

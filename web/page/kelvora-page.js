@@ -1,0 +1,72 @@
+// The page around the game: the module's settings, the back button, hiding,
+// sound after the first touch, and the loading line.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+  var args = [];
+  // ?level=NAME starts on one of the built-in level documents (for trying levels).
+  var level = new URLSearchParams(location.search).get('level');
+  if (level && /^[A-Za-z0-9_-]+(\/[A-Za-z0-9_-]+)*$/.test(level)) {
+    args.push('--level', '/assets/levels/' + level + '.json');
+  }
+
+  var Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      if (status) {
+        status.textContent = text ? 'Loading…' : '';
+      }
+    },
+    onFirstFrame: function () {
+      if (status) {
+        status.remove();
+        status = null;
+      }
+    },
+    onAbort: function () {
+      if (status) {
+        status.textContent = 'Kelvora could not start in this browser.';
+      }
+    },
+  };
+  window.Module = Module;
+
+  function call(name, value) {
+    var fn = Module['_' + name];
+    if (typeof fn === 'function') {
+      fn(value | 0);
+    }
+  }
+
+  // The browser's back button and the phone's back gesture are the game's back
+  // request: one history entry is kept in front so the page itself stays.
+  history.replaceState({ kelvora: 'base' }, '');
+  history.pushState({ kelvora: 'game' }, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({ kelvora: 'game' }, '');
+    call('kv_web_back');
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    call('kv_web_visibility', document.hidden ? 1 : 0);
+  });
+
+  // Browsers start sound only after a user gesture; a touch's end is one on phones.
+  function resumeSound() {
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') {
+      sdl.audioContext.resume();
+    }
+  }
+  ['touchend', 'pointerup', 'keydown', 'click'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+
+  // Keep the browser's own gestures (scroll, zoom, pull to refresh) off the game.
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+})();
