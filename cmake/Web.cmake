@@ -7,6 +7,10 @@ if(NOT EXISTS "${KELVORA_WEB_DEPS}/lib/libSDL2.a")
     message(FATAL_ERROR "KELVORA_WEB_DEPS (${KELVORA_WEB_DEPS}) has no libraries; run scripts/build-web-deps.sh")
 endif()
 
+# The toolchain's C++ library has coroutines only as <experimental/coroutine>.
+add_compile_options(-fcoroutines-ts)
+include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/web/compat")
+
 # C++ exceptions are caught in a few places (JSON parsing): keep catching on.
 add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
@@ -44,11 +48,13 @@ function(kelvora_web_page target)
     target_link_options(${target} PRIVATE
         -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-        -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
-        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility
+        -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall
+        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility,_kv_web_node
+        # SDL's audio calls these from its JavaScript (emscripten's own SDL port would add them).
+        "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json"
         -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/pre.js")
-    find_program(KELVORA_FILE_PACKAGER file_packager REQUIRED)
+    find_program(KELVORA_FILE_PACKAGER file_packager HINTS "${EMSCRIPTEN_ROOT_PATH}/tools" REQUIRED NO_CMAKE_FIND_ROOT_PATH)
     add_custom_target(${target}_page ALL
         COMMAND ${CMAKE_COMMAND} -E make_directory "${KELVORA_WEB_OUT}"
         COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/web/page" "${KELVORA_WEB_OUT}"

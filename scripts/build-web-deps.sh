@@ -140,8 +140,9 @@ fi
 
 if step freetype; then
   src=$(unpack freetype)
+  # The zlib built above: freetype's own copy would clash with it at link time.
   cmake_build "$src" -- -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$STAGE"
 fi
 
 if step SDL2; then

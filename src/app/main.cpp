@@ -22,6 +22,7 @@
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/io/DataDirLock.h"
 #include "engine/io/UserDataDir.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -188,6 +189,7 @@ int run(const kv::AppOptions& options) noexcept {
     {
         kv::SceneTree tree;
         kv::GuiInput::install(tree);
+        kv::BrowserPage::attach(&tree);
         kv::Renderer renderer(window);
         renderer.attach(tree);
 
@@ -212,6 +214,7 @@ int run(const kv::AppOptions& options) noexcept {
                 }
             }
         }
+        kv::BrowserPage::attach(nullptr);
     }
     kv::AudioDevice::get().close();
     kv::ScreenKeyboard::set_hook(nullptr);

@@ -101,9 +101,20 @@ export function toPage(page, point) {
   return { x: point.x * scale, y: point.y * scale };
 }
 
-/// A one-finger drag through the browser's touch pipeline, in CSS pixels.
-export async function touchDrag(page, from, to, { steps = 12, holdFrames = 4 } = {}) {
-  const cdp = await page.context().newCDPSession(page);
+// One DevTools session per page for its touches: closing a session drops the
+// touch it dispatched, before the game has seen the finger lift.
+const touchSessions = new WeakMap();
+async function touchSession(page) {
+  if (!touchSessions.has(page)) {
+    touchSessions.set(page, await page.context().newCDPSession(page));
+  }
+  return touchSessions.get(page);
+}
+
+/// A one-finger drag through the browser's touch pipeline, in CSS pixels. The
+/// finger stays down at `to` until `hold()` resolves (by default 4 frames).
+export async function touchDrag(page, from, to, { steps = 12, hold = () => runFrames(page, 4) } = {}) {
+  const cdp = await touchSession(page);
   const at = (p) => [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
   await runFrames(page, 2);
@@ -112,12 +123,12 @@ export async function touchDrag(page, from, to, { steps = 12, holdFrames = 4 } =
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
     await runFrames(page, 1);
   }
-  await runFrames(page, holdFrames);
+  await hold();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
+  await runFrames(page, 2);
 }
 
 /// A tap through the browser's touch pipeline, in CSS pixels.
 export async function tap(page, point) {
-  await touchDrag(page, point, point, { steps: 1, holdFrames: 1 });
+  await touchDrag(page, point, point, { steps: 1, hold: () => runFrames(page, 1) });
 }

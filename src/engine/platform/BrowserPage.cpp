@@ -3,6 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/CanvasItem.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -14,13 +20,13 @@ EM_JS(int, kv_web_safe_inset, (int side), {
         return 0;
     }
     var style = getComputedStyle(probe);
-    var css = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side];
+    var css =
+        [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ][side];
     return Math.round((parseFloat(css) || 0) * (window.devicePixelRatio || 1));
 });
 
-EM_JS(int, kv_web_vibrate, (int msec), {
-    return navigator.vibrate ? (navigator.vibrate(msec) ? 1 : 0) : 0;
-});
+EM_JS(int, kv_web_vibrate, (int msec),
+      { return navigator.vibrate ? (navigator.vibrate(msec) ? 1 : 0) : 0; });
 #define KV_EXPORT EMSCRIPTEN_KEEPALIVE
 #else
 #define KV_EXPORT
@@ -48,6 +54,49 @@ bool BrowserPage::vibrate([[maybe_unused]] int msec) {
 #endif
 }
 
+namespace {
+
+SceneTree*& attached_tree() {
+    static SceneTree* tree = nullptr;
+    return tree;
+}
+
+}  // namespace
+
+void BrowserPage::attach(SceneTree* tree) {
+    attached_tree() = tree;
+}
+
+std::string BrowserPage::describe(const std::string& path) {
+    nlohmann::json out;
+    SceneTree* tree = attached_tree();
+    Node* node =
+        tree && tree->get_root() ? tree->get_root()->get_node_or_null(NodePath(path)) : nullptr;
+    out["exists"] = node != nullptr;
+    out["paused"] = tree && tree->is_paused();
+    if (!node) {
+        return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    if (auto* item = dynamic_cast<CanvasItem*>(node)) {
+        out["visible"] = item->is_visible_in_tree();
+        Vec2 screen = item->get_global_transform_with_canvas().origin;
+        out["screen"] = {screen.x, screen.y};
+        Vec2 position = item->get_global_transform().origin;
+        out["position"] = {position.x, position.y};
+    }
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        out["text"] = label->get_text();
+    } else if (auto* button = dynamic_cast<Button*>(node)) {
+        out["text"] = button->get_text();
+    }
+    nlohmann::json children = nlohmann::json::array();
+    for (Node* child : node->get_children()) {
+        children.push_back(child->get_name());
+    }
+    out["children"] = std::move(children);
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace kv
 
 namespace {
@@ -73,4 +122,10 @@ extern "C" KV_EXPORT void kv_web_visibility(int hidden) {
     SDL_Event event{};
     event.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
     push_event(event);
+}
+
+extern "C" KV_EXPORT const char* kv_web_node(const char* path) {
+    static std::string answer;
+    answer = kv::BrowserPage::describe(path ? path : "");
+    return answer.c_str();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "engine/render/Window.h"
 
 namespace kv {
+
+class SceneTree;
 
 /// The web page around the game in a browser build. The page forwards its back
 /// button and its hiding (web/page/kelvora-page.js calls kv_web_back and
@@ -16,6 +20,14 @@ class BrowserPage {
     static PixelRect safe_area(const Window& window);
     /// Vibrates where the browser can; false when it cannot (or off the web).
     static bool vibrate(int msec);
+
+    /// The tree the page may look into (nullptr: none).
+    static void attach(SceneTree* tree);
+    /// What the page (and its browser test) can see of the node at `path` from the
+    /// root, as JSON: {"exists", "visible", "screen": [x, y] in design units,
+    /// "position": [x, y] on its canvas (the level's world for level items),
+    /// "text" (labels and buttons), "children": [names], "paused"}.
+    static std::string describe(const std::string& path);
 };
 
 }  // namespace kv
@@ -25,4 +37,6 @@ extern "C" {
 void kv_web_back();
 /// The page was hidden (1) or shown again (0).
 void kv_web_visibility(int hidden);
+/// BrowserPage::describe, for the page's scripts.
+const char* kv_web_node(const char* path);
 }

@@ -27,8 +27,7 @@ std::string read_first_line(const char* path) {
 }
 
 bool is_kept_id(const std::string& id) {
-    return id.size() == 32 &&
-           id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // A browser shows no machine id to a page: one is made once and kept in the
@@ -40,9 +39,12 @@ std::string browser_device_id() {
     }
     FileSystem& fs = FileSystem::local();
     const std::string path = join_path(UserDataDir::path(), "device-id");
-    if (auto text = fs.read_file(path, 64); text && is_kept_id(*text)) {
-        kept = *text;
-        return kept;
+    if (fs.exists(path)) {
+        if (auto text = fs.read_file(path, 64); text && is_kept_id(*text)) {
+            kept = *text;
+            return kept;
+        }
+        log_warn("Platform: the kept device id is unreadable; making a new one");
     }
     std::random_device random;
     static constexpr char HEX[] = "0123456789abcdef";

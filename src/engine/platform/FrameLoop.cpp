@@ -6,7 +6,7 @@
 // The page reads these to know that the game draws (and how soon it did).
 EM_JS(void, kv_web_frame_done, (), {
     Module.kvFrames = (Module.kvFrames | 0) + 1;
-    if (Module.kvFrames === 1) {
+    if (Module.kvFrames == 1) {
         Module.kvFirstFrameMs = performance.now();
         if (Module.onFirstFrame) {
             Module.onFirstFrame();

@@ -41,6 +41,7 @@ class NodeRef {
 template <>
 struct std::hash<kv::NodeId> {
     std::size_t operator()(const kv::NodeId& id) const noexcept {
-        return (static_cast<std::size_t>(id.generation) << 32) ^ id.index;
+        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.generation) << 32) ^
+                                          id.index);
     }
 };
