@@ -7,9 +7,11 @@ if(NOT EXISTS "${KELVORA_WEB_DEPS}/lib/libSDL2.a")
     message(FATAL_ERROR "KELVORA_WEB_DEPS (${KELVORA_WEB_DEPS}) has no libraries; run scripts/build-web-deps.sh")
 endif()
 
-# The toolchain's C++ library has coroutines only as <experimental/coroutine>.
+# The toolchain's C++ library has coroutines only as <experimental/coroutine>, and
+# lacks a few other C++20 parts (web/compat/web_compat.h).
 add_compile_options(-fcoroutines-ts)
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/web/compat")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/web_compat.h>")
 
 # C++ exceptions are caught in a few places (JSON parsing): keep catching on.
 add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
