@@ -48,18 +48,18 @@ const char* const BOTTOM_BUTTONS[][2] = {{"Home", "Home"}, {"Restart", "New"}, {
 constexpr LayoutElement LAYOUT[] = {
     {"TopBar", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 16.0f, -20.0f, 76.0f}},
     {"RadioBtn", {0.5f, 0.0f, 0.5f, 0.0f}, {-318.0f, 86.0f, 318.0f, 182.0f}},
-    {"Undo", {0.0f, 0.5f, 0.0f, 0.5f}, {16.0f, -120.0f, 136.0f, -20.0f}},
-    {"Redo", {0.0f, 0.5f, 0.0f, 0.5f}, {16.0f, 0.0f, 136.0f, 100.0f}},
-    {"Trash", {1.0f, 0.5f, 1.0f, 0.5f}, {-136.0f, -120.0f, -16.0f, -20.0f}},
-    {"Properties", {1.0f, 0.5f, 1.0f, 0.5f}, {-136.0f, 0.0f, -16.0f, 100.0f}},
-    {"Notice", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -220.0f, -20.0f, -130.0f}},
+    {"Undo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, -120.0f, 152.0f, -20.0f}},
+    {"Redo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, 0.0f, 152.0f, 100.0f}},
+    {"Trash", {1.0f, 0.5f, 1.0f, 0.5f}, {-152.0f, -120.0f, -12.0f, -20.0f}},
+    {"Properties", {1.0f, 0.5f, 1.0f, 0.5f}, {-152.0f, 0.0f, -12.0f, 100.0f}},
+    {"Notice", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -290.0f, -20.0f, -206.0f}},
     {"Overlay", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-    {"Home", {0.0f, 1.0f, 1.0f / 6, 1.0f}, {6.0f, -110.0f, -6.0f, -20.0f}},
-    {"Restart", {1.0f / 6, 1.0f, 2.0f / 6, 1.0f}, {6.0f, -110.0f, -6.0f, -20.0f}},
-    {"Save", {2.0f / 6, 1.0f, 3.0f / 6, 1.0f}, {6.0f, -110.0f, -6.0f, -20.0f}},
-    {"Play", {3.0f / 6, 1.0f, 4.0f / 6, 1.0f}, {6.0f, -110.0f, -6.0f, -20.0f}},
-    {"Menu", {4.0f / 6, 1.0f, 5.0f / 6, 1.0f}, {6.0f, -110.0f, -6.0f, -20.0f}},
-    {"Share", {5.0f / 6, 1.0f, 1.0f, 1.0f}, {6.0f, -110.0f, -6.0f, -20.0f}},
+    {"Home", {0.0f, 1.0f, 1.0f / 3, 1.0f}, {8.0f, -196.0f, -4.0f, -112.0f}},
+    {"Restart", {1.0f / 3, 1.0f, 2.0f / 3, 1.0f}, {4.0f, -196.0f, -4.0f, -112.0f}},
+    {"Save", {2.0f / 3, 1.0f, 1.0f, 1.0f}, {4.0f, -196.0f, -8.0f, -112.0f}},
+    {"Play", {0.0f, 1.0f, 1.0f / 3, 1.0f}, {8.0f, -100.0f, -4.0f, -16.0f}},
+    {"Menu", {1.0f / 3, 1.0f, 2.0f / 3, 1.0f}, {4.0f, -100.0f, -4.0f, -16.0f}},
+    {"Share", {2.0f / 3, 1.0f, 1.0f, 1.0f}, {4.0f, -100.0f, -8.0f, -16.0f}},
 };
 
 bool editor_can_place(const std::vector<ItemRecord>& items) {
@@ -103,7 +103,7 @@ LevelsEditor::LevelsEditor() : Screen("LevelsEditor") {
                                        {"Trash", "Delete"},
                                        {"Properties", "Edit"}}) {
         auto* b = hud->make_child<Button>(button, text);
-        b->set_font_size(30.0f);
+        b->set_font_size(26.0f);
         b->set_disabled(true);
     }
     for (const auto& b : BOTTOM_BUTTONS) {

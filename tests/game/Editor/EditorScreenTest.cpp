@@ -88,7 +88,7 @@ TEST_F(EditorScreen, SelectionDecidesWhatTrashAndPropertiesDo) {
         ASSERT_NE(e->selected_item.get(), nullptr) << c.tool;
         EXPECT_EQ(!disabled("Trash"), c.trash) << c.tool;
         EXPECT_EQ(!disabled("Properties"), c.properties) << c.tool;
-        tap({700, 1100});
+        tap({700, 950});
     }
     // The trash takes a selected exit (and its link) but never the start or a member.
     tap({360, 1000});
@@ -140,10 +140,10 @@ TEST_F(EditorScreen, PinchZoomsAndOneFingerPansWithinBounds) {
     camera->set_position({0, 0});
     tap(on_screen(*item("Planet")));
     ASSERT_NE(e->selected_item.get(), nullptr);
-    press({600, 1100}, 0);
-    press({100, 1100}, 1);
-    move({0, 1100}, 1);
-    move({700, 1100}, 0);
+    press({600, 900}, 0);
+    press({100, 900}, 1);
+    move({0, 900}, 1);
+    move({700, 950}, 0);
     release({0, 0}, 1);
     release({0, 0}, 0);
     step(30);

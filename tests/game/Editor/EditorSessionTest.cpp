@@ -65,7 +65,7 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     ASSERT_NE(entry, nullptr);
     drag(on_screen(*entry->get_handle()), {150, 450});
     EXPECT_TRUE(entry->is_linked());
-    tap({360, 1100});
+    tap({360, 880});
 
     // Turn the spinning exit a quarter turn by dragging around it.
     tap({600, 850});
@@ -76,7 +76,7 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     }
     release({600, 950});
     EXPECT_NEAR(item("StarGateExit2")->get_rotation(), 1.5708f, 0.01f);
-    tap({360, 1100});
+    tap({360, 880});
 
     // Configure the orbit: a second orbiter through the panel.
     tap({570, 400});
@@ -91,7 +91,7 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     tap({360, 1240});  // outside the panel: it closes, the game resumes
     step(2);
     EXPECT_FALSE(tree.is_paused());
-    tap({360, 1100});
+    tap({360, 880});
 
     // Zoom in with two fingers and pan, then come back.
     press({260, 640}, 0);
@@ -179,7 +179,7 @@ TEST_F(EditorSession, EveryStepUndoesAndRedoesByteForByte) {
     step_done();
     drag({150, 400}, {200, 480});  // move
     step_done();
-    tap({360, 1100});
+    tap({360, 880});
     tap({200, 480});
     drag({300, 480}, {200, 580}, 6);  // turn
     step_done();
@@ -190,7 +190,7 @@ TEST_F(EditorSession, EveryStepUndoesAndRedoesByteForByte) {
     tap({360, 1240});
     step(2);
     step_done();
-    tap({360, 1100});
+    tap({360, 880});
     place("StarGateExit1", {550, 500});
     step_done();
     place("StarGateEntry", {550, 850});
@@ -200,7 +200,7 @@ TEST_F(EditorSession, EveryStepUndoesAndRedoesByteForByte) {
     drag(on_screen(*dynamic_cast<StarGateEntryIndic*>(item("StarGateEntry"))->get_handle()),
          {550, 500});  // link
     step_done();
-    tap({360, 1100});
+    tap({360, 880});
     tap({550, 500});
     tap_control("Trash");  // delete the exit: the entry unlinks with it
     step_done();
