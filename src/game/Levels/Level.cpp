@@ -4,50 +4,35 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Camera2D.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Starfield.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Tween.h"
+#include "game/Global/Ads.h"
 #include "game/Global/Global.h"
+#include "game/Global/UIHandler.h"
 #include "game/Levels/LevelText.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/BuyShipSuggestion.h"
+#include "game/UI/Popup.h"
+#include "game/UI/TopBar/HUD.h"
+#include "game/Utils/HintDocument.h"
 
 namespace kv {
 
 namespace {
 
 const Vec2 DEFAULT_START{360.0f, 1100.0f};
-constexpr int STAR_COUNT = 3;
-
-std::unique_ptr<Node2D> make_stars_row() {
-    auto row = std::make_unique<Node2D>("Stars");
-    row->set_position({360.0f, 520.0f});
-    row->hide();
-    for (int i = 0; i < STAR_COUNT; ++i) {
-        auto* star = row->make_child<Sprite>("Star" + std::to_string(i + 1),
-                                             "Assets/Imgs/Effects/star_empty.png");
-        star->set_position({(i - 1) * 150.0f, i == 1 ? -40.0f : 0.0f});
-    }
-    auto* replay = row->make_child<LevelText>("Replay");
-    replay->set_position({0.0f, 190.0f});
-    replay->set_font_size(44.0f);
-    replay->set_text("Tap to play again");
-    replay->hide();
-    return row;
-}
 
 }  // namespace
 
 Level::Level(std::string name) : Node2D(std::move(name)) {
     add_to_group("level");
-    set_process_unhandled_input(true);
     // Deep space behind everything, in screen space so zooming keeps it crisp.
     auto* background = make_child<CanvasLayer>("Background");
     background->set_layer(-1);
@@ -60,7 +45,7 @@ Level::Level(std::string name) : Node2D(std::move(name)) {
     count_down->set_position(Global::WINDOW_DEV_SIZE / 2.0f);
     count_down->hide();
     count_down->make_child<LevelText>("Label");
-    ui->add_child(make_stars_row());
+    ui->make_child<HUD>("HUD");
     make_child<Tween>("Tween");
     make_child<Tween>("DieTween");
     make_child<Tween>("WinTween");
@@ -76,6 +61,15 @@ Tween* Level::get_tween(const std::string& name) const {
     return get_node_as<Tween>(name);
 }
 
+HUD* Level::get_hud() const {
+    return get_node_as<HUD>("UI/HUD");
+}
+
+double Level::banner_height() const {
+    const Ads* ads = get_tree() ? Ads::find(*get_tree()) : nullptr;
+    return ads ? ads->banner_height() : 0.0;
+}
+
 void Level::_ready() {
     Node2D::_ready();
     if (get_tree()->get_nodes_in_group("target").empty()) {
@@ -87,6 +81,9 @@ void Level::_ready() {
         cam->make_current();
     }
     add_player();
+    if (HUD* hud = get_hud()) {
+        hud->max_stretching_distance = max_stretching_distance;
+    }
     BuyShipSuggestion::offer(*this);
     if (initial_zoom != zoom) {
         apply_zoom(initial_zoom);
@@ -97,8 +94,26 @@ void Level::_ready() {
     } else {
         star_tutorial();
     }
+    Ads* ads = Ads::find(*get_tree());
+    if (ads) {
+        ads->load_ads();
+        ads->showBanner();
+    }
+    if (ads) {
+        banner_ = ads->banner_load_finished.connect(sigc::mem_fun(*this, &Level::set_up_a_b));
+    }
     get_tree()->screen_resized.connect(sigc::mem_fun(*this, &Level::set_up_a_b));
     set_up_a_b();
+}
+
+void Level::_exit_tree() {
+    banner_.disconnect();
+    if (SceneTree* tree = get_tree()) {
+        if (Ads* ads = Ads::find(*tree)) {
+            ads->hideBanner();
+        }
+    }
+    Node2D::_exit_tree();
 }
 
 std::string Level::craft_template() const {
@@ -120,8 +135,16 @@ void Level::add_player() {
     craft->counting_down.connect(sigc::mem_fun(*this, &Level::set_counter));
     craft->win.connect(sigc::mem_fun(*this, &Level::win));
     craft->dead.connect(sigc::mem_fun(*this, &Level::die));
+    HUD* hud = get_hud();
+    if (hud) {
+        craft->update_hud.connect(sigc::mem_fun(*hud, &HUD::update_stars_progress));
+        hud->force_multiplier = craft->get_force_multiplier();
+    }
     if (Aimer* craft_aimer = craft->get_aimer()) {
         aimer = craft_aimer;
+        if (hud) {
+            craft_aimer->update_hud.connect(sigc::mem_fun(*hud, &HUD::update_stars_progress));
+        }
         craft_aimer->update_zoom.connect(sigc::mem_fun(*this, &Level::update_zoom));
         craft_aimer->max_stretching_distance = max_stretching_distance;
     }
@@ -133,10 +156,8 @@ void Level::add_player() {
 
 void Level::set_up_a_b() {
     const Vec2 half = get_tree()->get_design_size() / 2.0f;
-    // The ad banner is not shown yet, so it takes no height.
-    const double banner_height = 0.0;
     a = half.x - half.x / 5.0;
-    b = half.y - half.y / 5.0 - banner_height / 2.0;
+    b = half.y - half.y / 5.0 - banner_height() / 2.0;
     if (Camera2D* cam = camera.get()) {
         cam->set_offset(Global::WINDOW_DEV_SIZE / 2.0f);
     }
@@ -240,86 +261,68 @@ void Level::win(double used_force, double force_multiplier_x1000) {
     stars_earned(stars_number);
     const std::int64_t stars = stars_number;
     if (Tween* tween = get_tween("WinTween")) {
-        tween->interpolate_callback(this, 0.7, [this, stars] { show_stars(stars); });
-        tween->start();
-    }
-}
-
-void Level::show_stars(std::int64_t stars) {
-    auto* row = get_node_as<Node2D>("UI/Stars");
-    if (!row) {
-        return;
-    }
-    row->show();
-    Tween* tween = get_tween("WinTween");
-    for (int i = 0; i < STAR_COUNT; ++i) {
-        auto* star = row->get_node_as<Sprite>("Star" + std::to_string(i + 1));
-        if (!star) {
-            continue;
-        }
-        star->set_texture(i < stars ? "Assets/Imgs/Effects/star_full.png"
-                                    : "Assets/Imgs/Effects/star_empty.png");
-        if (tween) {
-            star->set_scale({0.1f, 0.1f});
-            tween->interpolate_property(star, &Node2D::set_scale, Vec2{0.1f, 0.1f},
-                                        Vec2{1.0f, 1.0f}, 0.4, Trans::Back, Ease::Out, 0.15 * i);
-        }
-    }
-    if (tween) {
-        // Once the stars have landed, offer another go.
-        tween->interpolate_callback(this, 0.15 * STAR_COUNT + 0.4, [this, row] {
-            if (auto* replay = row->get_node_as<LevelText>("Replay")) {
-                replay->show();
+        tween->interpolate_callback(this, 0.7, [this, stars] {
+            if (Global* global = Global::of(*this)) {
+                global->win_active_level(static_cast<int>(stars));
             }
-            replay_on_tap_ = true;
         });
         tween->start();
     }
 }
 
-void Level::_unhandled_input(InputEvent& event) {
-    if (replay_on_tap_ && event.is_action_pressed("Click")) {
-        event.handled = true;
-        replay_on_tap_ = false;
-        replay_current_level();
+void Level::show_hint() {
+    std::string group = "0";
+    std::string level = "0";
+    if (Global* global = Global::of(*this)) {
+        group = global->game_state.get_active_levels_group_key();
+        level = global->game_state.get_active_level();
     }
-    Node2D::_unhandled_input(event);
+    const std::string file = Assets::path("levels/hints/" + group + "-" + level + ".json");
+    HintDocumentResult hint = HintDocument::load_file(file);
+    if (!hint.ok()) {
+        log_info("EL Hint MICH MIJOUDA YA FOULAN");
+        log_info("Level: no hint Levels/Hints/{}-{}: {}", group, level, hint.error);
+        return;
+    }
+    is_hint_active = true;
+    Node* drawn = add_child(hint.document->make_node());
+    // Above the bodies and the craft (the interface draws on its own layer above).
+    move_child(drawn, get_child_count() - 1);
+}
+
+bool Level::on_back_request() {
+    UIHandler* ui = UIHandler::of(*this);
+    if (ui && !ui->pause_popup.get()) {
+        ui->play_basic_click_sound();
+        show_pause();
+    }
+    return true;
+}
+
+void Level::show_pause() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->show_pause_popup();
+    }
+}
+
+void Level::on_app_background() {
+    UIHandler* ui = UIHandler::of(*this);
+    // A popup that pauses (win, group unlocked, pause) already holds the player.
+    if (ui && !ui->pause_popup.get() && !get_tree()->is_paused()) {
+        show_pause();
+    }
 }
 
 void Level::replay_current_level() {
     if (!auto_restart) {
         return;
     }
-    if (!restart_factory) {
-        log_warn("Level '{}' cannot restart: it was not built from a template", get_name());
-        return;
-    }
     restarting();
-    SceneTree* tree = get_tree();
-    if (!tree) {
-        return;
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->replay_current_level();
+    } else {
+        log_warn("Level '{}' cannot restart: no screen manager runs it", get_name());
     }
-    NodeRef<Level> self(this);
-    tree->call_deferred([self] {
-        Level* old = self.get();
-        Node* parent = old ? old->get_parent() : nullptr;
-        if (!parent) {
-            return;
-        }
-        Factory factory = old->restart_factory;
-        const int index = old->get_index();
-        std::unique_ptr<Node> detached = parent->remove_child(old);
-        std::unique_ptr<Level> fresh = factory();
-        if (!fresh) {
-            log_error("Level restart: the level could not be rebuilt");
-            return;
-        }
-        if (!fresh->restart_factory) {
-            fresh->restart_factory = factory;
-        }
-        Level* added = parent->add_child(std::move(fresh));
-        parent->move_child(added, index);
-    });
 }
 
 }  // namespace kv

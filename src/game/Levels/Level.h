@@ -9,6 +9,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
+#include "game/UI/SystemRequestHandler.h"
 
 namespace kv {
 
@@ -16,21 +17,27 @@ class Aimer;
 class Camera2D;
 class CanvasLayer;
 class DefaultPlayer;
+class HUD;
 class Tween;
 
 /// Root of a playable level, tagged "level". On entering the screen (after all
 /// its contents started) it adds the spacecraft "SpaceShip" at the marker
-/// "PlayerPos", wires it, gives the aimer `max_stretching_distance`, zooms the
-/// camera out while the finger nears the screen edge, restarts on a crash (1 s,
-/// with a camera jolt) or a timeout (at once), and rates a win with
-/// Global::calculate_stars_number.
+/// "PlayerPos", wires it to itself and to the HUD, gives the aimer
+/// `max_stretching_distance`, shows the ad banner (hidden again when the level
+/// leaves), zooms the camera out while the finger nears the screen edge (an
+/// ellipse that keeps clear of the banner), shows the countdown, restarts through
+/// UIHandler on a crash (1 s, with a camera jolt and a vibration when the setting
+/// is on) or a timeout (at once), rates a win and hands it to Global 0.7 s later,
+/// shows the level's hint on request, and answers the back request and the app
+/// going to the background with the pause popup. The level never replaces itself:
+/// every restart is UIHandler's.
 ///
 /// Children made by the constructor: "Background" (a canvas layer below the
 /// level with the starfield), "Camera2D", "PlayerPos", "UI" (a canvas
-/// layer holding "CountDown/Label" and "Stars"), and the animators "Tween",
-/// "DieTween", "WinTween". Builders add the bodies after these and move
+/// layer holding "HUD" and "CountDown/Label"; popups join it), and the animators
+/// "Tween", "DieTween", "WinTween". Builders add the bodies after these and move
 /// PlayerPos. A camera zoom z shows z times more of the level.
-class Level : public Node2D {
+class Level : public Node2D, public SystemRequestHandler {
   public:
     /// Makes a fresh copy of this level (the template it was built from).
     using Factory = std::function<std::unique_ptr<Level>()>;
@@ -43,9 +50,10 @@ class Level : public Node2D {
     double max_stretching_distance = 500.0;
     std::string forced_player;
     std::string suggest_spaceship_key;
-    /// How a restart rebuilds this level; without one a restart only logs.
+    /// The template this level was built from (UIHandler replays a level started on its
+    /// own, without a template name, from it).
     Factory restart_factory;
-    /// Off for tool runs, which stop at the first outcome: deaths then rebuild nothing.
+    /// Off for tool runs, which stop at the first outcome: deaths then ask for no replay.
     bool auto_restart = true;
 
     // --- fields -------------------------------------------------------------
@@ -61,7 +69,7 @@ class Level : public Node2D {
 
     // --- signals (for tools and screens) -----------------------------------
     sigc::signal<void(std::int64_t)> stars_earned;  ///< at the moment of a win
-    sigc::signal<void()> restarting;                ///< just before the rebuild
+    sigc::signal<void()> restarting;                ///< just before asking for the replay
 
     // --- operations ---------------------------------------------------------
     Node2D* get_player_pos() const;
@@ -74,24 +82,34 @@ class Level : public Node2D {
     virtual void die(bool did_exploid);
     virtual void win(double used_force, double force_multiplier_x1000);
     virtual void star_tutorial() {}
-    /// Rebuilds the level from `restart_factory` at the end of the frame.
+    /// Adds the hint "Levels/Hints/<group>-<level>" of the active level above the
+    /// level's content; without one only the log hears of it.
+    void show_hint();
+    /// Asks UIHandler to run this level again (nothing without one, or in tool runs).
     void replay_current_level();
+    /// The HUD "UI/HUD", or nullptr.
+    HUD* get_hud() const;
+
+    /// Opens the pause popup (with the click) unless one is open.
+    bool on_back_request() override;
+    /// Opens the pause popup unless the game is already paused (a popup is up).
+    void on_app_background() override;
 
     void _ready() override;
-    /// After a win's stars have shown, a tap plays the level again (until the
-    /// win popup takes this over).
-    void _unhandled_input(InputEvent& event) override;
+    void _exit_tree() override;
 
   protected:
+    /// Opens this kind of level's pause popup (created levels have their own).
+    virtual void show_pause();
     /// Creates and wires the spacecraft (its template from forced_player or Global).
     void add_player();
     Tween* get_tween(const std::string& name) const;
-    void show_stars(std::int64_t stars);
 
   private:
     std::string craft_template() const;
+    double banner_height() const;
 
-    bool replay_on_tap_ = false;
+    sigc::connection banner_;
 };
 
 }  // namespace kv

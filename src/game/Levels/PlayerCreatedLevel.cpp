@@ -3,22 +3,26 @@
 #include "engine/scene/Tween.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Levels/PlayerCreatedLevelHud.h"
 #include "game/Levels/PlayerCreatedLevelWinWindow.h"
 #include "game/UI/Popup.h"
+#include "game/UI/TopBar/HUDPlayerLevels.h"
 
 namespace kv {
 
 PlayerCreatedLevel::PlayerCreatedLevel() : Level("Level") {
     if (Node* ui = find_child("UI")) {
-        ui->add_child(std::make_unique<PlayerCreatedLevelHud>());
+        // The created-level HUD takes the place of the built-in one.
+        if (Node* built_in = ui->find_child("HUD")) {
+            ui->remove_child(built_in);
+        }
+        ui->add_child(std::make_unique<HUDPlayerLevels>());
         ui->add_child(std::make_unique<PlayerCreatedLevelWinWindow>());
     }
 }
 
 void PlayerCreatedLevel::_ready() {
     Level::_ready();
-    if (auto* hud = get_node_as<PlayerCreatedLevelHud>("UI/HUD")) {
+    if (auto* hud = get_node_as<HUDPlayerLevels>("UI/HUD")) {
         hud->level_id = level_id;
     }
 }
@@ -51,13 +55,10 @@ void PlayerCreatedLevel::win(double used_force, double force_multiplier_x1000) {
     }
 }
 
-bool PlayerCreatedLevel::on_back_request() {
-    UIHandler* ui = UIHandler::of(*this);
-    if (ui && !ui->pause_popup.get()) {
-        ui->play_basic_click_sound();
+void PlayerCreatedLevel::show_pause() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
         ui->show_pause_popup_for_user_levels(level_id);
     }
-    return true;
 }
 
 }  // namespace kv

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/Levels/Level.h"
-#include "game/UI/SystemRequestHandler.h"
 
 namespace kv {
 
@@ -11,7 +10,7 @@ namespace kv {
 /// that keeps no progress. Its HUD ("UI/HUD", a HUDPlayerLevels) leads back to
 /// the editor, the back request opens the created-level pause popup, and a win
 /// shows its own window ("UI/WinWindow") with the stars, Edit and Replay.
-class PlayerCreatedLevel : public Level, public SystemRequestHandler {
+class PlayerCreatedLevel : public Level {
   public:
     PlayerCreatedLevel();
 
@@ -19,8 +18,10 @@ class PlayerCreatedLevel : public Level, public SystemRequestHandler {
     std::string level_id;
 
     void win(double used_force, double force_multiplier_x1000) override;
-    bool on_back_request() override;
     void _ready() override;
+
+  protected:
+    void show_pause() override;
 };
 
 }  // namespace kv

@@ -165,10 +165,14 @@ void add_star_shower(DefaultPlayer& craft) {
     shower->set_gravity({0.0f, 320.0f});
     shower->set_angular_velocity_range(-360.0f, 360.0f);
     shower->set_scale_amount(1.3f, 0.3f);
-    // Added light: a fading spark vanishes into space instead of turning into a grey shape.
+    // Added light fading to black: a dying spark adds nothing, so it vanishes into space
+    // instead of turning into a grey shape.
     shower->set_additive(true);
-    shower->set_color(Color{1, 0.95f, 0.7f, 1}, Color{1, 0.75f, 0.2f, 0});
+    shower->set_color(Color{1, 0.95f, 0.7f, 1}, Color{0, 0, 0, 0});
     shower->set_emitting(false);
+    // The win popup pauses the level while the sparks still fly: they finish their fall
+    // and fade instead of hanging frozen, greyed by the popup's shade.
+    shower->set_pause_mode(PauseMode::Process);
 }
 
 std::unique_ptr<Node> make_craft(const CraftLook& look) {

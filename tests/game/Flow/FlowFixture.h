@@ -53,7 +53,7 @@ struct FakeScreen : Screen {
 };
 
 /// A level that takes the back request the way a level does: it opens the pause popup.
-struct BackAwareLevel : Level, SystemRequestHandler {
+struct BackAwareLevel : Level {
     BackAwareLevel() : Level("Level") {}
     bool on_back_request() override {
         ++back_requests;

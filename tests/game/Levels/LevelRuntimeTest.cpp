@@ -120,81 +120,30 @@ TEST(LevelRuntime, CrashVibratesFor200TimesTheCrashSpeed) {
     }
 }
 
-TEST(LevelRuntime, CrashJoltsTheCameraVibratesAndRestartsAfterASecond) {
+TEST(LevelRuntime, CrashJoltsTheCameraSideways) {
     HeadlessPlatform platform;
     Platform::install(&platform);
     Started s;
-    const Level* first = &s.level();
     s.level().player->velocity = {0.0f, 1.5f};
     s.level().die(true);
     s.runner.step_frame();
     const float x = s.level().camera->get_position().x;
     EXPECT_GT(std::fabs(x), 1.0f);  // jolted sideways, settling toward 0
     EXPECT_LE(std::fabs(x), 30.0f * 1.5f);
-    ASSERT_EQ(platform.vibrations.size(), 1u);
-    EXPECT_EQ(platform.vibrations[0], 300);
-    Node* root = s.runner.tree().get_root();
-    for (int i = 0; i < 58; ++i) {
+    for (int i = 0; i < 40; ++i) {
         s.runner.step_frame();
     }
-    EXPECT_EQ(root->get_child(0), first);
-    for (int i = 0; i < 3; ++i) {
-        s.runner.step_frame();
-    }
-    auto* fresh = dynamic_cast<Level*>(root->get_child(0));
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, first);
-    EXPECT_EQ(root->get_child_count(), 1);
-    EXPECT_EQ(fresh->player->get_global_position(), (Vec2{360.0f, 1100.0f}));
+    EXPECT_NEAR(s.level().camera->get_position().x, 0.0f, 1.0f);
     Platform::install(nullptr);
 }
 
-TEST(LevelRuntime, TimeoutRestartsAtTheEndOfThatFrame) {
-    Started s;
-    const Level* first = &s.level();
-    Node* root = s.runner.tree().get_root();
-    s.level().die(false);
-    EXPECT_EQ(root->get_child(0), first);
-    s.runner.step_frame();
-    EXPECT_NE(root->get_child(0), first);
-    EXPECT_EQ(root->get_child_count(), 1);
-}
-
-TEST(LevelRuntime, WinRatesTheLaunchAtOnceAndShowsTheStarsLater) {
+TEST(LevelRuntime, WinRatesTheLaunchAtTheMomentOfContact) {
     Started s;
     std::int64_t told = 0;
     s.level().stars_earned.connect([&](std::int64_t n) { told = n; });
     s.level().win(1.0, 3.2);  // 1.0 of 1.6: two stars
     EXPECT_EQ(told, 2);
     EXPECT_EQ(s.level().stars_number, 2);
-    auto* stars = s.level().get_node_as<CanvasItem>("UI/Stars");
-    EXPECT_FALSE(stars->is_visible());
-    for (int i = 0; i < 45; ++i) {
-        s.runner.step_frame();
-    }
-    EXPECT_TRUE(stars->is_visible());
-}
-
-TEST(LevelRuntime, ATapReplaysAWonLevelOnlyOnceItsStarsHaveShown) {
-    Started s;
-    Node* root = s.runner.tree().get_root();
-    Node* won = root->get_child(0);
-    s.level().win(1.0, 3.2);
-    auto tap = [&] {
-        s.runner.tree().push_input(InputEvent::touch_press({360, 300}));
-        s.runner.tree().push_input(InputEvent::touch_release({360, 300}));
-        s.runner.step_frame();
-        s.runner.step_frame();
-    };
-    tap();  // too early: the stars are still coming
-    EXPECT_EQ(root->get_child(0), won);
-    for (int i = 0; i < 120; ++i) {
-        s.runner.step_frame();
-    }
-    EXPECT_TRUE(s.level().get_node_as<CanvasItem>("UI/Stars/Replay")->is_visible());
-    tap();
-    EXPECT_NE(root->get_child(0), won);
-    EXPECT_EQ(root->get_child_count(), 1);
 }
 
 }  // namespace

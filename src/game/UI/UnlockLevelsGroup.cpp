@@ -1,0 +1,149 @@
+#include "game/UI/UnlockLevelsGroup.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationPlayer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextureButton.h"
+#include "game/Global/Global.h"
+#include "game/Global/UIHandler.h"
+#include "game/UI/Balance.h"
+#include "game/UI/CoinsPath.h"
+#include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
+#include "game/UI/UITheme.h"
+
+namespace kv {
+
+namespace {
+
+constexpr LayoutElement LAYOUT[] = {
+    {"Content/Balance", {1.0f, 0.0f, 1.0f, 0.0f}, {-40.0f, 110.0f, -40.0f, 110.0f}},
+    {"Content/Dialog", {0.5f, 0.5f, 0.5f, 0.5f}, {-310.0f, -400.0f, 310.0f, 400.0f}},
+    {"Content/Dialog/Heading", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 30.0f, -20.0f, 110.0f}},
+    {"Content/Dialog/LevelsGroupName", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 110.0f, -20.0f, 180.0f}},
+    {"Content/Dialog/Prize", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -250.0f, -20.0f, -190.0f}},
+    {"Content/Dialog/Close", {0.5f, 1.0f, 0.5f, 1.0f}, {-60.0f, -160.0f, 60.0f, -40.0f}},
+};
+
+}  // namespace
+
+UnlockLevelsGroup::UnlockLevelsGroup(std::string name) : Popup(std::move(name)) {
+    const UITheme& theme = UITheme::get();
+    auto* dialog = content()->make_child<Panel>("Dialog");
+    dialog->set_fill_color(theme.panel);
+    dialog->set_border_color(theme.gold);
+    dialog->make_child<Label>("Heading", "New galaxy unlocked!")->set_style(theme.title);
+    auto* group_name = dialog->make_child<Label>("LevelsGroupName", "");
+    group_name->set_style(theme.heading);
+    group_name->set_font_color(theme.gold);
+    dialog->make_child<Label>("Prize", "")->set_style(theme.number);
+    auto* go = dialog->make_child<TextureButton>("GoThere");
+    UIButtons::on_press(
+        *go, *this,
+        [this] {
+            answered_ = true;
+            if (UIHandler* ui = UIHandler::of(*this)) {
+                ui->run_levels_window(false, group_key);
+            }
+            resume(false);
+        },
+        true);
+    UIButtons::on_press(
+        *UIButtons::add_icon(*dialog, "Close", "ui/close", 120.0f), *this, [this] { close(); },
+        true);
+    content()->make_child<Balance>("Balance");
+    auto* money = content()->make_child<CoinsPath>("MoneyAnim");
+    money->target_balance_path = NodePath("../Balance");
+    money->step = static_cast<std::int64_t>(COIN_VALUE);
+
+    auto unlock = std::make_shared<Animation>(1.0);
+    unlock->add_value_track("Content/Dialog/GoThere", &Control::set_scale)
+        .key(0.0, Vec2{0.2f, 0.2f})
+        .key(0.6, Vec2{1.0f, 1.0f}, Trans::Elastic, Ease::Out);
+    unlock->add_method_track(".").key(0.5, &UnlockLevelsGroup::add_money_anim);
+    auto* player = make_child<AnimationPlayer>("AnimationPlayer");
+    player->set_root_node(NodePath(".."));
+    player->add_animation("unlock", std::move(unlock));
+    Layout::apply(*this, LAYOUT);
+}
+
+void UnlockLevelsGroup::_ready() {
+    Popup::_ready();
+    Global* global = Global::of(*this);
+    if (const Json* record = global ? global->game_state.get_levels_group(group_key) : nullptr) {
+        levels_group = *record;
+    }
+    auto* badge = get_node_as<Balance>("Content/Balance");
+    if (badge) {
+        badge->disconnect_from_balance_update();
+    }
+    const auto prize_it = levels_group.find("unlock_prize");
+    const double prize =
+        prize_it != levels_group.end() && prize_it->is_number() ? prize_it->get<double>() : 0.0;
+    if (auto* money = get_node_as<CoinsPath>("Content/MoneyAnim")) {
+        money->nbr = static_cast<std::int64_t>(std::floor(prize / COIN_VALUE));
+    }
+    // Paid and saved at once; the coins only show it.
+    if (global && prize > 0.0) {
+        global->game_state.add_to_balance(prize);
+        global->game_state.save_game_state();
+    }
+    if (auto* label = get_node_as<Label>("Content/Dialog/Prize")) {
+        label->set_text("+" + std::to_string(static_cast<long long>(prize)));
+    }
+    if (auto* label = get_node_as<Label>("Content/Dialog/LevelsGroupName")) {
+        const auto name_it = levels_group.find("name");
+        label->set_text(name_it != levels_group.end() && name_it->is_string()
+                            ? name_it->get<std::string>()
+                            : std::string());
+    }
+    if (auto* go = get_node_as<TextureButton>("Content/Dialog/GoThere")) {
+        go->set_normal_texture("Assets/Imgs/LevelGroups/" + group_key + ".png");
+        // At the picture's own size, centred, turning about its centre.
+        const Vec2 size = go->get_minimum_size();
+        Control* dialog = get_node_as<Control>("Content/Dialog");
+        const Vec2 area = dialog ? dialog->get_size() : Vec2{620.0f, 800.0f};
+        go->set_size(size);
+        go->set_position({(area.x - size.x) / 2.0f, 190.0f + (330.0f - size.y) / 2.0f});
+        go->set_pivot_offset(size / 2.0f);
+    }
+    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
+        player->play("unlock");
+    }
+}
+
+void UnlockLevelsGroup::add_money_anim() {
+    if (auto* money = get_node_as<CoinsPath>("Content/MoneyAnim")) {
+        auto* go = get_node_as<Control>("Content/Dialog/GoThere");
+        auto* coin = get_node_as<Control>("Content/Balance/Coin");
+        if (go && coin) {
+            const Vec2 origin = content()->get_global_position();
+            Curve2D curve;
+            curve.add_point(go->get_global_position() + go->get_size() / 2.0f - origin, {},
+                            {0.0f, -200.0f});
+            curve.add_point(coin->get_global_position() + coin->get_size() / 2.0f - origin,
+                            {-120.0f, 60.0f}, {});
+            money->set_curve(std::move(curve));
+        }
+        money->play_animation();
+    }
+}
+
+void UnlockLevelsGroup::close() {
+    answered_ = true;
+    resume(true);
+}
+
+bool UnlockLevelsGroup::on_back_request() {
+    if (!answered_) {
+        UIButtons::click(*this);
+        close();
+    }
+    return true;
+}
+
+}  // namespace kv

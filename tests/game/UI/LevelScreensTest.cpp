@@ -1,0 +1,208 @@
+// A level as the player meets it: from the home screen through a win, deaths, the pause
+// popup and the back request, on the real screens and popups of a headless game tree.
+#include <gtest/gtest.h>
+
+#include "LevelGame.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/TextureButton.h"
+#include "game/Player/DefaultPlayer.h"
+#include "game/UI/Balance.h"
+#include "game/UI/Home.h"
+#include "game/UI/PausePopup/PausePopup.h"
+#include "game/UI/TopBar/HUD.h"
+#include "game/UI/WinPopup/WinPopup.h"
+
+namespace kv::test {
+namespace {
+
+constexpr Vec2 THREE_STAR_DRAG{0.0f, 100.0f};
+
+std::string caption(LevelGame& game) {
+    auto* label = game.at<Label>("UI/HUD/Level");
+    return label ? label->get_text() : "";
+}
+
+WinPopup* win_popup(LevelGame& game) {
+    std::vector<WinPopup*> shown = game.popups_in<WinPopup>(game.at("UI"));
+    return shown.empty() ? nullptr : shown.front();
+}
+
+TEST(LevelScreens, NewPlayerWinsThreeStarsFromHomeAndGoesOnToTheNextLevel) {
+    LevelGame game;
+    game.step(3);
+    ASSERT_NE(dynamic_cast<Home*>(game.scene()), nullptr);
+    game.tap("PlayBtn");
+    game.step(2);
+    Level* first = game.level();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(caption(game), "Level 1");
+    game.step(15);  // the HUD finds the aimer (it looks every 0.2 s)
+
+    game.launch(THREE_STAR_DRAG);
+    // The star bar follows the launch: a short drag leaves most of the bar filled.
+    game.seconds(1.2);
+    auto* bar = game.at<ProgressBar>("UI/HUD/StarsProgress/ProgressBar");
+    ASSERT_NE(bar, nullptr);
+    const double total = first->max_stretching_distance * first->player->get_force_multiplier();
+    EXPECT_NEAR(bar->get_value(), 100.0 - first->player->used_force / total * 100.0, 0.01);
+    EXPECT_GT(bar->get_value(), 66.7) << "three stars' worth of the bar";
+
+    WinPopup* popup = nullptr;
+    for (int i = 0; i < 6 * 60 && !popup; ++i) {
+        game.step();
+        popup = win_popup(game);
+    }
+    ASSERT_NE(popup, nullptr) << "the win popup follows the win";
+    EXPECT_TRUE(game.tree.is_paused());
+    // Paid and saved the moment the popup shows, before a single coin has flown.
+    EXPECT_EQ(game.saved_state().get_balance(), 30.0);
+    EXPECT_EQ(game.saved_state().get_level_stars("0", "0"), 3);
+    EXPECT_EQ(game.saved_state().get_active_level(), "1");
+    auto* badge = game.at<Balance>("UI/" + popup->get_name() + "/Content/PopUp/Balance");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->get_shown_text(), "0");
+    game.seconds(3.0);
+    EXPECT_EQ(badge->get_shown_text(), "30") << "the coins counted up into the badge";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(popup->is_star_golden(i)) << i;
+    }
+
+    game.tap(popup->get_node_as<Control>("Content/PopUp/PopUpDialog/NextLevel"));
+    game.step(3);
+    ASSERT_NE(game.level(), nullptr);
+    EXPECT_NE(game.level(), first);
+    EXPECT_EQ(caption(game), "Level 2");
+    EXPECT_FALSE(game.tree.is_paused());
+    GameState saved = game.saved_state();
+    EXPECT_EQ(saved.get_balance(), 30.0);
+    EXPECT_EQ(saved.get_active_level(), "1");
+
+    game.step(15);
+    Level* second = game.level();
+    game.launch(THREE_STAR_DRAG);
+    game.step(5);
+    EXPECT_GT(second->player->velocity.length(), 0.0f) << "the next level plays too";
+}
+
+TEST(LevelScreens, CrashReplaysAfterASecondAndATimeoutAtOnce) {
+    LevelGame game;
+    Level* crashed = game.play("0", "0");
+    ASSERT_NE(crashed, nullptr);
+    crashed->player->velocity = {0.0f, 1.5f};
+    crashed->die(true);
+    game.step(58);
+    EXPECT_EQ(game.level(), crashed) << "the jolt plays out for a second first";
+    game.step(4);
+    Level* fresh = game.level();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, crashed);
+    EXPECT_EQ(fresh->player->get_global_position(), (Vec2{360.0f, 1100.0f}));
+
+    fresh->die(false);
+    game.step(2);
+    EXPECT_NE(game.level(), fresh);
+    EXPECT_NE(game.level(), nullptr);
+    EXPECT_EQ(game.ui->main()->get_child_count(), 2) << "one level and the popups layer";
+}
+
+TEST(LevelScreens, PauseButtonsResumeRestartLeaveOrMoveOn) {
+    struct Case {
+        const char* button;
+        const char* shown_after;  ///< "same", "fresh", "home" or "level <n>"
+        std::string active_after;
+    };
+    const Case cases[] = {
+        {"Continue", "same", "1"}, {"Restart", "fresh", "1"}, {"Home", "home", "1"},
+        {"Left", "level 1", "0"},  {"Right", "level 3", "2"},
+    };
+    for (const Case& c : cases) {
+        LevelGame game;
+        game.state().set_level_progress("0", "1", 2);  // level "1" won: a next level exists
+        Level* playing = game.play("0", "1");
+        ASSERT_NE(playing, nullptr);
+        game.tap("UI/HUD/PauseButton");
+        game.seconds(0.4);  // slid in
+        EXPECT_TRUE(game.tree.is_paused()) << c.button;
+        ASSERT_NE(game.ui->pause_popup.get(), nullptr) << c.button;
+        game.tap(
+            game.ui->pause_popup->get_node_as<Control>(std::string("Content/Dialog/") + c.button));
+        game.step(3);
+        const std::string shown = c.shown_after;
+        if (shown == "home") {
+            EXPECT_NE(dynamic_cast<Home*>(game.scene()), nullptr) << c.button;
+        } else if (shown == "same") {
+            EXPECT_EQ(game.level(), playing) << c.button;
+            EXPECT_EQ(game.ui->pause_popup.get(), nullptr) << c.button;
+        } else {
+            ASSERT_NE(game.level(), nullptr) << c.button;
+            EXPECT_NE(game.level(), playing) << c.button;
+            if (shown != "fresh") {
+                EXPECT_EQ("Level " + shown.substr(6), caption(game)) << c.button;
+            }
+        }
+        EXPECT_FALSE(game.tree.is_paused()) << c.button;
+        EXPECT_EQ(game.state().get_active_level(), c.active_after) << c.button;
+    }
+}
+
+TEST(LevelScreens, PauseOffersNoPreviousLevelOnTheFirstAndNoNextBeforeAWin) {
+    LevelGame game;
+    game.play("0", "0");
+    game.tap("UI/HUD/PauseButton");
+    game.seconds(0.4);
+    ASSERT_NE(game.ui->pause_popup.get(), nullptr);
+    auto button = [&](const char* name) {
+        return game.ui->pause_popup->get_node_as<TextureButton>(std::string("Content/Dialog/") +
+                                                                name);
+    };
+    EXPECT_TRUE(button("Left")->is_disabled());
+    EXPECT_TRUE(button("Right")->is_disabled());
+    game.tap(button("Left"));
+    EXPECT_EQ(game.state().get_active_level(), "0");
+}
+
+TEST(LevelScreens, BackRequestPausesTheLevelThenResumesItAndTheWinPopupKeepsIt) {
+    LevelGame game;
+    Level* playing = game.play("0", "0");
+    game.back();
+    ASSERT_NE(game.ui->pause_popup.get(), nullptr) << "back in a level: the pause popup";
+    EXPECT_TRUE(game.tree.is_paused());
+    game.back();
+    game.step();
+    EXPECT_EQ(game.ui->pause_popup.get(), nullptr) << "back on the pause popup: continue";
+    EXPECT_FALSE(game.tree.is_paused());
+    EXPECT_EQ(game.level(), playing);
+
+    game.platform.app_background();
+    game.step();
+    EXPECT_NE(game.ui->pause_popup.get(), nullptr) << "going to the background pauses";
+    game.back();
+    game.step();
+
+    game.ui->show_win_popup(2, "0", "0");
+    game.step();
+    game.back();
+    game.step();
+    EXPECT_NE(win_popup(game), nullptr) << "the win popup stays until a button is chosen";
+    EXPECT_EQ(game.ui->pause_popup.get(), nullptr);
+}
+
+TEST(LevelScreens, RestartButtonReplaysTheLevelOnceHowEverOftenPressed) {
+    LevelGame game;
+    Level* playing = game.play("0", "0");
+    const Rect2 r = game.at<Control>("UI/HUD/RestartLevel")->get_global_rect();
+    const Vec2 centre = r.position + r.size / 2.0f;
+    for (int i = 0; i < 2; ++i) {  // two quick presses within one frame
+        game.tree.push_input(InputEvent::touch_press(centre));
+        game.tree.push_input(InputEvent::touch_release(centre));
+    }
+    game.step(3);
+    Level* replayed = game.level();
+    EXPECT_NE(replayed, playing);
+    game.step(5);
+    EXPECT_EQ(game.level(), replayed) << "the second press did nothing";
+}
+
+}  // namespace
+}  // namespace kv::test

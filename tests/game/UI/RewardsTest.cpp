@@ -1,0 +1,162 @@
+// Coins: what a win and an unlocked group pay, and how the coins fly into the badge.
+#include <gtest/gtest.h>
+
+#include "LevelGame.h"
+#include "engine/ui/TextureButton.h"
+#include "game/UI/Balance.h"
+#include "game/UI/CoinsPath.h"
+#include "game/UI/UnlockLevelsGroup.h"
+#include "game/UI/WinPopup/WinPopup.h"
+
+namespace kv::test {
+namespace {
+
+WinPopup* show_win(LevelGame& game, std::int64_t stars, bool next = true) {
+    game.play("0", "0");
+    game.ui->show_win_popup(stars, "0", "0", next);
+    game.step();
+    std::vector<WinPopup*> shown = game.popups_in<WinPopup>(game.at("UI"));
+    return shown.empty() ? nullptr : shown.front();
+}
+
+Balance* badge_of(Node* popup, const std::string& path) {
+    return popup ? popup->get_node_as<Balance>(path) : nullptr;
+}
+
+TEST(WinPopupCoins, StarsPayFiveTenAndFifteenAndOnlyEarnedStarsTurnGolden) {
+    struct Case {
+        std::int64_t stars;
+        double paid;
+    };
+    for (const Case c : {Case{1, 5.0}, Case{2, 15.0}, Case{3, 30.0}}) {
+        LevelGame game;
+        game.state().add_to_balance(100.0);
+        WinPopup* popup = show_win(game, c.stars);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->earned_balance, c.paid) << c.stars;
+        EXPECT_EQ(game.saved_state().get_balance(), 100.0 + c.paid) << "saved before it shows";
+        Balance* badge = badge_of(popup, "Content/PopUp/Balance");
+        EXPECT_EQ(badge->get_shown_text(), "100") << "the badge counts up from the old balance";
+        game.seconds(4.0);
+        EXPECT_EQ(badge->get_shown_text(), std::to_string(100 + static_cast<int>(c.paid)));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(popup->is_star_golden(i), i < c.stars) << c.stars << " stars, star " << i;
+        }
+    }
+}
+
+TEST(WinPopupCoins, ARewardedVideoDoublesTheCoinsOnceEvenWhenClickedToo) {
+    LevelGame game;
+    game.ads->_on_rewarded_video_ad_loaded();
+    WinPopup* popup = show_win(game, 2);
+    ASSERT_NE(popup, nullptr);
+    auto* ad = popup->get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad");
+    ASSERT_FALSE(ad->is_disabled()) << "a loaded video offers the doubling";
+    game.seconds(1.0);
+    game.tap(ad);
+    game.ads->video_clicked.emit();
+    game.ads->rewarded.emit("coins", 1);
+    EXPECT_EQ(game.saved_state().get_balance(), 30.0) << "15 paid, then 15 again, once";
+    EXPECT_TRUE(ad->is_disabled());
+    game.seconds(4.0);
+    EXPECT_EQ(badge_of(popup, "Content/PopUp/Balance")->get_shown_text(), "30");
+}
+
+TEST(WinPopupCoins, WithoutAVideoOrANextLevelThoseButtonsStayOff) {
+    LevelGame game;
+    WinPopup* popup = show_win(game, 3, false);
+    ASSERT_NE(popup, nullptr);
+    auto* next = popup->get_node_as<TextureButton>("Content/PopUp/PopUpDialog/NextLevel");
+    EXPECT_TRUE(next->is_disabled());
+    EXPECT_TRUE(popup->get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad")->is_disabled());
+    Level* level = game.level();
+    game.seconds(1.0);
+    game.tap(next);
+    game.step(3);
+    EXPECT_EQ(game.level(), level);
+}
+
+TEST(WinPopupCoins, RestartPlaysTheWonLevelAgainThoughTheWinMovedOn) {
+    LevelGame game;
+    WinPopup* popup = show_win(game, 3);
+    game.state().set_active_level("1");  // what the win did
+    Level* won = game.level();
+    game.seconds(1.0);
+    game.tap(popup->get_node_as<Control>("Content/PopUp/PopUpDialog/Restart"));
+    game.step(3);
+    EXPECT_NE(game.level(), won);
+    EXPECT_EQ(game.saved_state().get_active_level(), "0");
+}
+
+TEST(CoinsPath, ReleasesACoinEveryThirdTickAndEachAddsItsStepOnArrival) {
+    SceneTree tree;
+    auto* badge = tree.get_root()->make_child<Balance>("Balance");
+    auto path = std::make_unique<CoinsPath>("Path");
+    path->target_balance_path = NodePath("../Balance");
+    Curve2D curve;
+    curve.add_point({0.0f, 0.0f});
+    curve.add_point({100.0f, 0.0f});
+    path->set_curve(curve);
+    CoinsPath* coins = tree.get_root()->add_child(std::move(path));
+    coins->nbr = 5;
+    coins->play_animation();
+    std::vector<int> released_on;
+    for (int tick = 1; tick <= 20; ++tick) {
+        const std::int64_t before = coins->nbr;
+        tree.step(1.0 / 60.0);
+        if (coins->nbr < before) {
+            released_on.push_back(tick);
+        }
+    }
+    EXPECT_EQ(released_on, (std::vector<int>{1, 4, 7, 10, 13}));
+    EXPECT_EQ(coins->velocity, 5.0) << "10 coins at the start: a path length in 0.2 s";
+    tree.step(1.0);
+    for (int i = 0; i < 30; ++i) {
+        tree.step(1.0 / 60.0);
+    }
+    EXPECT_EQ(badge->intern_balance_counter, 5.0);
+    EXPECT_EQ(coins->coins_in_flight(), 0);
+}
+
+TEST(Balance, FrameGrowsToTheLeftWithTheNumber) {
+    Balance badge;
+    const std::pair<double, float> cases[] = {
+        {7, 103.0f}, {99, 149.0f}, {100, 195.0f}, {1234, 241.0f}};
+    for (const auto& [shown, width] : cases) {
+        badge.update_balance(shown);
+        EXPECT_EQ(badge.get_frame_width(), width) << shown;
+        EXPECT_EQ(badge.get_node_as<Control>("CoinRect")->get_position().x, -(width - 5.0f));
+    }
+    badge.update_balance(12.9);
+    EXPECT_EQ(badge.get_shown_text(), "12");
+}
+
+TEST(UnlockLevelsGroup, PaysThePrizeAtOnceAndFliesItInCoinsOfTwenty) {
+    struct Case {
+        const char* group;
+        double prize;
+        std::int64_t coins;
+    };
+    for (const Case c : {Case{"1", 500.0, 25}, Case{"2", 1000.0, 50}}) {
+        LevelGame game;
+        game.play("0", "24");
+        game.state().add_to_balance(40.0);
+        auto* popup = dynamic_cast<UnlockLevelsGroup*>(game.ui->show_unlock_group_popup(c.group));
+        ASSERT_NE(popup, nullptr);
+        game.step();
+        EXPECT_EQ(game.saved_state().get_balance(), 40.0 + c.prize) << c.group;
+        auto* money = popup->get_node_as<CoinsPath>("Content/MoneyAnim");
+        EXPECT_EQ(money->nbr, c.coins) << c.group;
+        Balance* badge = badge_of(popup, "Content/Balance");
+        EXPECT_EQ(badge->get_shown_text(), "40");
+        game.seconds(5.0);
+        EXPECT_EQ(badge->get_shown_text(), std::to_string(40 + static_cast<int>(c.prize)));
+        bool resumed = false;
+        popup->resume.connect([&](bool into_level) { resumed = into_level; });
+        game.tap(popup->get_node_as<Control>("Content/Dialog/Close"));
+        EXPECT_TRUE(resumed) << c.group;
+    }
+}
+
+}  // namespace
+}  // namespace kv::test
