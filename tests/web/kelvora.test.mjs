@@ -11,6 +11,7 @@ import {
   pixels,
   runFrames,
   startBrowser,
+  tap,
   toPage,
   touchDrag,
   waitForFrames,
@@ -97,6 +98,19 @@ describe('Kelvora in a phone browser', () => {
     assert.ok(look.colours > 200, `only ${look.colours} colours: the page is not the game's picture`);
     assert.ok(look.litShare > 0.02, `only ${look.litShare} of the screen is lit`);
     assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a tap on play opens the first level in place of the home screen', async () => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, env.url);
+    await waitForNode(page, 'Main/Home', (n) => n.exists && n.visible);
+    // The button's node stands at its top left corner; it is 240 units square.
+    const play = await waitUntilStill(page, 'Main/Home/PlayBtn');
+    await tap(page, toPage(page, { x: play.screen[0] + 120, y: play.screen[1] + 120 }));
+    const level = await waitForNode(page, 'Main/Level', (n) => n.exists);
+    assert.ok(level.children.includes('SpaceShip') && level.children.includes('Target'), JSON.stringify(level));
+    await waitForNode(page, 'Main/Home', (n) => !n.exists);
     await context.close();
   });
 

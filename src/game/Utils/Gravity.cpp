@@ -15,7 +15,7 @@ namespace {
 
 // The field G × m ÷ d^2.1 along r ÷ d is G × m × r × (d²)^(−1.55). Every recorded
 // solution depends on this exponent.
-constexpr double SQUARED_DISTANCE_EXPONENT = -1.55;
+[[maybe_unused]] constexpr double SQUARED_DISTANCE_EXPONENT = -1.55;
 
 // Slack of the broad phase below, well above float error and the sweep's safe margin.
 constexpr float BROAD_PHASE_SLACK = 1.0f;
