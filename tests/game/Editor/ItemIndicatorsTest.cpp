@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Line2D.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/HSlider.h"
+#include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "game/Editor/ItemsIndicators/EditorItems.h"
+#include "game/Editor/ItemsIndicators/Handle.h"
+#include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
+#include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
+
+namespace kv {
+namespace {
+
+struct Items : ::testing::Test {
+    SceneTree tree;
+    Node2D* elms = tree.get_root()->make_child<Node2D>("GameElms");
+    template <class T>
+    T* add(LevelItemKind kind, Vec2 at) {
+        auto made = EditorItems::make(kind);
+        made->set_position(at);
+        return dynamic_cast<T*>(elms->add_child(std::move(made), true));
+    }
+    void touch(InputEvent e) {
+        tree.push_input(e);
+        tree.step(1.0 / 60.0);
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+            tree.step(1.0 / 60.0);
+        }
+    }
+};
+
+TEST_F(Items, SizesAndSettingsFollowTheirRules) {
+    const struct {
+        double mass;
+        double radius;
+    } holes[] = {{100, 30 * std::pow(2.0, 0.4)}, {0, 30}, {-300, 30 * std::pow(4.0, 0.4)}};
+    auto* hole = add<BlackHoleIndic>(LevelItemKind::BH, {100, 100});
+    for (const auto& h : holes) {
+        hole->get_node_as<HSlider>("Settings/Panel/MassSlider")->set_min(-1000);
+        hole->get_node_as<HSlider>("Settings/Panel/MassSlider")->set_value(h.mass);
+        EXPECT_NEAR(hole->radius, h.radius, 1e-9) << h.mass;
+    }
+    hole->set_anti_matter(true);
+    EXPECT_NEAR(hole->radius, 30 * std::pow(4.0, 0.4), 1e-9);  // the sign never resizes
+    auto* exit = add<StargateExit2Indic>(LevelItemKind::SGEX2, {300, 100});
+    exit->get_node_as<HSlider>("Settings/Panel/SpeedSlider")->set_value(10);
+    EXPECT_NEAR(exit->radial_velocity, 0.03, 1e-12);
+}
+
+TEST_F(Items, TapsSelectDragsMoveAndTurnAndShortTapsOutsideUnselect) {
+    auto* hole = add<BlackHoleIndic>(LevelItemKind::BH, {300, 300});
+    std::vector<bool> requests;
+    hole->select_request.connect([&](Indicator* who, bool on) {
+        requests.push_back(on);
+        on ? who->select() : who->unselect();
+    });
+    touch(InputEvent::touch_press({310, 300}));
+    touch(InputEvent::touch_drag({360, 340}));
+    touch(InputEvent::touch_release({360, 340}));
+    EXPECT_EQ(requests, std::vector<bool>{true});
+    EXPECT_EQ(hole->get_position(), Vec2(350.0f, 340.0f));  // the grab point stays under the finger
+    // Once round the item from outside: one full turn (within ±2π).
+    touch(InputEvent::touch_press({450, 340}));
+    for (int i = 1; i <= 36; ++i) {
+        const float a = 2.0f * 3.14159265f * i / 36;
+        touch(InputEvent::touch_drag({350 + 100 * std::cos(a), 340 + 100 * std::sin(a)}));
+    }
+    EXPECT_NEAR(std::fabs(hole->get_rotation()), 0.0f, 0.01f);
+    touch(InputEvent::touch_drag({350, 440}));
+    EXPECT_NEAR(hole->get_rotation(), 1.5708f, 0.01f);
+    touch(
+        InputEvent::touch_release({350, 440}));  // 20 units or more from the press: still selected
+    EXPECT_TRUE(hole->selected);
+    touch(InputEvent::touch_press({600, 600}));
+    touch(InputEvent::touch_release({610, 600}));
+    EXPECT_EQ(requests, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Items, AHandleLinksOnAnExitAndSpringsBackWhenTheExitGoes) {
+    auto* entry = add<StarGateEntryIndic>(LevelItemKind::SGE, {200, 600});
+    auto* exit = add<StargateExitIndic>(LevelItemKind::SGEX1, {500, 300});
+    const Vec2 handle = entry->get_handle()->get_global_position();
+    touch(InputEvent::touch_press(handle));
+    EXPECT_FALSE(entry->handle_local_event);  // unselected: the handle cannot be taken
+    touch(InputEvent::touch_release(handle));
+    entry->select();
+    touch(InputEvent::touch_press(handle));
+    touch(InputEvent::touch_drag({400, 400}));
+    touch(InputEvent::touch_drag({500, 300}));
+    touch(InputEvent::touch_release({500, 300}));
+    ASSERT_TRUE(entry->is_linked());
+    EXPECT_EQ(entry->to_record().exit_path.value_or(""), "../StarGateExit");
+    entry->unselect();
+    exit->queue_free();
+    tree.step(1.0 / 60.0);
+    tree.step(1.0 / 60.0);
+    EXPECT_FALSE(entry->is_linked());
+    EXPECT_FALSE(entry->get_handle()->takes_touches);
+    seconds(0.55);
+    EXPECT_TRUE(entry->get_handle()->takes_touches);  // after the spring-back, even unselected
+}
+
+TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
+    auto* system = add<OrbitingSystemIndic>(LevelItemKind::OB, {360, 600});
+    ASSERT_EQ(system->get_items().size(), 2u);
+    EXPECT_EQ(system->a1, 160);
+    EXPECT_EQ(system->b1, 160);  // a new system's orbit is a circle
+    Indicator* orbiter = system->get_items()[1];
+    orbiter->change_x(200);
+    orbiter->things_changed();
+    EXPECT_EQ(system->b1, 200);  // and stays one while its orbiter moves
+    Indicator* centre = system->get_items()[0];
+    centre->change_x(40);
+    centre->things_changed();
+    EXPECT_FLOAT_EQ(centre->get_position().x, 0.0f);
+    system->add_second_orbiter();
+    ASSERT_EQ(system->get_items().size(), 3u);
+    EXPECT_FLOAT_EQ(system->get_items()[2]->get_position().x, 200.0f - 79.0f);
+    EXPECT_EQ(system->to_record().system_type, 3);
+    system->delete_second_orbiter();
+    EXPECT_EQ(system->get_items().size(), 2u);
+    EXPECT_FALSE(system->get_orbit(2)->is_visible());
+}
+
+}  // namespace
+}  // namespace kv
