@@ -11,7 +11,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: setup run test build-debug build-release bench fuzz format format-check clean web web-serve web-test
+.PHONY: setup run test build-debug build-release bench cross-check fuzz format format-check clean web web-serve web-test
 
 setup:
 	@bash scripts/setup.sh
@@ -37,6 +37,11 @@ run: build-release
 bench: build-release
 	cmake --build $(RELEASE_DIR) --target bench_all -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# Flights flown by the x86-64 debug and release builds and by an aarch64 build under
+# qemu must agree byte for byte (sets up the cross compiler on first use).
+cross-check: build-debug build-release
+	JOBS=$(JOBS) bash scripts/cross-check.sh $(DEBUG_DIR)/kelvora-cli $(RELEASE_DIR)/kelvora-cli
 
 fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \

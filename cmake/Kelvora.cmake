@@ -2,9 +2,22 @@
 
 set(KELVORA_ASSET_BUILD_DIR "${CMAKE_BINARY_DIR}/assets")
 
+# Engine sources that are SDL through and through; builds without SDL take the
+# stand-ins in src/engine/nosdl/<folder>/ (the rest guard their few SDL calls).
+set(KELVORA_SDL_ONLY_SOURCES
+    render/FontCache.cpp render/Renderer.cpp render/SdlCanvas.cpp render/Window.cpp
+    audio/AudioDevice.cpp platform/DesktopPlatform.cpp)
+
 # One engine folder becomes the static library kelvora_<name>.
 function(kelvora_engine_module name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/engine/${name}/*.cpp")
+    if(NOT KELVORA_SDL)
+        foreach(sdl_only IN LISTS KELVORA_SDL_ONLY_SOURCES)
+            list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/src/engine/${sdl_only}")
+        endforeach()
+        file(GLOB stand_ins CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/engine/nosdl/${name}/*.cpp")
+        list(APPEND sources ${stand_ins})
+    endif()
     if(sources)
         add_library(kelvora_${name} STATIC ${sources})
         target_include_directories(kelvora_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/generated")

@@ -1,6 +1,8 @@
 #include "engine/io/UserDataDir.h"
 
+#if KELVORA_WITH_SDL
 #include <SDL.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/io/WebStorage.h"
@@ -25,6 +27,10 @@ std::string platform_dir() {
     if (WebStorage::is_web()) {
         return WebStorage::DATA_DIR;
     }
+#if !KELVORA_WITH_SDL
+    // Builds without SDL are command-line tools: they work in the working directory.
+    return ".";
+#else
     char* pref = SDL_GetPrefPath("Kelvora", "Kelvora");
     if (pref == nullptr) {
         log_error("no user-data folder from the platform ({}); using the working directory",
@@ -34,6 +40,7 @@ std::string platform_dir() {
     std::string dir = without_trailing_slash(pref);
     SDL_free(pref);
     return dir;
+#endif
 }
 
 }  // namespace

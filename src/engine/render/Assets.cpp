@@ -1,6 +1,8 @@
 #include "engine/render/Assets.h"
 
+#if KELVORA_WITH_SDL
 #include <SDL.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -20,6 +22,7 @@ AssetState& state() {
 }
 
 std::string find_root() {
+#if KELVORA_WITH_SDL
     if (char* base = SDL_GetBasePath()) {
         std::string dir = std::string(base) + "assets";
         SDL_free(base);
@@ -28,6 +31,7 @@ std::string find_root() {
             return dir;
         }
     }
+#endif
 #ifdef KELVORA_BUILD_ASSETS
     return KELVORA_BUILD_ASSETS;
 #else

@@ -1,7 +1,9 @@
 #include "engine/render/Image.h"
 
+#if KELVORA_WITH_SDL
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
@@ -27,6 +29,7 @@ void Image::set_pixel(int x, int y, Pixel p) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = p;
 }
 
+#if KELVORA_WITH_SDL
 namespace {
 
 /// An SDL stream that appends what is written to a string.
@@ -61,7 +64,13 @@ SDL_RWops* string_writer(std::string& out) {
 
 }  // namespace
 
+#endif
+
+// Builds without SDL (flight tools for other processors) neither read nor write pictures.
 std::optional<std::string> Image::encode_png() const {
+#if !KELVORA_WITH_SDL
+    return std::nullopt;
+#else
     if (is_empty()) {
         return std::nullopt;
     }
@@ -80,6 +89,7 @@ std::optional<std::string> Image::encode_png() const {
         return std::nullopt;
     }
     return png;
+#endif
 }
 
 bool Image::save_png(const std::string& path, std::string* error) const {
@@ -91,7 +101,11 @@ bool Image::save_png(const std::string& path, std::string* error) const {
             return true;
         }
     } else {
+#if KELVORA_WITH_SDL
         why = std::string("the picture cannot be encoded: ") + SDL_GetError();
+#else
+        why = "this build writes no pictures";
+#endif
     }
     if (error) {
         *error = why;
@@ -102,6 +116,10 @@ bool Image::save_png(const std::string& path, std::string* error) const {
 }
 
 std::optional<Image> Image::load(const std::string& path) {
+#if !KELVORA_WITH_SDL
+    log_warn("Image: cannot read {}: this build reads no pictures", path);
+    return std::nullopt;
+#else
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         log_warn("Image: cannot read {}: {}", path, IMG_GetError());
@@ -123,6 +141,7 @@ std::optional<Image> Image::load(const std::string& path) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return img;
+#endif
 }
 
 }  // namespace kv

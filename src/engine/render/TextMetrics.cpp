@@ -3,16 +3,20 @@
 #include <cmath>
 #include <string>
 
+#if KELVORA_WITH_SDL
 #include "engine/render/FontCache.h"
+#endif
 
 namespace kv {
 
 namespace {
 
+#if KELVORA_WITH_SDL
 // Measuring at a fixed pixel size keeps results independent of the window.
 int measure_px(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
+#endif
 
 std::size_t utf8_length(std::string_view s) {
     std::size_t n = 0;
@@ -63,6 +67,10 @@ void wrap_paragraph(std::string_view para, float size, float width, std::vector<
 }  // namespace
 
 float TextMetrics::line_width(std::string_view line, float size) {
+#if !KELVORA_WITH_SDL
+    // Without fonts (builds without SDL), the estimate used when a font is missing.
+    return 0.55f * size * static_cast<float>(utf8_length(line));
+#else
     int px = measure_px(size);
     TTF_Font* f = FontCache::get().font_for(line, px);
     if (!f) {
@@ -74,14 +82,19 @@ float TextMetrics::line_width(std::string_view line, float size) {
         return 0.0f;
     }
     return static_cast<float>(w) * size / static_cast<float>(px);
+#endif
 }
 
 float TextMetrics::line_height(float size, float line_spacing) {
+#if !KELVORA_WITH_SDL
+    return 1.25f * size * line_spacing;
+#else
     int px = measure_px(size);
     TTF_Font* f = FontCache::get().font_for("", px);
     float h =
         f ? static_cast<float>(TTF_FontLineSkip(f)) * size / static_cast<float>(px) : 1.25f * size;
     return h * line_spacing;
+#endif
 }
 
 std::vector<std::string> TextMetrics::layout_lines(std::string_view text, float size,

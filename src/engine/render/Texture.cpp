@@ -1,7 +1,9 @@
 #include "engine/render/Texture.h"
 
+#if KELVORA_WITH_SDL
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -98,6 +100,7 @@ std::string with_fractional_gradients_as_percent(const std::string& svg) {
     return out;
 }
 
+#if KELVORA_WITH_SDL
 Image surface_to_image(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
@@ -114,6 +117,7 @@ Image surface_to_image(SDL_Surface* surface) {
     SDL_FreeSurface(rgba);
     return img;
 }
+#endif
 
 Image checker(int w, int h) {
     Image img(w, h);
@@ -209,6 +213,10 @@ Image Texture::rasterize(int width, int height) const {
         case Source::Svg:
             break;
     }
+#if !KELVORA_WITH_SDL
+    // Builds without SDL draw nothing: an SVG's natural size is all they need of it.
+    return checker(width, height);
+#else
     SDL_RWops* rw = SDL_RWFromConstMem(file_data_.data(), static_cast<int>(file_data_.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) {
@@ -222,6 +230,7 @@ Image Texture::rasterize(int width, int height) const {
     Image img = surface_to_image(s);
     SDL_FreeSurface(s);
     return img;
+#endif
 }
 
 }  // namespace kv
