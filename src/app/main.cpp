@@ -168,12 +168,12 @@ int run(const kv::AppOptions& options) noexcept {
     kv::ScreenKeyboard::set_hook([&](bool shown) {
         shown ? kv::Platform::current().show_keyboard() : kv::Platform::current().hide_keyboard();
     });
-    // The game's sounds are synthesised once at start, not at their first play. Headless
+    // The game's sounds are synthesised once, on a worker beside the first frames. Headless
     // runs mix into SDL's silent driver (unless told otherwise), like the window driver.
     if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    kv::SoundLibrary::get().preload();
+    kv::SoundLibrary::get().preload_in_background();
     kv::AudioDevice::get().open();
 
     // A headless run is deterministic: the clock the game reads (flight time, countdowns)

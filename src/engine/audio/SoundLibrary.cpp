@@ -1,13 +1,33 @@
 #include "engine/audio/SoundLibrary.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 
 namespace kv {
 
+/// State shared with the synthesis thread; it outlives the library if the thread does.
+struct SoundLibrary::Worker {
+    std::mutex mutex;
+    std::condition_variable made_one;
+    std::map<std::string, SampleBuffer> made;  // guarded by `mutex`
+    bool finished = false;                     // guarded by `mutex`
+    std::atomic<bool> stop{false};
+};
+
 SoundLibrary& SoundLibrary::get() {
     static SoundLibrary lib;
     return lib;
+}
+
+SoundLibrary::~SoundLibrary() {
+    if (worker_) {
+        worker_->stop = true;
+    }
 }
 
 void SoundLibrary::preload() {
@@ -16,7 +36,51 @@ void SoundLibrary::preload() {
     }
 }
 
+void SoundLibrary::preload_in_background() {
+    if (worker_) {
+        return;
+    }
+    worker_ = std::make_shared<Worker>();
+    std::thread([worker = worker_] {
+        for (const std::string& name : SoundSynth::names()) {
+            if (worker->stop) {
+                break;
+            }
+            SampleBuffer buffer = SoundSynth::render(name);
+            std::lock_guard lock(worker->mutex);
+            worker->made.emplace(name, std::move(buffer));
+            worker->made_one.notify_all();
+        }
+        std::lock_guard lock(worker->mutex);
+        worker->finished = true;
+        worker->made_one.notify_all();
+    }).detach();
+}
+
+void SoundLibrary::take_from_worker(const std::string* wait_for) {
+    std::unique_lock lock(worker_->mutex);
+    if (wait_for) {
+        worker_->made_one.wait(
+            lock, [&] { return worker_->finished || worker_->made.contains(*wait_for); });
+    }
+    for (auto& [name, buffer] : worker_->made) {
+        // A sound added meanwhile by code wins over the synthesised one.
+        if (auto [it, inserted] = sounds_.try_emplace(name); inserted) {
+            it->second.buffer = std::move(buffer);
+        }
+    }
+    worker_->made.clear();
+    const bool done = worker_->finished;
+    lock.unlock();
+    if (done) {
+        worker_.reset();
+    }
+}
+
 const SampleBuffer* SoundLibrary::find(const std::string& name) {
+    if (worker_ && !sounds_.contains(name)) {
+        take_from_worker(&name);
+    }
     if (auto it = sounds_.find(name); it != sounds_.end()) {
         return &it->second.buffer;
     }
@@ -32,6 +96,9 @@ const SampleBuffer* SoundLibrary::find(const std::string& name) {
 }
 
 void SoundLibrary::add(const std::string& name, SampleBuffer buffer) {
+    if (worker_) {
+        take_from_worker(nullptr);
+    }
     Entry& e = sounds_[name];
     e.buffer = std::move(buffer);
     ++e.revision;

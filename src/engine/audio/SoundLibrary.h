@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/audio/SampleBuffer.h"
@@ -8,13 +9,19 @@
 namespace kv {
 
 /// The process-wide set of sounds by name. The synthesised ones are made on
-/// first use (or all at once by `preload`); others may be registered by code.
+/// first use, all at once by `preload`, or on a worker thread started by
+/// `preload_in_background`; others may be registered by code.
 class SoundLibrary {
   public:
     static SoundLibrary& get();
+    ~SoundLibrary();
 
     /// Synthesises every built-in sound now, so the first play does not stall.
     void preload();
+    /// Synthesises every built-in sound on a worker thread, so start-up does not wait
+    /// for it; `find` waits only for a sound the worker has not made yet. The worker
+    /// is left to the process's end if the program quits first.
+    void preload_in_background();
     /// The sound called `name`, or nullptr (logged once) when there is none.
     const SampleBuffer* find(const std::string& name);
     /// Adds or replaces a sound; players that play it afterwards use the new one.
@@ -27,7 +34,13 @@ class SoundLibrary {
         SampleBuffer buffer;
         unsigned revision = 0;
     };
+    struct Worker;
+    /// Takes what the worker has made; with `wait_for`, first waits until that sound
+    /// is made (or the worker has finished).
+    void take_from_worker(const std::string* wait_for);
+
     std::map<std::string, Entry> sounds_;
+    std::shared_ptr<Worker> worker_;
 };
 
 }  // namespace kv

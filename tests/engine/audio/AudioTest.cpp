@@ -79,6 +79,26 @@ TEST(SoundSynth, EngineLoopJoinsWithoutAJump) {
     EXPECT_LE(std::fabs(b.samples.back() - b.samples.front()), 4.0 * mean_step);
 }
 
+// Start-up leaves synthesis to a worker: what players get must be the very same
+// sounds, and one a program added itself must not be replaced by the worker's.
+TEST(SoundLibrary, BackgroundSynthesisGivesTheSameSoundsAndKeepsAddedOnes) {
+    SoundLibrary& library = SoundLibrary::get();
+    library.preload_in_background();
+    SampleBuffer own;
+    own.samples.assign(100, 0.25f);
+    library.add("explosion", own);
+    for (const std::string& name : SoundSynth::names()) {
+        const SampleBuffer* got = library.find(name);
+        ASSERT_NE(got, nullptr) << name;
+        if (name == "explosion") {
+            EXPECT_EQ(got->samples, own.samples);
+        } else {
+            EXPECT_EQ(got->samples, SoundSynth::render(name).samples) << name;
+        }
+    }
+    EXPECT_EQ(library.find("no such sound"), nullptr);
+}
+
 TEST(AudioStreamPlayer, DecibelsMapToMixerVolume) {
     struct Case {
         double db;
