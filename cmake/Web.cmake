@@ -13,6 +13,10 @@ add_compile_options(-fcoroutines-ts)
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/web/compat")
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/web_compat.h>")
 
+# The native build's GCC does not warn about unused constants; this clang would
+# fail the web build on code that builds everywhere else.
+add_compile_options(-Wno-unused-const-variable)
+
 # C++ exceptions are caught in a few places (JSON parsing): keep catching on.
 add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)

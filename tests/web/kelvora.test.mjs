@@ -101,7 +101,7 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
-  test('a tap on play opens the first level in place of the home screen', async () => {
+  test('play opens the first level; there the back key pauses and the browser back resumes', async () => {
     const context = await env.browser.newContext(PHONE);
     const page = await openGame(context, env.url);
     await waitForNode(page, 'Main/Home', (n) => n.exists && n.visible);
@@ -111,6 +111,13 @@ describe('Kelvora in a phone browser', () => {
     const level = await waitForNode(page, 'Main/Level', (n) => n.exists);
     assert.ok(level.children.includes('SpaceShip') && level.children.includes('Target'), JSON.stringify(level));
     await waitForNode(page, 'Main/Home', (n) => !n.exists);
+    await waitForNode(page, 'Main/Level/UI', (n) => n.children.includes('HUD'));
+    await page.keyboard.press('Escape');
+    await waitForNode(page, 'Main/Level/UI', (n) => n.children.includes('PausePopup') && n.paused);
+    // The browser's back button (or the phone's back gesture) is the same back request.
+    await page.goBack();
+    await waitForNode(page, 'Main/Level/UI', (n) => !n.children.includes('PausePopup') && !n.paused);
+    assert.ok((await node(page, 'Main/Level')).exists, 'the page stayed on the game');
     await context.close();
   });
 
