@@ -37,6 +37,11 @@ void SoundLibrary::preload() {
 }
 
 void SoundLibrary::preload_in_background() {
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads: synthesise before the first frame instead.
+    preload();
+    return;
+#endif
     if (worker_) {
         return;
     }
