@@ -4,6 +4,7 @@
 #include "game/Collectables/CollectableTemplates.h"
 #include "game/Editor/EditorTemplates.h"
 #include "game/Levels/Level.h"
+#include "game/Levels/Tutorials/TutorialTemplates.h"
 #include "game/Massive/MassiveTemplates.h"
 #include "game/Massive/OrbitingSystemTemplates.h"
 #include "game/Player/PlayerTemplates.h"
@@ -23,6 +24,7 @@ void register_game_templates() {
     register_ui_templates();
     register_menu_templates();
     register_editor_templates();
+    register_tutorial_templates();
     Templates::add("Levels/Level", [] { return std::make_unique<Level>(); });
 }
 

@@ -1,4 +1,5 @@
 #include "game/Utils/LevelBuilder.h"
+#include "game/Levels/Tutorials/TutorialTemplates.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,6 +68,8 @@ void add_tutorial(const LevelDocument& document, Level& level, std::vector<std::
     if (document.tutorial.empty()) {
         return;
     }
+    // Builds outside the game (tools, tests) see the overlays too.
+    register_tutorial_templates();
     Node* ui = level.find_child("UI");
     std::unique_ptr<Node> overlay =
         Templates::has(document.tutorial) ? Templates::instantiate(document.tutorial) : nullptr;

@@ -1,0 +1,129 @@
+#include "game/Levels/Tutorials/TutorialOverlay.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "game/Global/UIHandler.h"
+#include "game/Levels/Level.h"
+#include "game/Player/Aimer.h"
+#include "game/UI/UITheme.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* FINGER = "Assets/Imgs/Tutorial/finger.png";
+constexpr const char* FINGER_CLICKED = "Assets/Imgs/Tutorial/finger_clicked.png";
+
+Label* make_text(Panel& panel, const std::string& text, Rect2 rect) {
+    auto* label = panel.make_child<Label>("Text", text);
+    label->set_style(UITheme::get().body);
+    label->set_autowrap(true);
+    label->set_align(HAlign::Center);
+    label->set_rect(rect);
+    return label;
+}
+
+}  // namespace
+
+TutorialOverlay::TutorialOverlay(std::string name) : Node2D(std::move(name)) {
+    make_child<Tween>("Animator");
+}
+
+Level* TutorialOverlay::level() const {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        if (auto* scene = dynamic_cast<Level*>(ui->current_scene.get())) {
+            return scene;
+        }
+    }
+    for (Node* n = get_parent(); n != nullptr; n = n->get_parent()) {
+        if (auto* found = dynamic_cast<Level*>(n)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Aimer* TutorialOverlay::find_aimer() const {
+    Level* running = level();
+    return running ? running->get_node_as<Aimer>("SpaceShip/Aimer") : nullptr;
+}
+
+Tween* TutorialOverlay::animator() const {
+    return get_node_as<Tween>("Animator");
+}
+
+Sprite* TutorialOverlay::make_finger() {
+    auto* picture = make_child<Sprite>("Finger", FINGER);
+    picture->set_centered(false);
+    picture->hide();
+    return picture;
+}
+
+Sprite* TutorialOverlay::finger() const {
+    return get_node_as<Sprite>("Finger");
+}
+
+void TutorialOverlay::set_finger_pressed(bool pressed) const {
+    if (Sprite* picture = finger()) {
+        picture->set_texture(std::string(pressed ? FINGER_CLICKED : FINGER));
+    }
+}
+
+Panel* TutorialOverlay::make_dialog(const std::string& text) {
+    const UITheme& theme = UITheme::get();
+    auto* panel = make_child<Panel>("DialogWindow");
+    panel->set_rect({{60.0f, 150.0f}, {600.0f, 300.0f}});
+    make_text(*panel, text, {{30.0f, 30.0f}, {540.0f, 130.0f}});
+    auto* play = panel->make_child<Button>("PlayTutorial", "Show me");
+    play->set_colors(theme.coin, theme.gold, theme.gold_dark);
+    play->set_rect({{320.0f, 180.0f}, {240.0f, 90.0f}});
+    auto* skip = panel->make_child<Button>("Skip", "Skip");
+    skip->set_rect({{40.0f, 180.0f}, {240.0f, 90.0f}});
+    return panel;
+}
+
+Button* TutorialOverlay::dialog_button(const std::string& name) const {
+    return get_node_as<Button>("DialogWindow/" + name);
+}
+
+Panel* TutorialOverlay::make_note(const std::string& name, const std::string& text) {
+    auto* panel = make_child<Panel>(name);
+    panel->set_rect({{60.0f, 150.0f}, {600.0f, 170.0f}});
+    make_text(*panel, text, {{30.0f, 25.0f}, {540.0f, 120.0f}});
+    return panel;
+}
+
+void TutorialOverlay::click() const {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->play_basic_click_sound();
+    }
+}
+
+void TutorialOverlay::slide_drag(Vec2 to, double duration) const {
+    Aimer* aim = aimer_.get();
+    Tween* tween = animator();
+    if (!aim || !tween) {
+        return;
+    }
+    const NodeRef<Aimer> ref = aim;
+    tween->interpolate_method<Vec2>(
+        aim, [ref](Vec2 v) { ref->external_mouse_position = v; }, aim->external_mouse_position, to,
+        duration, Trans::Cubic, Ease::Out);
+    tween->start();
+}
+
+void TutorialOverlay::slide_finger(Vec2 to, double duration) const {
+    Sprite* picture = finger();
+    Tween* tween = animator();
+    if (!picture || !tween) {
+        return;
+    }
+    tween->interpolate_property(picture, &Node2D::set_position, picture->get_position(), to,
+                                duration, Trans::Cubic, Ease::Out);
+    tween->start();
+}
+
+}  // namespace kv

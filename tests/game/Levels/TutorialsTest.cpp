@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "game/Levels/FlightRunner.h"
+#include "game/Levels/Tutorials/LaunchTutorial.h"
+#include "game/Levels/Tutorials/Tutorial1.h"
+#include "game/Player/Aimer.h"
+#include "game/Player/DefaultPlayer.h"
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int FPS = 60;
+
+Level::Factory shipped(const std::string& group, const std::string& level) {
+    const fs::path file =
+        fs::path(KELVORA_SOURCE_DIR) / "assets" / "levels" / group / (level + ".json");
+    LevelDocumentResult read = LevelDocumentReader::load_file(file.string());
+    EXPECT_TRUE(read.ok()) << read.error;
+    return LevelBuilder::make_factory(*read.document);
+}
+
+/// A shipped level running frame by frame, as the game runs it.
+struct Running {
+    Running(const std::string& group, const std::string& level) : runner(shipped(group, level)) {
+        std::string error;
+        EXPECT_TRUE(runner.start("Default", error)) << error;
+        runner.level()->auto_restart = false;
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * FPS + 0.5); ++i) {
+            runner.step_frame();
+        }
+    }
+    Node* node(const std::string& path) const { return runner.level()->get_node_as<Node>(path); }
+    template <class T>
+    T* node_as(const std::string& path) const {
+        return runner.level()->get_node_as<T>(path);
+    }
+    Aimer& aimer() const { return *runner.level()->aimer.get(); }
+    void press(const std::string& button) {
+        auto* b = node_as<Button>(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->pressed.emit();
+    }
+    FlightRunner runner;
+};
+
+constexpr const char* TUTORIAL1 = "UI/Tutorial/Tutorial1";
+
+TEST(Tutorials, FirstLevelFingerDrivesTheAimerThroughThreeLengthsThenHandsItOver) {
+    Running r("0", "0");
+    r.seconds(0.3);
+    ASSERT_NE(r.node(std::string(TUTORIAL1) + "/DialogWindow"), nullptr);
+    EXPECT_TRUE(r.aimer().rely_on_extern_on_inputs) << "the player waits for the dialog";
+    const Vec2 start = r.runner.level()->player->get_position();
+    r.press(std::string(TUTORIAL1) + "/DialogWindow/PlayTutorial");
+
+    struct Moment {
+        double at;  // seconds after the press
+        double length;
+    };
+    // Mid-sweep of each phase the drag holds its length (the finger turns it).
+    const Moment moments[] = {{3.0, 159.08}, {7.0, 319.23}, {13.0, 529.18}};
+    double now = 0.0;
+    for (const Moment& m : moments) {
+        r.seconds(m.at - now);
+        now = m.at;
+        auto* tutorial = r.node_as<Tutorial1>(TUTORIAL1);
+        ASSERT_NE(tutorial, nullptr) << m.at;
+        EXPECT_TRUE(r.aimer().grabbed) << m.at;
+        EXPECT_NEAR(r.aimer().external_mouse_position.length(), m.length, 0.5) << m.at;
+        EXPECT_FALSE(r.aimer().get_path_points().empty()) << "the path is drawn at " << m.at;
+        auto* finger = r.node_as<Node2D>(std::string(TUTORIAL1) + "/Finger");
+        const Vec2 tip = finger->get_position() + TutorialOverlay::FINGER_TIP;
+        const Vec2 craft = r.aimer().get_global_position();
+        EXPECT_NEAR(tip.distance_to(craft + r.aimer().external_mouse_position), 0.0f, 0.5f)
+            << "the finger holds the drag at " << m.at;
+    }
+    EXPECT_TRUE(r.node("UI/Tutorial/Tutorial0") != nullptr);
+    r.seconds(16.0 - now);
+    EXPECT_EQ(r.node(TUTORIAL1), nullptr);
+    EXPECT_EQ(r.node("UI/Tutorial/Tutorial0"), nullptr);
+    EXPECT_FALSE(r.aimer().rely_on_extern_on_inputs) << "the player aims now";
+    EXPECT_FALSE(r.aimer().grabbed);
+    EXPECT_EQ(r.runner.level()->player->get_position(), start) << "nothing was launched";
+
+    auto* panel = r.node_as<CanvasItem>("UI/Tutorial/Tutorial2");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->is_visible());
+    r.aimer().grab();
+    r.aimer().start_aiming();
+    r.seconds(0.1);
+    EXPECT_EQ(r.node("UI/Tutorial/Tutorial2"), nullptr) << "gone once aiming starts";
+}
+
+TEST(Tutorials, PauseHoldsTheDemonstrationAndSkipHandsOverAtOnce) {
+    Running r("0", "0");
+    r.seconds(0.3);
+    r.press(std::string(TUTORIAL1) + "/DialogWindow/PlayTutorial");
+    r.runner.tree().set_paused(true);
+    r.seconds(3.0);
+    r.runner.tree().set_paused(false);
+    EXPECT_FALSE(r.aimer().grabbed) << "the finger has not reached the craft while paused";
+    r.seconds(1.2);
+    EXPECT_TRUE(r.aimer().grabbed);
+
+    Running s("0", "0");
+    s.seconds(0.3);
+    s.press(std::string(TUTORIAL1) + "/DialogWindow/Skip");
+    s.seconds(0.3);
+    EXPECT_EQ(s.node(TUTORIAL1), nullptr);
+    EXPECT_EQ(s.node("UI/Tutorial/Tutorial2"), nullptr) << "no panel waits after a skip";
+    EXPECT_FALSE(s.aimer().rely_on_extern_on_inputs);
+}
+
+TEST(Tutorials, AimingHintStaysUntilAimingStarts) {
+    Running r("1", "16");
+    r.seconds(1.0);
+    ASSERT_NE(r.node("UI/Tutorial"), nullptr);
+    r.aimer().grab();
+    r.aimer().start_aiming();
+    r.seconds(0.1);
+    EXPECT_EQ(r.node("UI/Tutorial"), nullptr);
+}
+
+TEST(Tutorials, LaunchDemonstrationStopsTheOrbitsAndWins) {
+    Running r("1", "0");
+    std::int64_t stars = 0;
+    r.runner.level()->stars_earned.connect([&stars](std::int64_t s) { stars = s; });
+    r.seconds(0.3);
+    EXPECT_TRUE(r.aimer().rely_on_extern_on_inputs);
+    r.press("UI/Tutorial/DialogWindow/PlayTutorial");
+    auto* tutorial = r.node_as<LaunchTutorial>("UI/Tutorial");
+    auto* moon = r.node_as<Node2D>("BinaryMassivesSystem");
+    ASSERT_NE(moon, nullptr);
+    // Wait for the arrow: the orbits stand while it shows.
+    int frames = 0;
+    while (r.node("UI/Tutorial/TargetArrow") &&
+           !r.node_as<CanvasItem>("UI/Tutorial/TargetArrow")->is_visible() && frames < 30 * FPS) {
+        r.runner.step_frame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 30 * FPS) << "the launch moment never came";
+    EXPECT_FALSE(moon->is_physics_processing());
+    EXPECT_EQ(tutorial->anim_active, false);
+    r.seconds(2.1);
+    EXPECT_TRUE(moon->is_physics_processing()) << "the orbits move again at the launch";
+    for (int i = 0; i < 20 * FPS && stars == 0; ++i) {
+        r.runner.step_frame();
+    }
+    EXPECT_GE(stars, 1) << "the demonstrated launch reaches the target";
+}
+
+}  // namespace
+}  // namespace kv
