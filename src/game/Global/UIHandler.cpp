@@ -338,6 +338,13 @@ Node* UIHandler::level_ui() const {
     return popups_layer();
 }
 
+void UIHandler::close_popup(NodeRef<Popup>& popup) {
+    if (Popup* open = popup.get()) {
+        open->queue_free();
+    }
+    popup = nullptr;
+}
+
 void UIHandler::show_win_popup(std::int64_t stars_number, const std::string& winned_group,
                                const std::string& winned_level, bool next_level_btn_active) {
     play_win_sound();
@@ -360,9 +367,7 @@ void UIHandler::show_pause_popup() {
     if (!popup || !place) {
         return;
     }
-    if (Popup* open = pause_popup.get()) {
-        open->queue_free();
-    }
+    close_popup(pause_popup);
     get_tree()->set_paused(true);
     pause_popup = place->add_child(std::move(popup));
 }
@@ -373,19 +378,14 @@ void UIHandler::show_pause_popup_for_user_levels(const std::string& level_id) {
     if (!popup || !place) {
         return;
     }
-    if (Popup* open = pause_popup.get()) {
-        open->queue_free();
-    }
+    close_popup(pause_popup);
     get_tree()->set_paused(true);
     popup->level_id = level_id;
     pause_popup = place->add_child(std::move(popup));
 }
 
 void UIHandler::hide_pause_popup() {
-    if (Popup* open = pause_popup.get()) {
-        open->queue_free();
-    }
-    pause_popup = nullptr;
+    close_popup(pause_popup);
 }
 
 Popup* UIHandler::show_unlock_group_popup(const std::string& group_key) {
@@ -414,18 +414,13 @@ void UIHandler::show_settings_popup() {
     if (!popup || !popups_layer()) {
         return;
     }
-    if (Popup* open = setting_popup.get()) {
-        open->queue_free();
-    }
+    close_popup(setting_popup);
     setting_popup = popup.get();
     add_at_frame_end(std::move(popup), popups_layer());
 }
 
 void UIHandler::hide_settings() {
-    if (Popup* open = setting_popup.get()) {
-        open->queue_free();
-    }
-    setting_popup = nullptr;
+    close_popup(setting_popup);
 }
 
 void UIHandler::show_store_popup() {
@@ -444,10 +439,7 @@ void UIHandler::show_store_popup() {
 }
 
 void UIHandler::hide_store() {
-    if (Popup* open = store_popup.get()) {
-        open->queue_free();
-    }
-    store_popup = nullptr;
+    close_popup(store_popup);
 }
 
 void UIHandler::show_rate_us_popup() {
@@ -455,9 +447,7 @@ void UIHandler::show_rate_us_popup() {
     if (!popup || !popups_layer()) {
         return;
     }
-    if (Popup* open = rate_us_popup.get()) {
-        open->queue_free();
-    }
+    close_popup(rate_us_popup);
     popup->slides_in = false;  // it fades in instead
     popup->set_modulate(Color{1.0f, 1.0f, 1.0f, 0.0f});
     Popup* shown = popups_layer()->add_child(std::move(popup));
@@ -470,10 +460,7 @@ void UIHandler::show_rate_us_popup() {
 }
 
 void UIHandler::hide_rate_us_popup() {
-    if (Popup* open = rate_us_popup.get()) {
-        open->queue_free();
-    }
-    rate_us_popup = nullptr;
+    close_popup(rate_us_popup);
 }
 
 // --- sounds ------------------------------------------------------------------------------

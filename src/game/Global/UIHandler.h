@@ -135,6 +135,8 @@ class UIHandler : public Node {
     Node* level_ui() const;
     /// Adds `node` under `parent` at the end of this frame.
     void add_at_frame_end(std::unique_ptr<Node> node, Node* parent);
+    /// Frees the popup `popup` holds, if any, and forgets it.
+    void close_popup(NodeRef<Popup>& popup);
     /// Makes `screen` the current one: added at the end of the frame, the previous one
     /// freed then or, with a slide, after `free_after` seconds.
     void switch_screen(std::unique_ptr<Screen> screen, double slide_from_x, double free_after);
