@@ -295,16 +295,24 @@ void HUD::render_special_items() {
     }
 }
 
-void HUD::open_tray() {
+Control* HUD::flip_toggles(bool tray_open) {
     auto* up = get_node_as<CanvasItem>("SpecialItemsControlBtns/UP");
     auto* down = get_node_as<CanvasItem>("SpecialItemsControlBtns/Down");
     auto* tray = get_node_as<Control>("ButtonsContainer");
-    Tween* tween = get_tween();
-    if (!up || !down || !tray || !tween) {
+    if (!up || !down || !tray || !get_tween()) {
+        return nullptr;
+    }
+    up->set_visible(!tray_open);
+    down->set_visible(tray_open);
+    return tray;
+}
+
+void HUD::open_tray() {
+    Control* tray = flip_toggles(true);
+    if (!tray) {
         return;
     }
-    up->hide();
-    down->show();
+    Tween* tween = get_tween();
     tray->show();
     tween->stop_all();
     slide(tray, raised_height(), 0.5);
@@ -312,15 +320,11 @@ void HUD::open_tray() {
 }
 
 void HUD::close_tray(bool hide_at_end) {
-    auto* up = get_node_as<CanvasItem>("SpecialItemsControlBtns/UP");
-    auto* down = get_node_as<CanvasItem>("SpecialItemsControlBtns/Down");
-    auto* tray = get_node_as<Control>("ButtonsContainer");
-    Tween* tween = get_tween();
-    if (!up || !down || !tray || !tween) {
+    Control* tray = flip_toggles(false);
+    if (!tray) {
         return;
     }
-    up->show();
-    down->hide();
+    Tween* tween = get_tween();
     if (hide_at_end) {
         tween->stop_all();
     }

@@ -73,6 +73,9 @@ class HUD : public Control {
   private:
     void wait_for_aimer();
     void on_aimer_found(Aimer& found);
+    /// Shows the toggle that does the opposite of `tray_open`; the tray, or nullptr
+    /// (nothing changed) when a part or the animator is missing.
+    Control* flip_toggles(bool tray_open);
     void open_tray();
     void close_tray(bool hide_at_end);
     void slide(Control* control, float top, double seconds);
