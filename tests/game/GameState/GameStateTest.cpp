@@ -246,7 +246,10 @@ TEST_F(GameStateFiles, RoundTripInBothModes) {
         }
         const std::string bytes = read_bytes(save_path());
         EXPECT_EQ(bytes.find("1234") == std::string::npos, mode == SaveFileMode::Encrypted);
-        EXPECT_EQ(bytes.back() == '\n', mode == SaveFileMode::Plain);
+        if (mode == SaveFileMode::Plain) {
+            // An encrypted file ends in a random byte, which may well be a newline.
+            EXPECT_EQ(bytes.back(), '\n');
+        }
         GameState gs(options(mode));
         ASSERT_TRUE(gs.read_game_state());
         EXPECT_EQ(gs.get_balance(), 1234);
