@@ -4,7 +4,18 @@
 
 #include <string>
 
+#include "game/Utils/LevelBuilder.h"
+#include "game/Utils/LevelDocumentReader.h"
+
 namespace kv::test {
+
+Level::Factory craft_level(const std::string& items, int x, int y) {
+    const std::string text = R"({"items":[{"item_type":0,"x":)" + std::to_string(x) + R"(,"y":)" +
+                             std::to_string(y) + R"(,"name":"Start"},)" + items + "]}";
+    LevelDocumentResult read = LevelDocumentReader::parse(text);
+    EXPECT_TRUE(read.ok()) << read.error;
+    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
+}
 
 FlightResult fly_level(const Level::Factory& level, const FlightOptions& options) {
     FlightRunner runner(level);

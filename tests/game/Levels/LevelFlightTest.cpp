@@ -14,18 +14,10 @@
 namespace kv {
 namespace {
 
-Level::Factory level_from(const std::string& items) {
-    const std::string text =
-        R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)" + items + "]}";
-    LevelDocumentResult read = LevelDocumentReader::parse(text);
-    EXPECT_TRUE(read.ok()) << read.error;
-    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
-}
-
 FlightResult fly(const std::string& items, Vec2 drag) {
     FlightOptions options;
     options.drag = drag;
-    return test::fly_level(level_from(items), options);
+    return test::fly_level(test::craft_level(items), options);
 }
 
 const char* const FAR_TARGET = R"({"item_type":1,"x":60,"y":60,"name":"Goal"})";
@@ -89,7 +81,7 @@ TEST(LevelFlight, PredictionMatchesTheFlightOfAStillLevel) {
     const std::string items = R"({"item_type":2,"x":560,"y":760,"mass":150,"name":"Hole"},)"
                               R"({"item_type":1,"x":300,"y":300,"mass":40,"name":"Home"})";
     const Vec2 drag{-60.0f, 260.0f};
-    FlightRunner predictor(level_from(items));
+    FlightRunner predictor(test::craft_level(items));
     std::string error;
     ASSERT_TRUE(predictor.start("Default", error)) << error;
     const Prediction prediction = predictor.predict(drag);
@@ -113,7 +105,8 @@ TEST(LevelFlight, PredictionMatchesTheFlightOfAStillLevel) {
 }
 
 TEST(LevelFlight, WithoutBodiesThePathIsAStraightLineOfTheFullBudget) {
-    FlightRunner runner(level_from(R"({"item_type":1,"x":60,"y":60,"mass":0,"name":"Far"})"));
+    FlightRunner runner(
+        test::craft_level(R"({"item_type":1,"x":60,"y":60,"mass":0,"name":"Far"})"));
     std::string error;
     ASSERT_TRUE(runner.start("Default", error)) << error;
     // A planet is massive, so one body: 320 points.
@@ -135,7 +128,7 @@ TEST(LevelFlight, ShortDragDrawsNoPathAndDoesNotLaunch) {
 
 TEST(LevelFlight, TheReleaseComesAfterExactlyTheWaitedTicks) {
     for (const std::int64_t wait : {0, 1, 60}) {
-        FlightRunner runner(level_from(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
+        FlightRunner runner(test::craft_level(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
         FlightOptions options;
         options.drag = {0.0f, 150.0f};
         options.wait_ticks = wait;
@@ -174,7 +167,7 @@ TEST(LevelFlight, ALevelsForcedCraftWinsOverThePlayersOwn) {
 }
 
 TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
-    FlightRunner runner(level_from(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
+    FlightRunner runner(test::craft_level(R"({"item_type":1,"x":360,"y":700,"name":"Home"})"));
     FlightOptions options;
     options.drag = {0.0f, 150.0f};
     options.trace = true;
@@ -187,12 +180,6 @@ TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
     const auto json = FlightRunner::to_json(result, true);
     EXPECT_EQ(json["path"][0]["bodies"]["Home"][1], 700.0);
 }
-
-}  // namespace
-}  // namespace kv
-
-namespace kv {
-namespace {
 
 // The prediction skips exact test-moves far from every solid body; that must
 // never change where the path ends.
@@ -222,12 +209,6 @@ TEST(LevelFlight, SkippingFarTestMovesNeverChangesThePath) {
     }
     EXPECT_GT(ended_early, 5);  // many directions meet a body
 }
-
-}  // namespace
-}  // namespace kv
-
-namespace kv {
-namespace {
 
 // Tools and recorded solutions rely on a flight being the same every time.
 TEST(LevelFlight, AFlightIsTheSameEveryTime) {

@@ -14,16 +14,6 @@
 namespace kv {
 namespace {
 
-Level::Factory level_with(const std::string& items, const std::string& start = "360,1100") {
-    const std::size_t comma = start.find(',');
-    const std::string text = R"({"items":[{"item_type":0,"x":)" + start.substr(0, comma) +
-                             R"(,"y":)" + start.substr(comma + 1) + R"(,"name":"Start"},)" + items +
-                             "]}";
-    LevelDocumentResult read = LevelDocumentReader::parse(text);
-    EXPECT_TRUE(read.ok()) << read.error;
-    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
-}
-
 // Flights under the sanitizers are slow: a few dozen per search.
 SolveOptions small(int threads = 1) {
     SolveOptions options;
@@ -52,7 +42,7 @@ const char* const NEAR_PLANET = R"({"item_type":1,"x":360,"y":700,"name":"Home"}
     {"item_type":2,"x":360,"y":1200,"mass":400,"name":"South"})";
 
 TEST(LevelSolver, FindsAThreeStarWinThatReplaysAndMeasuresTheShares) {
-    const Level::Factory level = level_with(NEAR_PLANET, "360,900");
+    const Level::Factory level = test::craft_level(NEAR_PLANET, 360, 900);
     LevelSolver solver(level);
     const SolveResult result = solver.solve(small());
     ASSERT_TRUE(result.solved);
@@ -73,8 +63,8 @@ TEST(LevelSolver, FindsAThreeStarWinThatReplaysAndMeasuresTheShares) {
 TEST(LevelSolver, ReportsNoneWhenEveryLaunchIsLost) {
     // The start sits in the grip of a heavy black hole: every launch falls in.
     const Level::Factory level =
-        level_with(R"({"item_type":2,"x":360,"y":1000,"mass":60000,"name":"Hole"},)"
-                   R"({"item_type":1,"x":360,"y":100,"name":"Home"})");
+        test::craft_level(R"({"item_type":2,"x":360,"y":1000,"mass":60000,"name":"Hole"},)"
+                          R"({"item_type":1,"x":360,"y":100,"name":"Home"})");
     LevelSolver solver(level);
     const SolveResult result = solver.solve(small());
     EXPECT_FALSE(result.solved);
@@ -86,7 +76,7 @@ TEST(LevelSolver, ReportsNoneWhenEveryLaunchIsLost) {
 TEST(LevelSolver, FindsTheReleaseTickWhenTheStartIsBlockedAtFirst) {
     // A deadly moon starts its orbit right on the start point: nothing launched
     // at once survives, so only a later release can win.
-    const Level::Factory level = level_with(
+    const Level::Factory level = test::craft_level(
         R"({"item_type":3,"x":360,"y":640,"name":"System","system_type":2,"b":0,
             "velocity_multiplier":10,"revolving_direction":1,"children":[
               {"item_type":2,"x":0,"y":0,"name":"Centre","mass":30},
@@ -94,7 +84,7 @@ TEST(LevelSolver, FindsTheReleaseTickWhenTheStartIsBlockedAtFirst) {
            {"item_type":1,"x":210,"y":380,"mass":10,"name":"Home"},
            {"item_type":2,"x":650,"y":400,"mass":300,"name":"East"},
            {"item_type":2,"x":250,"y":1050,"mass":300,"name":"South"})",
-        "212,642");
+        212, 642);
     LevelSolver solver(level);
     const SolveResult result = solver.solve(small());
     ASSERT_TRUE(result.solved);
@@ -108,8 +98,8 @@ TEST(LevelSolver, FindsTheReleaseTickWhenTheStartIsBlockedAtFirst) {
 
 TEST(LevelSolver, GivesTheSameAnswerForOneAndFourWorkers) {
     const Level::Factory level =
-        level_with(R"({"item_type":2,"x":300,"y":800,"mass":80,"name":"Hole"},)"
-                   R"({"item_type":1,"x":420,"y":500,"name":"Home"})");
+        test::craft_level(R"({"item_type":2,"x":300,"y":800,"mass":80,"name":"Hole"},)"
+                          R"({"item_type":1,"x":420,"y":500,"name":"Home"})");
     const SolveResult one = LevelSolver(level).solve(small(1));
     const SolveResult four = LevelSolver(level).solve(small(4));
     EXPECT_EQ(one.solved, four.solved);

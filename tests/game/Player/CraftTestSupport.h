@@ -10,17 +10,9 @@
 #include "game/Player/DefaultPlayer.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
+#include "support/FlyLevel.h"
 
 namespace kv::test {
-
-/// A level with the craft at (360, 1100) and `items` (JSON item records).
-inline Level::Factory craft_level(const std::string& items) {
-    const std::string text =
-        R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)" + items + "]}";
-    LevelDocumentResult read = LevelDocumentReader::parse(text);
-    EXPECT_TRUE(read.ok()) << read.error;
-    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
-}
 
 /// A far-off target that no test flight reaches.
 inline const char* const FAR_TARGET = R"({"item_type":1,"x":60,"y":60,"mass":0,"name":"Far"})";

@@ -80,14 +80,6 @@ TEST(HintDocument, RefusesBadDocumentsWithOneMessageNamingThePlace) {
     EXPECT_FALSE(HintDocument::load_file("/nonexistent/hint.json").ok());
 }
 
-Level::Factory level_with(const std::string& items) {
-    const std::string text =
-        R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)" + items + "]}";
-    LevelDocumentResult read = LevelDocumentReader::parse(text);
-    EXPECT_TRUE(read.ok()) << read.error;
-    return read.ok() ? LevelBuilder::make_factory(*read.document) : Level::Factory{};
-}
-
 // A binary system with a massive moon, a gate entry and a one-way gate entry.
 const char* const MARKED_LEVEL = R"(
     {"item_type":1,"x":360,"y":500,"name":"Home"},
@@ -101,7 +93,7 @@ const char* const MARKED_LEVEL = R"(
     {"item_type":5,"x":650,"y":200,"name":"Exit"})";
 
 TEST(HintDocument, CapturesTheDrawingAtTheReleaseAndItsLaunchReplaysToTheSameWin) {
-    const Level::Factory level = level_with(MARKED_LEVEL);
+    const Level::Factory level = test::craft_level(MARKED_LEVEL);
     FlightOptions options;
     options.drag = {0.0f, 300.0f};
     options.wait_ticks = 20;
