@@ -1,15 +1,14 @@
 #include "game/UI/Shop.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
-#include "engine/ui/TextureRect.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/UI/Balance.h"
 #include "game/UI/BoughtSuperItem.h"
 #include "game/UI/ItemsSectionTitle.h"
 #include "game/UI/Layout.h"
@@ -26,9 +25,9 @@ constexpr LayoutElement LAYOUT[] = {
     {"Content/PopupContainer", {0, 0, 1, 1}, {20, 50, -20, -30}},
     {"Content/PopupContainer/Title", {0, 0, 1, 0}, {120, 16, -120, 96}},
     {"Content/PopupContainer/Close", {1, 0, 1, 0}, {-104, 8, -8, 104}},
-    {"Content/PopupContainer/BalanceCoin", {0, 0, 0, 0}, {26, 36, 70, 80}},
-    {"Content/PopupContainer/Balance", {0, 0, 0, 0}, {78, 30, 260, 86}},
     {"Content/PopupContainer/SuperItemsList", {0, 0, 1, 0}, {30, 110, -30, 226}},
+    // The badge's origin is its right end: it grows to the left into the strip's free end.
+    {"Content/PopupContainer/Balance", {1, 0, 1, 0}, {-30, 168, -30, 168}},
     {"Content/PopupContainer/Scroll", {0, 0, 1, 1}, {20, 240, -20, -16}},
 };
 
@@ -54,15 +53,11 @@ Shop::Shop() : Popup("Shop") {
     close_btn->set_normal_texture(std::string("Assets/Imgs/Ads/close.png"));
     close_btn->set_expand(true);
     close_btn->pressed.connect(sigc::mem_fun(*this, &Shop::close));
-    auto* coin = panel->make_child<TextureRect>("BalanceCoin");
-    coin->set_texture(std::string("Assets/Imgs/ui/coin.png"));
-    coin->set_expand(true);
-    balance_ = panel->make_child<Label>("Balance");
-    balance_->set_style(theme.number);
-    balance_->set_align(HAlign::Left);
     super_items_list_ = panel->make_child<HBoxContainer>("SuperItemsList");
     super_items_list_->set_separation(18.0f);
     super_items_list_->set_mouse_filter(MouseFilter::Ignore);
+    // Follows the live balance by itself.
+    panel->make_child<Balance>("Balance");
     scroll_ = panel->make_child<SwipeScrollContainer>("Scroll");
     scroll_->set_h_scroll_enabled(false);
     items_container_ = scroll_->make_child<VBoxContainer>("Items");
@@ -77,14 +72,8 @@ void Shop::_ready() {
         GameState& s = global->game_state;
         last_owned_special_items_state = s.get_owned_super_items();
         last_owned_space_ship = s.get_owned_spaceships();
-        s.balance_changed.connect(sigc::mem_fun(*this, &Shop::show_balance));
-        show_balance(s.get_balance());
     }
     render_store();
-}
-
-void Shop::show_balance(double balance) {
-    balance_->set_text(std::to_string(static_cast<long long>(std::floor(balance))));
 }
 
 void Shop::render_store() {
@@ -99,9 +88,6 @@ void Shop::render_store() {
     }
     render_spaceships();
     render_super_items();
-    if (Global* global = Global::of(*this)) {
-        show_balance(global->game_state.get_balance());
-    }
 }
 
 void Shop::render_spaceships() {

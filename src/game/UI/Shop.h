@@ -6,16 +6,16 @@
 namespace kv {
 
 class BoxContainer;
-class Label;
 class SwipeScrollContainer;
 
 /// The shop (template "UI/Shop", the screen manager's store popup, in the
 /// popups layer): the spacecraft of the catalog, a "Buy Also" title and the
 /// super items, in a list that scrolls with the finger, under a strip of the
-/// super items the player owns with their uses left. After every change the
-/// whole shop is drawn again and what changed is animated: the card of a
-/// newly owned spacecraft beats, a new super item pops into the strip and one
-/// whose count changed beats. `Close` and the back request close it.
+/// super items the player owns with their uses left and the coin badge
+/// "Balance". After every change the whole shop is drawn again and what changed
+/// is animated: the card of a newly owned spacecraft beats, a new super item pops
+/// into the strip and one whose count changed beats. `Close` and the back request
+/// close it.
 class Shop : public Popup {
   public:
     Shop();
@@ -38,12 +38,10 @@ class Shop : public Popup {
 
   private:
     void close();
-    void show_balance(double balance);
 
     BoxContainer* items_container_ = nullptr;
     BoxContainer* super_items_list_ = nullptr;
     SwipeScrollContainer* scroll_ = nullptr;
-    Label* balance_ = nullptr;
 };
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureButton.h"
+#include "game/UI/Balance.h"
 #include "game/UI/BoughtSuperItem.h"
 #include "game/UI/Shop.h"
 #include "game/UI/SpacecraftShopItem.h"
@@ -189,10 +190,14 @@ TEST_F(ShopPopup, ACraftBoughtWithCoinsIsWornAtOnceAndSwitchable) {
     ui->hide_store();
     frame();
     open();
+    auto* badge = shop()->get_node_as<Balance>("Content/PopupContainer/Balance");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->get_shown_text(), "1000");
     press(craft("2")->buy_button());
     EXPECT_TRUE(state().does_he_owns_spaceship("2"));
     EXPECT_EQ(state().get_spaceship_in_use_key(), "2");
     EXPECT_DOUBLE_EQ(state().get_balance(), 300);
+    EXPECT_EQ(badge->get_shown_text(), "300") << "the badge follows the payment";
     EXPECT_EQ(craft("2")->get_state(), CraftState::Worn);
     EXPECT_EQ(craft("2")->animation_player()->get_current_animation(), "BuyItem");
     EXPECT_EQ(craft("1")->get_state(), CraftState::Owned);
