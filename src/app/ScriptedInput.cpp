@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/io/InputFile.h"
 #include "engine/io/Json.h"
 #include "engine/scene/SceneTree.h"
@@ -14,6 +15,19 @@ namespace {
 
 /// One event is a small flat object.
 constexpr JsonLimits LINE_LIMITS{4096, 4};
+
+/// The keys a script may press (the developer tools' keys); 0 for any other name.
+int key_code(const std::string& name) {
+    static const std::pair<const char*, int> KEYS[] = {
+        {"F1", keys::F1}, {"F2", keys::F2}, {"F3", keys::F3}, {"F4", keys::F4},
+        {"F5", keys::F5}, {"F6", keys::F6}, {"F7", keys::F7}, {"H", keys::H}};
+    for (const auto& [key, code] : KEYS) {
+        if (name == key) {
+            return code;
+        }
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -67,6 +81,21 @@ std::vector<ScriptedInput::Problem> ScriptedInput::parse(const std::string& text
             bad("\"frame\" must be a whole number ≥ 0");
             continue;
         }
+        std::string kind =
+            j.contains("kind") && j["kind"].is_string() ? j["kind"].get<std::string>() : "";
+        if (kind == "key") {
+            const int code = j.contains("key") && j["key"].is_string()
+                                 ? key_code(j["key"].get<std::string>())
+                                 : 0;
+            if (code == 0) {
+                bad("\"key\" must name a key: F1 to F7 or H");
+                continue;
+            }
+            by_frame_[j["frame"].get<long>()].push_back(InputEvent::key(code, true));
+            by_frame_[j["frame"].get<long>()].push_back(InputEvent::key(code, false));
+            ++count_;
+            continue;
+        }
         if (!number_field("x") || !number_field("y")) {
             bad("\"x\" and \"y\" must be numbers");
             continue;
@@ -81,8 +110,6 @@ std::vector<ScriptedInput::Problem> ScriptedInput::parse(const std::string& text
             }
             finger = j["finger"].get<int>();
         }
-        std::string kind =
-            j.contains("kind") && j["kind"].is_string() ? j["kind"].get<std::string>() : "";
         Vec2 p{j["x"].get<double>(), j["y"].get<double>()};
         InputEvent e;
         if (kind == "press") {
@@ -92,7 +119,7 @@ std::vector<ScriptedInput::Problem> ScriptedInput::parse(const std::string& text
         } else if (kind == "release") {
             e = InputEvent::touch_release(p, finger);
         } else {
-            bad("\"kind\" must be press, drag or release");
+            bad("\"kind\" must be press, drag, release or key");
             continue;
         }
         by_frame_[j["frame"].get<long>()].push_back(e);

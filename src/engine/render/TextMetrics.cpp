@@ -1,5 +1,6 @@
 #include "engine/render/TextMetrics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,12 +104,14 @@ std::vector<std::string> TextMetrics::layout_lines(std::string_view text, float 
     std::size_t start = 0;
     while (true) {
         std::size_t nl = text.find('\n', start);
-        std::string_view para =
-            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string para(
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        // Fonts draw no tab: it spaces like a space.
+        std::replace(para.begin(), para.end(), '\t', ' ');
         if (wrap_width > 0.0f) {
             wrap_paragraph(para, size, wrap_width, lines);
         } else {
-            lines.emplace_back(para);
+            lines.push_back(std::move(para));
         }
         if (nl == std::string_view::npos) {
             break;

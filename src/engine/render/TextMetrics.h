@@ -19,7 +19,8 @@ class TextMetrics {
     /// Distance between baselines of two lines.
     static float line_height(float size, float line_spacing = 1.0f);
     /// Lines after breaking at '\n' and, when `wrap_width` > 0, at spaces to
-    /// fit; a word longer than the width is broken between characters.
+    /// fit; a word longer than the width is broken between characters. A tab counts
+    /// as a space.
     static std::vector<std::string> layout_lines(std::string_view text, float size,
                                                  float wrap_width);
     /// Size of the laid-out block.

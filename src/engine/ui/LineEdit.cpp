@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/KeyCodes.h"
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/TextMetrics.h"
@@ -12,9 +13,6 @@ namespace kv {
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_RETURN = 13;
-constexpr int KEY_KP_ENTER = 0x40000058;
 constexpr float PADDING = 18.0f;
 
 bool is_continuation(unsigned char c) {
@@ -138,10 +136,10 @@ void LineEdit::_gui_input(InputEvent& event) {
     if (event.type != InputEvent::Type::Key || !event.pressed) {
         return;
     }
-    if (event.keycode == KEY_BACKSPACE) {
+    if (event.keycode == keys::BACKSPACE) {
         erase_last();
         event.handled = true;
-    } else if ((event.keycode == KEY_RETURN || event.keycode == KEY_KP_ENTER) && !event.echo) {
+    } else if ((event.keycode == keys::RETURN || event.keycode == keys::KP_ENTER) && !event.echo) {
         event.handled = true;
         const std::string entered = text_;
         release_focus();

@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PngText.h"
 #include "engine/platform/Platform.h"
@@ -39,8 +40,6 @@ constexpr Vec2 NEW_PLAYER{360.0f, 1000.0f};
 constexpr Vec2 NEW_PLANET{360.0f, 300.0f};
 constexpr double NOTICE_SECONDS = 4.0;
 constexpr int SHARE_WAIT_FRAMES = 3;
-constexpr int KEY_Z = 'z';
-constexpr int KEY_Y = 'y';
 
 const char* const BOTTOM_BUTTONS[][2] = {{"Home", "Home"}, {"Restart", "New"}, {"Save", "Save"},
                                          {"Play", "Play"}, {"Menu", "Levels"}, {"Share", "Share"}};
@@ -328,9 +327,9 @@ void LevelsEditor::_unhandled_input(InputEvent& event) {
         return;
     }
     if (event.type == InputEvent::Type::Key && event.pressed && event.ctrl &&
-        (event.keycode == KEY_Z || event.keycode == KEY_Y)) {
+        (event.keycode == keys::Z || event.keycode == keys::Y)) {
         event.handled = true;
-        if (event.keycode == KEY_Y || event.shift) {
+        if (event.keycode == keys::Y || event.shift) {
             redo();
         } else {
             undo();

@@ -203,6 +203,11 @@ void Ads::_on_banner_loaded() {
     }
 }
 
+void Ads::imitate_banner_loaded(double height) {
+    banner_height_ = height;
+    banner_load_finished.emit();
+}
+
 void Ads::_on_interstitial_not_loaded() {
     is_interstitial_loading_ = false;
     is_there_an_interstitial_ = false;

@@ -71,6 +71,9 @@ class Ads : public Node {
     void showLoadedRewardVideo();
     /// Passes a screen size change on to the plugin.
     void onResize();
+    /// Debug builds' stand-in for a loaded banner: `height` design units, announced as
+    /// a real one is.
+    void imitate_banner_loaded(double height);
 
     // --- plugin callbacks, called by name through `call_ad_callback` ---------
     /// Runs the callback called `name`; an unknown name is logged and ignored.

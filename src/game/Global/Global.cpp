@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BuildSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Global/Ads.h"
+#include "game/Global/DeveloperTools.h"
 #include "game/Global/UIHandler.h"
 #include "game/UI/Popup.h"
 
@@ -26,11 +28,13 @@ std::string next_key(const std::string& key, int step) {
 Global::Global(SaveOptions options)
     : Node("Global"),
       game_state(options),
-      screenshots_path(join_path(options.data_dir.empty() ? UserDataDir::path() : options.data_dir,
-                                 "screenshots")) {
+      user_data_path(options.data_dir.empty() ? UserDataDir::path() : options.data_dir),
+      screenshots_path(join_path(user_data_path, "screenshots")) {
     // Works while popups pause the game: the win flow waits on their signals.
     set_pause_mode(PauseMode::Process);
 }
+
+Global::~Global() = default;
 
 Global* Global::start(SceneTree& tree, SaveOptions options) {
     return tree.get_root()->add_child(std::make_unique<Global>(std::move(options)));
@@ -68,6 +72,12 @@ void Global::_enter_tree() {
         return;  // start-up runs once, even if the object is moved
     }
     started_ = true;
+    set_physics_process(false);
+    if constexpr (build::IS_DEBUG) {
+        tools_ = std::make_unique<DeveloperTools>(*this);
+    }
+    set_process_input(tools_ != nullptr);
+    set_process_unhandled_input(tools_ != nullptr);
     game_state.read_game_state();
     if (game_state.get_last_time_rate_us_popup_shown() == 0.0) {
         game_state.set_last_time_rate_us_popup_shown(
@@ -83,6 +93,42 @@ void Global::_enter_tree() {
 void Global::_exit_tree() {
     resize_connection_.disconnect();
     Node::_exit_tree();
+}
+
+bool Global::tools_missing() {
+    if (tools_) {
+        return false;
+    }
+    set_physics_process(false);
+    set_process_input(false);
+    set_process_unhandled_input(false);
+    return true;
+}
+
+void Global::_physics_process(double /*delta*/) {
+    if (!tools_missing()) {
+        tools_->physics_tick();
+    }
+}
+
+void Global::_input(InputEvent& event) {
+    if (!tools_missing() && event.is_pointer()) {
+        tools_->on_pointer(event);
+    }
+}
+
+void Global::_unhandled_input(InputEvent& event) {
+    if (!tools_missing() && event.type == InputEvent::Type::Key) {
+        tools_->on_key(event);
+    }
+}
+
+void Global::_debug__show_message(const std::string& text, bool fullscreen, double duration) {
+    if (tools_) {
+        tools_->show_message(text, fullscreen, duration);
+    } else {
+        log_info("{}", text);
+    }
 }
 
 void Global::empty_screenshots_folder() {

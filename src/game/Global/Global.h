@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Vec2.h"
@@ -10,6 +11,7 @@
 
 namespace kv {
 
+class DeveloperTools;
 class SceneTree;
 
 /// Kinds of level items, in document order of their numbers.
@@ -22,6 +24,10 @@ enum class ItemsTypes : int { PLAYER = 0, PLANET, BH, OB, SGE, SGEX1, SGEX2 };
 /// (progress, group unlocking, interstitial and rate-us pacing, the next level, the win
 /// popup) and the previous/next level moves of the pause popup. Screens and popups go
 /// through UIHandler, ads through Ads; without them in the tree those steps are skipped.
+///
+/// Debug builds add the developer tools (DeveloperTools): Global hears the keys no
+/// control took and the pointer, and runs their per-tick work once one turns it on.
+/// Release builds have none of it: input and per-tick work stay off.
 ///
 /// Times: `last_time_an_interstitial_is_showed` is the Clock's millisecond tick counter;
 /// the rate-us stamp is Unix seconds. Neither pacing field is saved.
@@ -43,6 +49,7 @@ class Global : public Node {
     };
 
     explicit Global(SaveOptions options = {});
+    ~Global() override;
 
     /// Adds a Global as "/root/Global" (it starts up as it enters the tree).
     static Global* start(SceneTree& tree, SaveOptions options = {});
@@ -60,6 +67,8 @@ class Global : public Node {
 
     // --- fields ----------------------------------------------------------------
     GameState game_state;
+    /// The user-data folder (the save file's).
+    std::string user_data_path;
     /// Folder of the share images: user-data folder + "/screenshots".
     std::string screenshots_path;
     double last_time_an_interstitial_is_showed = -TIME_BETWEEN_INTERSTITIALS / 2.0;
@@ -96,12 +105,27 @@ class Global : public Node {
     void play_previous_level();
     void play_next_level();
 
+    /// Shows `text` over everything for `duration` seconds: 500 units wide and centred
+    /// on (360, 640), or full screen and left-aligned. Debug builds only (release builds
+    /// log it).
+    void _debug__show_message(const std::string& text, bool fullscreen = false,
+                              double duration = 2.0);
+    /// The developer tools; nullptr in release builds.
+    DeveloperTools* developer_tools() const { return tools_.get(); }
+
     void _enter_tree() override;
     void _exit_tree() override;
+    void _physics_process(double delta) override;
+    void _input(InputEvent& event) override;
+    void _unhandled_input(InputEvent& event) override;
 
   private:
+    /// Release builds: input and per-tick work off, however they were turned on.
+    bool tools_missing();
+
     void empty_screenshots_folder();
 
+    std::unique_ptr<DeveloperTools> tools_;
     sigc::connection resize_connection_;
     bool started_ = false;
 };

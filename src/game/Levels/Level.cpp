@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Camera2D.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Tween.h"
 #include "game/Global/Ads.h"
+#include "game/Global/DeveloperTools.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/Levels/LevelText.h"
@@ -104,6 +106,12 @@ void Level::_ready() {
     }
     get_tree()->screen_resized.connect(sigc::mem_fun(*this, &Level::set_up_a_b));
     set_up_a_b();
+    set_physics_process(true);
+}
+
+void Level::_physics_process(double delta) {
+    Node2D::_physics_process(delta);
+    ++played_ticks;
 }
 
 void Level::_exit_tree() {
@@ -273,11 +281,19 @@ void Level::win(double used_force, double force_multiplier_x1000) {
 void Level::show_hint() {
     std::string group = "0";
     std::string level = "0";
-    if (Global* global = Global::of(*this)) {
+    const Global* global = Global::of(*this);
+    if (global) {
         group = global->game_state.get_active_levels_group_key();
         level = global->game_state.get_active_level();
     }
-    const std::string file = Assets::path("levels/hints/" + group + "-" + level + ".json");
+    std::string file = Assets::path("levels/hints/" + group + "-" + level + ".json");
+    // A hint the developer tools recorded stands in for the shipped one.
+    if (const DeveloperTools* tools = global ? global->developer_tools() : nullptr) {
+        if (const std::string recorded = tools->hint_path(group, level);
+            FileSystem::local().is_file(recorded)) {
+            file = recorded;
+        }
+    }
     HintDocumentResult hint = HintDocument::load_file(file);
     if (!hint.ok()) {
         log_info("EL Hint MICH MIJOUDA YA FOULAN");

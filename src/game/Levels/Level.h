@@ -66,6 +66,9 @@ class Level : public Node2D, public SystemRequestHandler {
     double b = 512.0;
     /// Stars of the last win (0 before any).
     std::int64_t stars_number = 0;
+    /// Physics ticks the level has played since it started (not while paused): the
+    /// wait before a launch, as a hint records it.
+    std::int64_t played_ticks = 0;
 
     // --- signals (for tools and screens) -----------------------------------
     sigc::signal<void(std::int64_t)> stars_earned;  ///< at the moment of a win
@@ -96,6 +99,7 @@ class Level : public Node2D, public SystemRequestHandler {
     void on_app_background() override;
 
     void _ready() override;
+    void _physics_process(double delta) override;
     void _exit_tree() override;
 
   protected:

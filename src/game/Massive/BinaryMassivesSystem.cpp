@@ -3,18 +3,13 @@
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/scene/Path2D.h"
 #include "engine/scene/PathFollow2D.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Massive/OrbitPath.h"
 
 namespace kv {
-
-namespace {
-// Keycodes as the platform reports them (F3, F4).
-constexpr int KEY_F3 = 0x4000003C;
-constexpr int KEY_F4 = 0x4000003D;
-}  // namespace
 
 BinaryMassivesSystem::BinaryMassivesSystem(std::string name) : Node2D(std::move(name)) {
     add_to_group("moving_massives");
@@ -78,9 +73,9 @@ void BinaryMassivesSystem::unfreez() {
 
 void BinaryMassivesSystem::_unhandled_input(InputEvent& event) {
     if (event.type == InputEvent::Type::Key && event.pressed && !event.echo) {
-        if (event.keycode == KEY_F3) {
+        if (event.keycode == keys::F3) {
             set_physics_process(false);
-        } else if (event.keycode == KEY_F4 && stationary_obj.get() != nullptr) {
+        } else if (event.keycode == keys::F4 && stationary_obj.get() != nullptr) {
             set_physics_process(true);
         }
     }

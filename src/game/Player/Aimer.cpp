@@ -206,6 +206,7 @@ void Aimer::_process(double /*frame_delta*/) {
             animate_aiming_circle(indicator->get_position(), m > limit / 2.0 ? q : p);
         }
         initial_velocity = -q * force_multiplier;
+        aimed_drag_ = p;
         if (m > two_thirds) {
             shake(m);
         }

@@ -64,6 +64,8 @@ class Aimer : public Node2D {
 
     /// The drag vector now: the pointer in this frame, or external_mouse_position.
     Vec2 drag_vector() const;
+    /// The drag vector the launch velocity was last computed from (zero before any).
+    Vec2 get_aimed_drag() const { return aimed_drag_; }
     /// The path's points (offsets from this node) as the last frame set them.
     const std::vector<Vec2>& get_path_points() const { return path_points_; }
     /// The path's colour as the last aiming frame set it.
@@ -88,6 +90,7 @@ class Aimer : public Node2D {
     DefaultPlayer* player() const;
 
     bool aiming_ = false;
+    Vec2 aimed_drag_;
     std::vector<Vec2> path_points_;
     Color path_color_{0.0f, 1.0f, 0.003f, 1.0f};
 };

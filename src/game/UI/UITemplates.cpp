@@ -1,6 +1,7 @@
 #include "game/UI/UITemplates.h"
 
 #include "engine/scene/Templates.h"
+#include "game/UI/AdPlaceholder.h"
 #include "game/UI/Home.h"
 #include "game/UI/PausePopup/PausePopup.h"
 #include "game/UI/PausePopup/PausePopupPlayerLevels.h"
@@ -24,6 +25,7 @@ void register_ui_templates() {
     Templates::add("UI/UnlockLevelsGroup", [] { return std::make_unique<UnlockLevelsGroup>(); });
     Templates::add("UI/ThereIsNoMoreLevels",
                    [] { return std::make_unique<ThereIsNoMoreLevels>(); });
+    Templates::add("UI/AdPlaceholder", [] { return std::make_unique<AdPlaceholder>(); });
 }
 
 }  // namespace kv

@@ -45,6 +45,9 @@ UITheme::UITheme() {
     body.wrap = true;
     caption = style(26.0f, text_muted, 3.0f, text_outline);
     number = style(40.0f, gold, 4.0f, text_outline);
+    developer_message = style(40.0f, Color::hex(0xff0000), 2.0f, Color::hex(0xffffff, 0.8f));
+    developer_message.wrap = true;
+    frame_rate = style(40.0f, Color::hex(0x000000), 2.0f, Color::hex(0xffffff, 0.8f));
 }
 
 const UITheme& UITheme::get() {

@@ -31,6 +31,9 @@ class UITheme : public Theme {
     TextStyle body;     ///< running text
     TextStyle caption;  ///< small labels under icons
     TextStyle number;   ///< counters (coins, level numbers)
+    /// Debug builds: the developer tools' messages (red) and frame rate (black).
+    TextStyle developer_message;
+    TextStyle frame_rate;
 
     /// The game's theme.
     static const UITheme& get();
