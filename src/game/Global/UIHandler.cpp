@@ -361,27 +361,31 @@ void UIHandler::show_win_popup(std::int64_t stars_number, const std::string& win
     shown->play_show_animation();
 }
 
-void UIHandler::show_pause_popup() {
-    std::unique_ptr<Popup> popup = make_popup("UI/PausePopup/PausePopup");
+Popup* UIHandler::add_pausing(std::unique_ptr<Popup> popup) {
     Node* place = level_ui();
     if (!popup || !place) {
+        return nullptr;
+    }
+    get_tree()->set_paused(true);
+    return place->add_child(std::move(popup));
+}
+
+void UIHandler::show_pause(const char* template_name, const std::string& level_id) {
+    std::unique_ptr<Popup> popup = make_popup(template_name);
+    if (!popup || !level_ui()) {
         return;
     }
     close_popup(pause_popup);
-    get_tree()->set_paused(true);
-    pause_popup = place->add_child(std::move(popup));
+    popup->level_id = level_id;
+    pause_popup = add_pausing(std::move(popup));
+}
+
+void UIHandler::show_pause_popup() {
+    show_pause("UI/PausePopup/PausePopup", "");
 }
 
 void UIHandler::show_pause_popup_for_user_levels(const std::string& level_id) {
-    std::unique_ptr<Popup> popup = make_popup("UI/PausePopup/PausePopupPlayerLevels");
-    Node* place = level_ui();
-    if (!popup || !place) {
-        return;
-    }
-    close_popup(pause_popup);
-    get_tree()->set_paused(true);
-    popup->level_id = level_id;
-    pause_popup = place->add_child(std::move(popup));
+    show_pause("UI/PausePopup/PausePopupPlayerLevels", level_id);
 }
 
 void UIHandler::hide_pause_popup() {
@@ -390,23 +394,14 @@ void UIHandler::hide_pause_popup() {
 
 Popup* UIHandler::show_unlock_group_popup(const std::string& group_key) {
     std::unique_ptr<Popup> popup = make_popup("UI/UnlockLevelsGroup");
-    Node* place = level_ui();
-    if (!popup || !place) {
-        return nullptr;
+    if (popup) {
+        popup->group_key = group_key;
     }
-    get_tree()->set_paused(true);
-    popup->group_key = group_key;
-    return place->add_child(std::move(popup));
+    return add_pausing(std::move(popup));
 }
 
 Popup* UIHandler::show_there_is_no_more_levels() {
-    std::unique_ptr<Popup> popup = make_popup("UI/ThereIsNoMoreLevels");
-    Node* place = level_ui();
-    if (!popup || !place) {
-        return nullptr;
-    }
-    get_tree()->set_paused(true);
-    return place->add_child(std::move(popup));
+    return add_pausing(make_popup("UI/ThereIsNoMoreLevels"));
 }
 
 void UIHandler::show_settings_popup() {

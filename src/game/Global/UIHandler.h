@@ -137,6 +137,11 @@ class UIHandler : public Node {
     void add_at_frame_end(std::unique_ptr<Node> node, Node* parent);
     /// Frees the popup `popup` holds, if any, and forgets it.
     void close_popup(NodeRef<Popup>& popup);
+    /// Pauses the game and adds `popup` to the level's interface; nullptr (nothing
+    /// changes) when there is no popup or no place for it.
+    Popup* add_pausing(std::unique_ptr<Popup> popup);
+    /// Replaces the open pause popup with one from `template_name`.
+    void show_pause(const char* template_name, const std::string& level_id);
     /// Makes `screen` the current one: added at the end of the frame, the previous one
     /// freed then or, with a slide, after `free_after` seconds.
     void switch_screen(std::unique_ptr<Screen> screen, double slide_from_x, double free_after);
