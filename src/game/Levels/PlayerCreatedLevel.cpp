@@ -3,9 +3,9 @@
 #include "engine/scene/Tween.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Levels/PlayerCreatedLevelWinWindow.h"
 #include "game/UI/Popup.h"
 #include "game/UI/TopBar/HUDPlayerLevels.h"
+#include "game/UI/WinPopup/WinPopupCreatedLevels.h"
 
 namespace kv {
 
@@ -16,7 +16,7 @@ PlayerCreatedLevel::PlayerCreatedLevel() : Level("Level") {
             ui->remove_child(built_in);
         }
         ui->add_child(std::make_unique<HUDPlayerLevels>());
-        ui->add_child(std::make_unique<PlayerCreatedLevelWinWindow>());
+        ui->add_child(std::make_unique<WinPopupCreatedLevels>());
     }
 }
 
@@ -37,14 +37,14 @@ void PlayerCreatedLevel::win(double used_force, double force_multiplier_x1000) {
     stars_number = Global::calculate_stars_number(
         used_force, max_stretching_distance * force_multiplier_x1000 / 1000.0);
     stars_earned(stars_number);
-    auto* window = get_node_as<PlayerCreatedLevelWinWindow>("UI/WinWindow");
+    auto* window = get_node_as<WinPopupCreatedLevels>("UI/WinWindow");
     if (window) {
         window->level_id = level_id;
         window->stars_number = stars_number;
     }
     if (Tween* tween = get_tween("WinTween")) {
         tween->interpolate_callback(this, 0.7, [this] {
-            if (auto* w = get_node_as<PlayerCreatedLevelWinWindow>("UI/WinWindow")) {
+            if (auto* w = get_node_as<WinPopupCreatedLevels>("UI/WinWindow")) {
                 w->play_show_animation();
             }
             if (UIHandler* ui = UIHandler::of(*this)) {

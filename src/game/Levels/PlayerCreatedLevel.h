@@ -9,7 +9,8 @@ namespace kv {
 /// The root of a level the player built ("Levels/PlayerCreatedLevel"): a Level
 /// that keeps no progress. Its HUD ("UI/HUD", a HUDPlayerLevels) leads back to
 /// the editor, the back request opens the created-level pause popup, and a win
-/// shows its own window ("UI/WinWindow") with the stars, Edit and Replay.
+/// shows its own win popup ("UI/WinWindow", a WinPopupCreatedLevels), which pays
+/// coins like any win and leads back to the editor.
 class PlayerCreatedLevel : public Level {
   public:
     PlayerCreatedLevel();

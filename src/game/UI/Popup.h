@@ -28,7 +28,7 @@ class Popup : public Control, public SystemRequestHandler {
   public:
     explicit Popup(std::string name);
 
-    /// Pause popup of a created level: that level's id.
+    /// Pause and win popups of a created level: that level's id.
     std::string level_id;
     /// Group-unlocked popup: the unlocked group.
     std::string group_key = "1";

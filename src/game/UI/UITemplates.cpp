@@ -10,6 +10,7 @@
 #include "game/UI/TopBar/HUDPlayerLevels.h"
 #include "game/UI/UnlockLevelsGroup.h"
 #include "game/UI/WinPopup/WinPopup.h"
+#include "game/UI/WinPopup/WinPopupCreatedLevels.h"
 
 namespace kv {
 
@@ -19,6 +20,8 @@ void register_ui_templates() {
     Templates::add("UI/TopBar/HUD", [] { return std::make_unique<HUD>(); });
     Templates::add("UI/TopBar/HUDPlayerLevels", [] { return std::make_unique<HUDPlayerLevels>(); });
     Templates::add("UI/WinPopup/WinPopup", [] { return std::make_unique<WinPopup>(); });
+    Templates::add("UI/WinPopup/WinPopupCreatedLevels",
+                   [] { return std::make_unique<WinPopupCreatedLevels>(); });
     Templates::add("UI/PausePopup/PausePopup", [] { return std::make_unique<PausePopup>(); });
     Templates::add("UI/PausePopup/PausePopupPlayerLevels",
                    [] { return std::make_unique<PausePopupPlayerLevels>(); });

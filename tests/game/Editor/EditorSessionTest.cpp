@@ -19,7 +19,7 @@
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Levels/PlayerCreatedLevel.h"
-#include "game/Levels/PlayerCreatedLevelWinWindow.h"
+#include "game/UI/WinPopup/WinPopupCreatedLevels.h"
 #include "game/Utils/SharedLevel.h"
 
 namespace kv::test {
@@ -149,12 +149,16 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     EXPECT_EQ(level->level_id, id);
     step(5);
     drag({360, 1000}, {360, 1300}, 8);
-    auto* window = level->get_node_as<PlayerCreatedLevelWinWindow>("UI/WinWindow");
+    auto* window = level->get_node_as<WinPopupCreatedLevels>("UI/WinWindow");
     for (int i = 0; i < 600 && !window->is_visible(); ++i) {
         step();
     }
     EXPECT_TRUE(window->is_visible());
     EXPECT_EQ(window->level_id, id);
+    EXPECT_GT(window->earned_balance, 0.0);
+    EXPECT_EQ(saved_state().get_balance(), window->earned_balance) << "a created level pays too";
+    EXPECT_EQ(window->get_node_as<Node>("Content/PopUp/PopUpDialog/NextLevel"), nullptr)
+        << "no next level after a created one";
 
     // A restart finds the level as play saved it last.
     GameState later = saved_state();
@@ -164,6 +168,13 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
         return LevelDocumentReader::from_items(items).document->to_json()["items"];
     };
     EXPECT_EQ(normal((*later.get_level(id))["items"]), normal(expected));
+
+    // The win popup's Edit goes back to the editor on this level.
+    step(60);
+    tap_on(window->get_node_as<Control>("Content/PopUp/PopUpDialog/Edit"));
+    step(2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->level_id, id);
 }
 
 TEST_F(EditorSession, EveryStepUndoesAndRedoesByteForByte) {
