@@ -9,7 +9,9 @@ namespace keys {
 inline constexpr int BACKSPACE = 8;
 inline constexpr int RETURN = 13;
 inline constexpr int KP_ENTER = 0x40000058;
+inline constexpr int A = 'a';
 inline constexpr int H = 'h';
+inline constexpr int Q = 'q';
 inline constexpr int Y = 'y';
 inline constexpr int Z = 'z';
 inline constexpr int F1 = 0x4000003A;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BuildSettings.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
 
@@ -50,6 +53,12 @@ void LevelCanvas::_unhandled_input(InputEvent& event) {
         const double step = event.button == InputEvent::MOUSE_WHEEL_UP ? -0.15 : 0.15;
         const double zoom = std::clamp(target_zoom_ + step, MIN_ZOOM + 0.01, MAX_ZOOM - 0.01);
         zoom_to(zoom);
+        event.handled = true;
+        return;
+    }
+    if (build::IS_DEBUG && event.type == InputEvent::Type::Key && event.pressed && !event.echo &&
+        (event.keycode == keys::A || event.keycode == keys::Q)) {
+        second_finger_key(event.keycode == keys::A);
         event.handled = true;
         return;
     }
@@ -104,6 +113,27 @@ void LevelCanvas::on_touch(InputEvent& touch) {
     if (point.distance_to(initial_touch_pos) > PAN_THRESHOLD) {
         pan_to(target);
     }
+}
+
+void LevelCanvas::second_finger_key(bool down) {
+    SceneTree* tree = get_tree();
+    if (!tree) {
+        return;
+    }
+    // The key acts as finger 1 touching or leaving the screen under the pointer, so the
+    // pinch offset is fixed and the pan reference moves exactly as for a real finger.
+    const Vec2 pointer = tree->input().pointer_position();
+    InputEvent touch =
+        down ? InputEvent::touch_press(pointer, 1) : InputEvent::touch_release(pointer, 1);
+    auto* marker = get_node_as<Sprite>("SecondFinger");
+    if (down && !marker) {
+        marker = make_child<Sprite>("SecondFinger", "Assets/Imgs/Editor/second_finger.png");
+    }
+    if (marker) {
+        marker->set_position(to_canvas(pointer));
+        marker->set_visible(down);
+    }
+    on_touch(touch);
 }
 
 void LevelCanvas::zoom_to(double zoom) {

@@ -15,9 +15,11 @@ class Tween;
 /// and the camera "Camera". One finger pans (the view follows in 0.3 s steps
 /// once the finger is 50 units from where it touched, the camera kept within
 /// ±500 by ±1000); two fingers pinch to zoom (0.2 s steps, between 0.5 and
-/// 2). On the desktop the mouse's left button pans and the wheel zooms.
-/// While an item is selected (`has_selection`) the canvas does nothing, so
-/// drags go to that item. Touches arrive after the items took theirs.
+/// 2). On the desktop the mouse's left button pans and the wheel zooms; in
+/// debug builds A puts a second finger at the pointer (marked "SecondFinger"),
+/// so that a drag then pinches, and Q lifts it. While an item is selected
+/// (`has_selection`) the canvas does nothing, so drags go to that item.
+/// Touches arrive after the items took theirs.
 class LevelCanvas : public Node2D {
   public:
     static constexpr float MAX_PAN_X = 500.0f;
@@ -52,6 +54,8 @@ class LevelCanvas : public Node2D {
 
   private:
     void on_touch(InputEvent& touch);
+    /// A or Q: the second finger goes down at the pointer, or lifts.
+    void second_finger_key(bool down);
     void zoom_to(double zoom);
     void pan_to(Vec2 target);
     Tween* get_tween() const;

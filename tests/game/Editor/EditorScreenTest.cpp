@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "EditorFixture.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/Sprite.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
@@ -149,6 +151,34 @@ TEST_F(EditorScreen, PinchZoomsAndOneFingerPansWithinBounds) {
     step(30);
     EXPECT_DOUBLE_EQ(camera->get_zoom().x, 1.0);
     EXPECT_EQ(camera->get_position(), Vec2(0.0f, 0.0f));
+}
+
+// Debug builds: A puts a second finger under the pointer, so a drag pinches; Q lifts it.
+TEST_F(EditorScreen, KeyAStandsInForASecondFingerAndQLiftsIt) {
+    LevelsEditor* e = open_editor();
+    Camera2D* camera = e->canvas()->get_camera();
+    tree.push_input(InputEvent::mouse_motion({510, 640}, {}));
+    tree.push_input(InputEvent::key(keys::A, true));
+    step();
+    auto* marker = e->canvas()->get_node_as<Sprite>("SecondFinger");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->is_visible());
+    press({210, 640}, 0);  // 300 apart
+    move({110, 640}, 0);   // 400 apart
+    step(20);
+    EXPECT_NEAR(camera->get_zoom().x, 0.8717, 0.02);
+
+    tree.push_input(InputEvent::key(keys::Q, true));
+    step();
+    EXPECT_FALSE(marker->is_visible());
+    EXPECT_FALSE(e->canvas()->zoom_obj.is_down(1));
+    const Vec2 before = camera->get_position();
+    move({110, 1000}, 0);  // one finger again: it pans
+    step(30);
+    EXPECT_NE(camera->get_position(), before);
+    EXPECT_NEAR(camera->get_zoom().x, 0.8717, 0.02);
+    release({110, 1000}, 0);
+    EXPECT_EQ(e->items().size(), 2u) << "the stand-in pinch never armed creation";
 }
 
 }  // namespace
