@@ -153,6 +153,32 @@ TEST_F(TextAndArtTest, SvgArtIsRasterisedAtItsNaturalSizeTimesTheWindowScale) {
     EXPECT_PRED2(near, img.get_pixel(2 * 142, 2 * 100), BLACK);
 }
 
+TEST_F(TextAndArtTest, SvgNaturalSizeComesFromWidthAndHeightElseTheViewBox) {
+    const struct {
+        const char* tag;
+        Vec2 size;
+    } cases[] = {
+        {R"(<svg width="80" height="40">)", {80, 40}},
+        {R"(<svg width = ' 12.5px ' height='7px' viewBox="0 0 1 1">)", {12.5f, 7.0f}},
+        {R"(<svg stroke-width="3" width="9" height="6">)", {9, 6}},
+        {R"(<svg width="2cm" height="1cm" viewBox="-5,-5 30 20">)", {30, 20}},
+        {"<svg\nwidth=\"5\"\theight=\"4\">", {5, 4}},
+        {R"(<svg viewBox="0 0 64" width="10%">)", {0, 0}},
+        {R"(<svg>)", {0, 0}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Assets/Imgs/Test/size" + std::to_string(n++) + ".png";
+        add_svg(name, std::string(c.tag) + "<rect width=\"1\" height=\"1\"/></svg>");
+        auto tex = Texture::load(name);
+        if (c.size.x == 0) {
+            EXPECT_TRUE(tex->is_placeholder()) << c.tag;
+        } else {
+            EXPECT_EQ(tex->get_size(), c.size) << c.tag;
+        }
+    }
+}
+
 TEST_F(TextAndArtTest, GradientsInFractionsOfTheShapeRenderAsSvgMeansThem) {
     // Red at the centre fading to blue at the rim, given as fractions of the box.
     add_svg("Assets/Imgs/Test/gradient.png",
