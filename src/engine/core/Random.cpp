@@ -4,14 +4,6 @@
 
 namespace kv {
 
-double Random::randf_range(double from, double to) {
-    if (from > to) {
-        std::swap(from, to);
-    }
-    std::uniform_real_distribution<double> d(from, std::nextafter(to, to + 1.0));
-    return d(engine_);
-}
-
 std::int64_t Random::randi_range(std::int64_t from, std::int64_t to) {
     if (from > to) {
         std::swap(from, to);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace kv {
 
@@ -12,7 +14,19 @@ class Random {
 
     void seed(std::uint64_t s) { engine_.seed(s); }
     /// Uniform real in [from, to].
-    double randf_range(double from, double to);
+    double randf_range(double from, double to) {
+        if (from > to) {
+            std::swap(from, to);
+        }
+        // The arithmetic of std::uniform_real_distribution<double>(from, next after `to`)
+        // over a 64-bit engine, spelt out: the library's works out two long double
+        // logarithms on every call, and the starfield's backdrop takes a draw per pixel.
+        double unit = static_cast<double>(engine_()) * 0x1p-64;
+        if (unit >= 1.0) {
+            unit = std::nextafter(1.0, 0.0);
+        }
+        return unit * (std::nextafter(to, to + 1.0) - from) + from;
+    }
     /// Uniform real in [0, 1].
     double randf() { return randf_range(0.0, 1.0); }
     /// Uniform whole number in [from, to].

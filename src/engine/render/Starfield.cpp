@@ -67,43 +67,106 @@ void Starfield::generate(std::uint64_t seed) {
     }
 }
 
-void Starfield::paint_backdrop(Vec2 vp, float pixel_scale) {
-    backdrop_key_ = vp * pixel_scale;
+std::vector<float> Starfield::backdrop_key(Vec2 vp, float pixel_scale) const {
+    std::vector<float> key{vp.x, vp.y, pixel_scale};
+    for (const Color& c : {top_, bottom_, nebula_a_, nebula_b_}) {
+        key.insert(key.end(), {c.r, c.g, c.b, c.a});
+    }
+    for (const Cloud& cl : clouds_) {
+        key.insert(key.end(), {cl.position.x, cl.position.y, cl.radius});
+    }
+    return key;
+}
+
+TextureRef Starfield::painted_backdrop(Vec2 vp, float pixel_scale) const {
+    // Every screen has a backdrop of the same look: the few latest pictures are kept for
+    // the whole process, so changing screens or sizes back and forth paints nothing.
+    static constexpr std::size_t KEPT = 2;
+    static std::vector<std::pair<std::vector<float>, TextureRef>> painted;
+    std::vector<float> key = backdrop_key(vp, pixel_scale);
+    auto it = std::find_if(painted.begin(), painted.end(),
+                           [&](const auto& entry) { return entry.first == key; });
+    if (it == painted.end()) {
+        if (painted.size() == KEPT) {
+            painted.erase(painted.begin());
+        }
+        painted.emplace_back(std::move(key), paint_backdrop(vp, pixel_scale));
+        return painted.back().second;
+    }
+    std::rotate(it, it + 1, painted.end());
+    return painted.back().second;
+}
+
+TextureRef Starfield::paint_backdrop(Vec2 vp, float pixel_scale) const {
     // At the pixel size, so drawing it is a plain copy.
     int w = std::max(1, static_cast<int>(vp.x * pixel_scale));
     int h = std::max(1, static_cast<int>(vp.y * pixel_scale));
     Image img(w, h);
+    Pixel* out = img.pixels().data();
     Random noise(99);
     const float unit = std::max(vp.x, vp.y);
+    // dx depends on the column only and dy on the row only: each is worked out once per
+    // cloud, with the same arithmetic as per pixel. A cloud tints only the columns where
+    // dx² < 1 (dx grows with x, so they are one run) of the rows where dy² < 1.
+    struct Span {
+        std::vector<float> dx2;
+        int first = 0, end = 0;
+    };
+    std::vector<Span> spans(clouds_.size());
+    for (std::size_t i = 0; i < clouds_.size(); ++i) {
+        const Cloud& cl = clouds_[i];
+        Span& span = spans[i];
+        span.dx2.resize(static_cast<std::size_t>(w));
+        span.first = w;
+        for (int x = 0; x < w; ++x) {
+            float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            float dx = (fx - cl.position.x) * vp.x / (cl.radius * unit);
+            span.dx2[x] = dx * dx;
+            if (dx * dx < 1.0f) {
+                span.first = std::min(span.first, x);
+                span.end = x + 1;
+            }
+        }
+    }
+    // One row's colour channels, so each cloud's blend runs along the row (vectorised).
+    std::vector<float> red(static_cast<std::size_t>(w)), green(red.size()), blue(red.size());
     for (int y = 0; y < h; ++y) {
         float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
         Color base =
             fy < 0.55f ? top_.linear_interpolate(top_.linear_interpolate(bottom_, 0.5f), fy / 0.55f)
                        : top_.linear_interpolate(bottom_, 0.5f)
                              .linear_interpolate(bottom_, (fy - 0.55f) / 0.45f);
-        for (int x = 0; x < w; ++x) {
-            float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
-            Color c = base;
-            for (std::size_t i = 0; i < clouds_.size(); ++i) {
-                const Cloud& cl = clouds_[i];
-                Color tint = i % 2 == 0 ? nebula_a_ : nebula_b_;
-                float dx = (fx - cl.position.x) * vp.x / (cl.radius * unit);
-                float dy = (fy - cl.position.y) * vp.y / (cl.radius * unit * 0.7f);
-                float d2 = dx * dx + dy * dy;
-                if (d2 < 1.0f) {
-                    float a = tint.a * (1.0f - d2) * (1.0f - d2);
-                    c = c.linear_interpolate(tint.with_alpha(1.0f), a);
-                }
+        std::fill(red.begin(), red.end(), base.r);
+        std::fill(green.begin(), green.end(), base.g);
+        std::fill(blue.begin(), blue.end(), base.b);
+        for (std::size_t i = 0; i < clouds_.size(); ++i) {
+            const Cloud& cl = clouds_[i];
+            const float dy = (fy - cl.position.y) * vp.y / (cl.radius * unit * 0.7f);
+            const float dy2 = dy * dy;
+            if (!(dy2 < 1.0f)) {
+                continue;  // dx² + dy² ≥ dy² ≥ 1 along the whole row
             }
+            const Color tint = i % 2 == 0 ? nebula_a_ : nebula_b_;
+            const float* dx2 = spans[i].dx2.data();
+            for (int x = spans[i].first; x < spans[i].end; ++x) {
+                // c + (tint - c)·a with a = 0 outside the cloud leaves c exactly as it is.
+                const float d2 = dx2[x] + dy2;
+                const float a = d2 < 1.0f ? tint.a * (1.0f - d2) * (1.0f - d2) : 0.0f;
+                red[x] = red[x] + (tint.r - red[x]) * a;
+                green[x] = green[x] + (tint.g - green[x]) * a;
+                blue[x] = blue[x] + (tint.b - blue[x]) * a;
+            }
+        }
+        for (int x = 0; x < w; ++x) {
             // A little noise keeps the dark gradients from banding.
             float n = static_cast<float>(noise.randf_range(-1.0, 1.0)) / 255.0f;
             auto byte = [&](float v) {
                 return static_cast<std::uint8_t>(std::clamp(v + n, 0.0f, 1.0f) * 255.0f + 0.5f);
             };
-            img.set_pixel(x, y, Pixel{byte(c.r), byte(c.g), byte(c.b), 255});
+            *out++ = Pixel{byte(red[x]), byte(green[x]), byte(blue[x]), 255};
         }
     }
-    backdrop_ = Texture::from_image(std::move(img), "<starfield backdrop>");
+    return Texture::from_image(std::move(img), "<starfield backdrop>");
 }
 
 void Starfield::_process(double delta) {
@@ -120,8 +183,9 @@ void Starfield::_draw(Canvas& canvas) {
         look = tree->get_canvas_transform().affine_inverse().xform(vp * 0.5f) - vp * 0.5f;
     }
 
-    if (!backdrop_ || backdrop_key_ != vp * canvas.get_pixel_scale()) {
-        paint_backdrop(vp, canvas.get_pixel_scale());
+    if (!backdrop_ || backdrop_size_ != vp * canvas.get_pixel_scale()) {
+        backdrop_ = painted_backdrop(vp, canvas.get_pixel_scale());
+        backdrop_size_ = vp * canvas.get_pixel_scale();
     }
     canvas.set_blend_mode(BlendMode::Replace);
     canvas.draw_texture_rect(backdrop_, Rect2{{}, vp});

@@ -16,7 +16,8 @@ namespace kv {
 /// star layers drift against the camera's position by their parallax factor
 /// and the bright stars twinkle. The gradient and clouds are painted once per
 /// viewport size into one picture (drawing them as big translucent shapes
-/// every frame is too slow for the software renderer). Deterministic for a seed.
+/// every frame is too slow for the software renderer), shared by every starfield
+/// of the same look. Deterministic for a seed.
 class Starfield : public Node2D {
   public:
     struct Star {
@@ -47,7 +48,11 @@ class Starfield : public Node2D {
     void _draw(Canvas& canvas) override;
 
   private:
-    void paint_backdrop(Vec2 viewport, float pixel_scale);
+    /// What the backdrop picture depends on, for sharing it between starfields.
+    std::vector<float> backdrop_key(Vec2 viewport, float pixel_scale) const;
+    /// The backdrop for this look and size: painted, or one painted before by any starfield.
+    TextureRef painted_backdrop(Vec2 viewport, float pixel_scale) const;
+    TextureRef paint_backdrop(Vec2 viewport, float pixel_scale) const;
 
     struct Cloud {
         Vec2 position;
@@ -63,7 +68,7 @@ class Starfield : public Node2D {
     Color nebula_b_ = Color::hex(0x137a9a, 0.26f);
     TextureRef backdrop_;
     TextureRef glow_;
-    Vec2 backdrop_key_;
+    Vec2 backdrop_size_;
     double time_ = 0.0;
     bool twinkle_ = true;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 
@@ -20,6 +24,22 @@ TEST(FakeClock, InstallsWhileAliveAndSixtiethsAddUpToWholeSeconds) {
     }
     EXPECT_EQ(&Clock::current(), system);
 }
+
+#ifdef __GLIBCXX__
+// Saved levels and the backdrop were made with the standard distribution's draws.
+TEST(Random, RealDrawsEqualTheStandardDistributionOnes) {
+    const double ranges[][2] = {{0.0, 1.0}, {-1.0, 1.0}, {0.35, 0.7}, {5.0, -3.0}, {1e-3, 1e5}};
+    for (const auto& r : ranges) {
+        Random ours(99);
+        std::mt19937_64 engine(99);
+        std::uniform_real_distribution<double> d(std::min(r[0], r[1]),
+                                                 std::nextafter(std::max(r[0], r[1]), 1e300));
+        for (int i = 0; i < 20000; ++i) {
+            ASSERT_EQ(ours.randf_range(r[0], r[1]), d(engine)) << r[0] << ".." << r[1] << " #" << i;
+        }
+    }
+}
+#endif
 
 TEST(Random, SameSeedSameDrawsAndRangesHoldTheirBounds) {
     Random a(7), b(7), c(8);
