@@ -81,12 +81,14 @@ void add_tutorial(const LevelDocument& document, Level& level, std::vector<std::
     ui->add_child_node(std::move(overlay));
 }
 
-/// Reads and test-builds one document, then registers it as template `name`.
+/// Reads one document and registers it as template `name`.
 bool register_one(const std::string& file, const std::string& name) {
+    // Read, not test-built: building every level at start took a fifth of start-up. A
+    // document that reads but cannot be built fails when played (the screen stays, logged);
+    // every shipped one is built by the tests.
     LevelDocumentResult read = LevelDocumentReader::load_file(file);
-    LevelBuildResult check = read.ok() ? LevelBuilder::build(*read.document) : LevelBuildResult{};
-    if (!check.ok()) {
-        log_error("level {}: {}", file, read.ok() ? check.error : read.error);
+    if (!read.ok()) {
+        log_error("level {}: {}", file, read.error);
         return false;
     }
     Level::Factory factory = LevelBuilder::make_factory(std::move(*read.document));

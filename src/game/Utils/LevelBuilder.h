@@ -52,8 +52,8 @@ class LevelBuilder {
 
     /// Registers a level template "Levels/<group>/<level>" for every document
     /// `dir`/<group>/<level>.json whose two names are decimal numbers. Each is
-    /// read once now; a document that does not read or build is logged and
-    /// skipped. Returns the number registered.
+    /// read once now; a document that does not read is logged and skipped (one
+    /// that reads is built when played). Returns the number registered.
     static int register_level_documents(const std::string& dir);
 
     /// Template names of each kind ("" for PLAYER, which only moves PlayerPos).
