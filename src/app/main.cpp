@@ -216,7 +216,7 @@ int run(const kv::AppOptions& options) noexcept {
         }
         kv::BrowserPage::attach(nullptr);
     }
-    kv::AudioDevice::get().close();
+    kv::AudioDevice::get().close_at_exit();
     kv::ScreenKeyboard::set_hook(nullptr);
     kv::Platform::install(nullptr);
     return rc;
@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     int rc = run(*options);
-    SDL_Quit();
+    // All of SDL but the sound output, which was left to the system (see close_at_exit).
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
     return rc;
 }

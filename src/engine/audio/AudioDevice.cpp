@@ -48,7 +48,9 @@ AudioDevice& AudioDevice::get() {
 }
 
 AudioDevice::~AudioDevice() {
-    close();
+    if (!left_to_exit_) {
+        close();
+    }
 }
 
 bool AudioDevice::open() {
@@ -84,6 +86,19 @@ void AudioDevice::close() {
     }
     open_ = false;
     tried_ = false;
+    allocated_channels_ = 0;
+    free_channels_.clear();
+}
+
+void AudioDevice::close_at_exit() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        free_chunks();
+        Mix_Pause(-1);
+        left_to_exit_ = true;
+    }
+    open_ = false;
+    tried_ = true;  // nothing opens it again
     allocated_channels_ = 0;
     free_channels_.clear();
 }

@@ -28,6 +28,10 @@ class AudioDevice {
     unsigned generation() const { return generation_; }
     /// Stops every sound and closes the output (call before SDL_Quit); `open` may try again.
     void close();
+    /// At the process's end: stops every sound and silences the output, but leaves it to
+    /// the system instead of closing it (closing waits out two buffers in SDL's mixing
+    /// thread, about 50 ms). Nothing plays or opens afterwards; quit SDL without its audio.
+    void close_at_exit();
 
     /// A channel for one player's exclusive use, or -1 when the device is closed.
     int acquire_channel();
@@ -49,6 +53,7 @@ class AudioDevice {
     void free_chunks();
 
     bool tried_ = false;
+    bool left_to_exit_ = false;
     unsigned generation_ = 0;
     bool open_ = false;
     int allocated_channels_ = 0;
