@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
@@ -66,7 +68,15 @@ TTF_Font* FontCache::open(int file, int pixel_size, int outline) {
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         return it->second;
     }
-    TTF_Font* f = TTF_OpenFont(paths_[file].c_str(), pixel_size);
+    // Each size is a font of its own: the file is read once and every size opened from memory.
+    std::vector<char>& bytes = files_[file];
+    if (bytes.empty()) {
+        std::ifstream in(paths_[file], std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    SDL_RWops* rw =
+        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixel_size) : nullptr;
     if (!f) {
         log_once(LogLevel::Warning, "font " + paths_[file],
                  fmt::format("Text: cannot open {}: {}", paths_[file], TTF_GetError()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace kv {
 
@@ -31,6 +32,7 @@ class FontCache {
     bool initialised_ = false;
     bool ttf_ok_ = false;
     std::string paths_[2];
+    std::vector<char> files_[2];  // the font files' bytes; the open fonts read from them
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
 };
 
