@@ -703,7 +703,11 @@ void SdlCanvas::draw_rounded_rect(Rect2 rect, float radius, Color color) {
         v.push_back({to_px(q), col, {0, 0}});
     }
     for (const Vec2& c : centres) {
-        v.push_back({to_px(c), col, {0, 0}});
+        // The inner rectangle's corners on whole pixels: SDL's software rasteriser leaves
+        // hairline gaps along edges that two triangles share at a fractional position
+        // (buttons showed dark lines at scales other than 1).
+        const SDL_FPoint p = to_px(c);
+        v.push_back({{std::round(p.x), std::round(p.y)}, col, {0, 0}});
     }
     add_soft_rim(pts, col, v, idx);
     for (int corner = 0; corner < 4; ++corner) {
