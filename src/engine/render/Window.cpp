@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneTree.h"
@@ -13,6 +14,18 @@ namespace kv {
 namespace {
 
 constexpr PixelSize HEADLESS_DEFAULT{720, 1280};
+
+/// True where the system plainly has no graphics device for GL to use (a Linux desktop
+/// without /dev/dri) and no renderer was asked for by name (SDL_RENDER_DRIVER).
+bool lacks_graphics_device() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    return SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+           !std::filesystem::is_directory("/dev/dri", ec);
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -75,9 +88,19 @@ bool Window::create_renderer() {
         }
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
-        renderer_ = SDL_CreateRenderer(
-            window_, -1,
-            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (lacks_graphics_device()) {
+            // Without a graphics device (a server, a container, a virtual display) GL would
+            // be drawn by the processor too: SDL's own software renderer into the window
+            // starts sooner, draws this game no slower, and leaves out the GL libraries
+            // (about 90 MB). SDL would still probe GL for the window's pixels unless told not to.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ =
+                SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        } else {
+            renderer_ = SDL_CreateRenderer(
+                window_, -1,
+                SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        }
         if (!renderer_) {
             log_info("Window: no accelerated renderer ({}), drawing in software", SDL_GetError());
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
