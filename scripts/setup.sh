@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libfmt-dev libsodium-dev libsigc++-3.0-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-comfortaa fonts-dejavu-core xvfb xauth
+  fonts-comfortaa fonts-dejavu-core xvfb xauth hyperfine
 )
 
 missing=()
