@@ -8,19 +8,20 @@
 namespace kv {
 
 LevelListItem::LevelListItem(std::string level_id, const std::string& name)
-    : Control("LevelListItem"), id(std::move(level_id)) {
-    set_size({600.0f, HEIGHT});
+    : HBoxContainer("LevelListItem"), id(std::move(level_id)) {
+    set_custom_minimum_size({0.0f, HEIGHT});
+    set_separation(10.0f);
     auto* field = make_child<LineEdit>("LevelName");
     field->set_text(name);
     field->set_max_length(64);
-    field->set_position({10.0f, 20.0f});
-    field->set_size({330.0f, 70.0f});
+    field->set_h_size_flags(size_flags::FILL | size_flags::EXPAND);
     auto* edit_btn = make_child<Button>("Edit", "Edit");
-    edit_btn->set_position({350.0f, 20.0f});
-    edit_btn->set_size({120.0f, 70.0f});
     auto* delete_btn = make_child<Button>("Delete", "Delete");
-    delete_btn->set_position({480.0f, 20.0f});
-    delete_btn->set_size({120.0f, 70.0f});
+    for (Control* c : {static_cast<Control*>(field), static_cast<Control*>(edit_btn),
+                       static_cast<Control*>(delete_btn)}) {
+        c->set_custom_minimum_size({c == field ? 0.0f : 120.0f, CONTROL_HEIGHT});
+        c->set_v_size_flags(size_flags::SHRINK_CENTER);
+    }
 }
 
 void LevelListItem::_ready() {

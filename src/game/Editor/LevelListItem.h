@@ -4,15 +4,17 @@
 
 #include <string>
 
-#include "engine/ui/Control.h"
+#include "engine/ui/BoxContainer.h"
 
 namespace kv {
 
 /// One row of the saved-levels list: the level's name (editable: confirming
-/// a non-empty text renames it), and the buttons Edit and Delete.
-class LevelListItem : public Control {
+/// a non-empty text renames it), and the buttons Edit and Delete at their own
+/// width; the name takes the rest of the row.
+class LevelListItem : public HBoxContainer {
   public:
     static constexpr float HEIGHT = 110.0f;
+    static constexpr float CONTROL_HEIGHT = 70.0f;
 
     LevelListItem(std::string id, const std::string& name);
 

@@ -1,27 +1,36 @@
 #include "game/Editor/SavedLevelsMenu.h"
 
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/BoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
 #include "game/Editor/LevelListItem.h"
+#include "game/UI/Layout.h"
 #include "game/Utils/GameState.h"
 
 namespace kv {
 
+namespace {
+
+constexpr LayoutElement LAYOUT[] = {
+    {"Title", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 16.0f, -20.0f, 76.0f}},
+    {"Scroll", {0.0f, 0.0f, 1.0f, 1.0f}, {20.0f, 90.0f, -20.0f, -20.0f}},
+};
+
+}  // namespace
+
 SavedLevelsMenu::SavedLevelsMenu() : PopupPanel("SavedLevelsMenu") {
     set_pause_mode(PauseMode::Process);
     set_size({640.0f, 900.0f});
-    auto* title = make_child<Label>("Title", "Your levels");
-    title->set_position({20.0f, 16.0f});
-    title->set_size({600.0f, 60.0f});
+    make_child<Label>("Title", "Your levels");
     auto* scroll = make_child<ScrollContainer>("Scroll");
-    scroll->set_position({20.0f, 90.0f});
-    scroll->set_size({600.0f, 790.0f});
-    auto* list = scroll->make_child<Control>("LevelsList");
-    list->set_size({600.0f, 50.0f});
-    list->set_mouse_filter(MouseFilter::Pass);
+    // A column: rows come and go without anyone placing them.
+    auto* list = scroll->make_child<VBoxContainer>("LevelsList");
+    list->set_separation(0.0f);
     auto* empty = list->make_child<Label>("Empty", "No levels yet: build one and press Save.");
-    empty->set_size({600.0f, 50.0f});
+    empty->set_autowrap(true);
+    empty->set_custom_minimum_size({0.0f, 110.0f});
+    Layout::apply(*this, LAYOUT);
     popup_hide.connect([this] {
         if (SceneTree* tree = get_tree()) {
             tree->create_timer(RESUME_DELAY, true)->timeout.connect([tree] {
@@ -50,25 +59,20 @@ int SavedLevelsMenu::row_count() const {
 }
 
 void SavedLevelsMenu::rebuild() {
-    auto* list = get_node_as<Control>("Scroll/LevelsList");
+    auto* list = get_node_as<VBoxContainer>("Scroll/LevelsList");
     for (Node* child : list->get_children()) {
         if (dynamic_cast<LevelListItem*>(child)) {
             list->remove_child(child);  // gone at once: the rebuilt rows take the names
         }
     }
     std::vector<Json*> levels = state ? state->get_created_levels() : std::vector<Json*>{};
-    list->set_custom_minimum_size({600.0f, LevelListItem::HEIGHT * levels.size() + 50.0f});
-    list->set_size({600.0f, LevelListItem::HEIGHT * levels.size() + 50.0f});
     list->get_node_as<Label>("Empty")->set_visible(levels.empty());
-    float y = 0.0f;
     for (Json* record : levels) {
         const std::string id = record->value("id", "");
         const std::string name = record->contains("name") && (*record)["name"].is_string()
                                      ? (*record)["name"].get<std::string>()
                                      : "";
         auto* row = list->add_child(std::make_unique<LevelListItem>(id, name), true);
-        row->set_position({0.0f, y});
-        y += LevelListItem::HEIGHT;
         row->edit.connect([this](const std::string& level) { edit_level.emit(level); });
         row->delete_request.connect(sigc::mem_fun(*this, &SavedLevelsMenu::on_delete));
         row->rename.connect(sigc::mem_fun(*this, &SavedLevelsMenu::on_rename));

@@ -9,6 +9,7 @@
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/LevelListItem.h"
 #include "game/Editor/RadioBtn.h"
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Levels/PlayerCreatedLevel.h"
@@ -151,6 +152,35 @@ TEST_F(EditorScreen, PinchZoomsAndOneFingerPansWithinBounds) {
     step(30);
     EXPECT_DOUBLE_EQ(camera->get_zoom().x, 1.0);
     EXPECT_EQ(camera->get_position(), Vec2(0.0f, 0.0f));
+}
+
+TEST_F(EditorScreen, SavedLevelsListStacksRowsWithTheirButtonsBesideTheName) {
+    LevelsEditor* e = open_editor();
+    tap_control("Save");
+    Json other = *state().get_level(e->level_id);
+    other["id"] = "17";
+    other["name"] = "A rather long name for a level";
+    ASSERT_TRUE(state().save_level(other));
+    tap_control("Menu");
+    SavedLevelsMenu* menu = e->saved_levels_menu();
+    ASSERT_EQ(menu->row_count(), 2);
+    const Rect2 list = menu->get_node_as<Control>("Scroll")->get_global_rect();
+    float last_bottom = list.position.y;
+    for (Node* n : menu->get_node_as<Node>("Scroll/LevelsList")->get_children()) {
+        auto* row = dynamic_cast<LevelListItem*>(n);
+        if (!row) {
+            continue;
+        }
+        const Rect2 name = row->get_node_as<Control>("LevelName")->get_global_rect();
+        const Rect2 edit = row->get_node_as<Control>("Edit")->get_global_rect();
+        const Rect2 del = row->get_node_as<Control>("Delete")->get_global_rect();
+        EXPECT_GE(name.position.y, last_bottom) << row->id << ": below the row before";
+        EXPECT_LE(name.position.x + name.size.x, edit.position.x) << row->id;
+        EXPECT_LE(edit.position.x + edit.size.x, del.position.x) << row->id;
+        EXPECT_LE(del.position.x + del.size.x, list.position.x + list.size.x) << row->id;
+        EXPECT_GT(name.size.x, 100.0f) << row->id;
+        last_bottom = name.position.y + name.size.y;
+    }
 }
 
 // Debug builds: A puts a second finger under the pointer, so a drag pinches; Q lifts it.
