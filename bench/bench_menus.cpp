@@ -8,12 +8,14 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/GuiInput.h"
 #include "game/GameTemplates.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Utils/LevelBuilder.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ struct Game {
     kv::UIHandler* ui = nullptr;
     std::filesystem::path data = std::filesystem::temp_directory_path() / "kelvora-bench-menus";
 
-    explicit Game(kv::PixelSize size)
+    explicit Game(kv::PixelSize size, const std::string& level = "")
         : window([&] {
               kv::WindowOptions wo;
               wo.headless = true;
@@ -39,6 +41,14 @@ struct Game {
         kv::SaveOptions options;
         options.data_dir = data.string();
         kv::Global::start(tree, options);
+        if (!level.empty()) {
+            // As `kelvora --level`: the level in the root before the interface starts.
+            kv::LevelBuildResult built = kv::LevelBuilder::build_from_file(level);
+            if (built.ok()) {
+                built.level->set_name("Level");
+                tree.get_root()->add_child(std::move(built.level));
+            }
+        }
         ui = kv::UIHandler::start(tree);
         frames(3);
     }
@@ -86,5 +96,21 @@ void BM_ShopDragFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShopDragFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the sample level while the craft waits on its launch pad.
+void BM_SampleLevelFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Game g({720, 1280}, kv::Assets::path("levels/sample.json"));
+    if (!g.tree.get_root()->get_node_or_null("Level")) {
+        state.SkipWithError("the sample level did not build");
+        return;
+    }
+    g.frames(60);
+    for (auto _ : state) {
+        g.clock.advance_seconds(1.0 / 60.0);
+        g.tree.step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_SampleLevelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

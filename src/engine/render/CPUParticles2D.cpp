@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
@@ -159,6 +160,11 @@ void CPUParticles2D::_draw(Canvas& canvas) {
     if (additive_) {
         canvas.set_blend_mode(BlendMode::Add);
     }
+    // Particles in canvas coordinates are placed relative to the item's own frame.
+    const Transform2D item_of_particle =
+        local_coords_ ? Transform2D{} : get_global_transform().affine_inverse();
+    std::vector<Transform2D> where;
+    std::vector<Color> colors;
     for (const Particle& p : particles_) {
         if (!p.alive) {
             continue;
@@ -169,17 +175,21 @@ void CPUParticles2D::_draw(Canvas& canvas) {
         if (scale <= 0.0f || col.a <= 0.0f) {
             continue;
         }
-        Transform2D where = local_coords_ ? base : canvas_of_item;
-        canvas.set_transform(where * Transform2D::from_trs(p.position, p.rotation, {scale, scale}));
+        Transform2D local = Transform2D::from_trs(p.position, p.rotation, {scale, scale});
         if (texture_) {
-            Vec2 s = texture_->get_size();
-            canvas.draw_texture_rect(texture_, Rect2{s * -0.5f, s}, false, col);
+            where.push_back(item_of_particle * local);
+            colors.push_back(col);
         } else {
+            canvas.set_transform((local_coords_ ? base : canvas_of_item) * local);
             canvas.draw_circle({}, 4.0f, col.with_alpha(col.a * 0.35f));
             canvas.draw_circle({}, 2.2f, col);
         }
     }
     canvas.set_transform(base);
+    if (texture_ && !where.empty()) {
+        const Vec2 s = texture_->get_size();
+        canvas.draw_texture_instances(texture_, Rect2{s * -0.5f, s}, where, colors);
+    }
     canvas.set_blend_mode(BlendMode::Mix);
 }
 

@@ -58,6 +58,13 @@ class Canvas {
                                           Color modulate = colors::WHITE, bool flip_h = false,
                                           bool flip_v = false) = 0;
 
+    /// Many copies of one texture in a single draw (particles): copy i is `dest`
+    /// under `transforms[i]` (in local units) tinted by `colors[i]`. Nothing is
+    /// drawn when the two spans differ in length.
+    virtual void draw_texture_instances(const TextureRef& texture, Rect2 dest,
+                                        std::span<const Transform2D> transforms,
+                                        std::span<const Color> colors) = 0;
+
     // --- shapes --------------------------------------------------------------
     virtual void draw_line(Vec2 from, Vec2 to, Color color, float width = 1.0f) = 0;
     /// Connected segments with mitred joints. With a texture the texture is

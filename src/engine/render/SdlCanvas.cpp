@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/FontCache.h"
@@ -98,6 +99,15 @@ std::vector<int> triangulate(const std::vector<Vec2>& p) {
     return out;
 }
 
+Rect2 bounds_of(std::span<const Vec2> pts) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 q : pts) {
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    return {lo, hi - lo};
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(Window& window) : window_(window), renderer_(window.get_sdl_renderer()) {}
@@ -113,6 +123,8 @@ SdlCanvas::~SdlCanvas() {
         for (auto& [k, r] : text_) {
             SDL_DestroyTexture(r.texture);
         }
+    } else {
+        pictures_.clear(false);
     }
 }
 
@@ -121,6 +133,7 @@ void SdlCanvas::begin(Vec2 design_size) {
     if (renderer_ != window_.get_sdl_renderer()) {
         textures_.clear();  // the old renderer took its textures with it
         text_.clear();
+        pictures_.clear(false);
         renderer_ = window_.get_sdl_renderer();
     }
     design_size_ = design_size;
@@ -167,6 +180,7 @@ void SdlCanvas::purge() {
         }
         it = e.rasters.empty() ? textures_.erase(it) : std::next(it);
     }
+    pictures_.purge(frame_, RASTER_KEEP_FRAMES);
     std::erase_if(layouts_, [this](const auto& entry) {
         return frame_ - entry.second.last_used > RASTER_KEEP_FRAMES;
     });
@@ -236,6 +250,158 @@ void SdlCanvas::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs
         v[i].tex_coord = {uvs[i].x, uvs[i].y};
     }
     emit(texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+template <class Bounds, class Paint>
+void SdlCanvas::cached(std::uint64_t key, Bounds&& bounds, Paint&& paint) {
+    const Transform2D& t = pixel_transform_;
+    // Replace writes the picture's clear margin too, and inside a picture everything is direct.
+    if (!renderer_ || painting_picture_ || blend_ == BlendMode::Replace) {
+        paint();
+        return;
+    }
+    if (clip_empty_) {
+        return;
+    }
+    // The picture holds the drawing under this scale and rotation; moving it is free.
+    Hasher h;
+    h.add(key).add(t.x).add(t.y);
+    const std::uint64_t full = h.value();
+    const int ox = static_cast<int>(std::lround(t.origin.x));
+    const int oy = static_cast<int>(std::lround(t.origin.y));
+    if (const PictureCache::Picture* p = pictures_.find(full, frame_)) {
+        blit(*p, ox, oy);
+        return;
+    }
+    if (!pictures_.recurs(full, frame_) || std::fabs(t.x.cross(t.y)) < 1e-6f) {
+        paint();
+        return;
+    }
+    const Rect2 b = bounds();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    const Vec2 corners[4] = {
+        b.position, {b.end().x, b.position.y}, b.end(), {b.position.x, b.end().y}};
+    for (Vec2 c : corners) {
+        Vec2 q = t.basis_xform(c);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    constexpr int PAD = 2;  // soft rims reach a pixel past the shape
+    const int x0 = static_cast<int>(std::floor(lo.x)) - PAD;
+    const int y0 = static_cast<int>(std::floor(lo.y)) - PAD;
+    const int w = static_cast<int>(std::ceil(hi.x)) + PAD - x0;
+    const int hgt = static_cast<int>(std::ceil(hi.y)) + PAD - y0;
+    if (w <= 0 || hgt <= 0 || w > MAX_RASTER || hgt > MAX_RASTER) {
+        paint();
+        return;
+    }
+    PictureCache::Picture pic = paint_picture(paint, x0, y0, w, hgt);
+    if (!pic.texture) {
+        paint();
+        return;
+    }
+    blit(*pictures_.insert(full, pic), ox, oy);
+}
+
+template <class Paint>
+PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, int w, int h) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) {
+        return {};
+    }
+    SDL_Texture* frame_target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return {};
+    }
+    // Paint with the local origin on a whole pixel of the picture, untinted (the tint
+    // goes on when the picture is drawn) and unclipped (the clip applies to the picture).
+    const Transform2D saved_transform = transform_, saved_px = pixel_transform_;
+    const Transform2D saved_viewport = viewport_to_px_;
+    const Color saved_modulate = modulate_;
+    const BlendMode saved_blend = blend_;
+    std::vector<SDL_Rect> saved_clips;
+    saved_clips.swap(clips_);
+    const bool saved_clip_empty = clip_empty_;
+    const Transform2D inside{pixel_transform_.x, pixel_transform_.y,
+                             Vec2{static_cast<float>(-x0), static_cast<float>(-y0)}};
+    viewport_to_px_ = inside * transform_.affine_inverse();
+    pixel_transform_ = inside;
+    modulate_ = colors::WHITE;
+    clip_empty_ = false;
+    painting_picture_ = true;
+    // SDL's blending onto clear pixels differs between its fill and copy paths, but
+    // onto opaque ones it is what the frame gets. So paint over black and over white:
+    // the difference is what shows through, which gives alpha, and black gives colour.
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint32_t> over_black(count), over_white(count);
+    int read = 0;
+    for (std::vector<std::uint32_t>* out : {&over_black, &over_white}) {
+        const Uint8 shade = out == &over_black ? 0 : 255;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, shade, shade, shade, 255);
+        SDL_RenderClear(renderer_);
+        blend_ = BlendMode::Mix;
+        paint();
+        read |=
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->data(), w * 4);
+    }
+    painting_picture_ = false;
+    SDL_SetRenderTarget(renderer_, frame_target);
+    SDL_DestroyTexture(target);
+    transform_ = saved_transform;
+    pixel_transform_ = saved_px;
+    viewport_to_px_ = saved_viewport;
+    modulate_ = saved_modulate;
+    blend_ = saved_blend;
+    clips_.swap(saved_clips);
+    clip_empty_ = saved_clip_empty;
+    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+    if (read != 0) {
+        return {};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t b = over_black[i], wh = over_white[i];
+        int shown = 0;  // how much of the background shows through, summed over r, g, b
+        for (int shift = 0; shift <= 16; shift += 8) {
+            shown += static_cast<int>((wh >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        }
+        const int a = std::clamp(255 - (shown + 1) / 3, 0, 255);
+        if (a == 0) {
+            over_black[i] = 0;
+            continue;
+        }
+        auto straight = [&](int shift) {
+            const int c = static_cast<int>((b >> shift) & 0xff);
+            return static_cast<std::uint32_t>(std::min(255, (c * 255 + a / 2) / a)) << shift;
+        };
+        over_black[i] =
+            (static_cast<std::uint32_t>(a) << 24) | straight(16) | straight(8) | straight(0);
+    }
+    std::vector<std::uint32_t>& pixels = over_black;
+    // In the textures' own format: SDL's faster blender for the frame's format rounds
+    // faint pixels visibly darker.
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!picture) {
+        return {};
+    }
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+    return {picture, w, h, x0, y0, frame_};
+}
+
+void SdlCanvas::blit(const PictureCache::Picture& p, int ox, int oy) {
+    const SDL_Color c = vertex_color(colors::WHITE);
+    if (c.a == 0) {
+        return;
+    }
+    SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(p.texture, c.a);
+    SDL_SetTextureBlendMode(p.texture,
+                            blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{ox + p.offset_x, oy + p.offset_y, p.width, p.height};
+    SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
 }
 
 const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float scale) {
@@ -324,6 +490,16 @@ void SdlCanvas::draw_texture_rect(const TextureRef& texture, Rect2 dest, bool ti
 void SdlCanvas::draw_texture_rect_region(const TextureRef& texture, Rect2 dest, Rect2 src,
                                          Color modulate, bool flip_h, bool flip_v) {
     TextureRef tex = texture ? texture : Texture::load("<null texture>");
+    Hasher key;
+    key.add(std::string_view("texture")).add(tex->get_version()).add(dest).add(src).add(modulate);
+    key.add(flip_h).add(flip_v);
+    cached(
+        key.value(), [&] { return dest; },
+        [&] { texture_region(tex, dest, src, modulate, flip_h, flip_v); });
+}
+
+void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Color modulate,
+                               bool flip_h, bool flip_v) {
     Vec2 ts = tex->get_size();
     if (ts.x <= 0 || ts.y <= 0 || src.size.x == 0 || src.size.y == 0) {
         return;
@@ -349,6 +525,51 @@ void SdlCanvas::draw_texture_rect_region(const TextureRef& texture, Rect2 dest, 
     quad(r->texture, corners, uvs, modulate);
 }
 
+void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
+                                       std::span<const Transform2D> transforms,
+                                       std::span<const Color> colors) {
+    if (transforms.size() != colors.size() || transforms.empty()) {
+        return;
+    }
+    TextureRef tex = texture ? texture : Texture::load("<null texture>");
+    const Vec2 ts = tex->get_size();
+    if (ts.x <= 0 || ts.y <= 0) {
+        return;
+    }
+    // One raster good for the largest copy.
+    const float per_unit = std::max(std::fabs(dest.size.x) / ts.x, std::fabs(dest.size.y) / ts.y);
+    float scale = 0.0f;
+    for (const Transform2D& t : transforms) {
+        const Transform2D m = pixel_transform_ * t;
+        scale = std::max({scale, m.x.length() * per_unit, m.y.length() * per_unit});
+    }
+    const Raster* r = raster_for(tex, scale);
+    if (!r) {
+        return;
+    }
+    const Vec2 a = dest.position, b = dest.end();
+    const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    const SDL_FPoint uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(transforms.size() * 4);
+    idx.reserve(transforms.size() * 6);
+    for (std::size_t i = 0; i < transforms.size(); ++i) {
+        const SDL_Color c = vertex_color(colors[i]);
+        if (c.a == 0) {
+            continue;
+        }
+        const Transform2D m = pixel_transform_ * transforms[i];
+        const int base = static_cast<int>(v.size());
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = m.xform(corners[k]);
+            v.push_back({{p.x, p.y}, c, uvs[k]});
+        }
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    emit(r->texture, v, idx);
+}
+
 void SdlCanvas::draw_line(Vec2 from, Vec2 to, Color color, float width) {
     const Vec2 pts[2] = {from, to};
     const Color cols[2] = {color, color};
@@ -369,8 +590,30 @@ void SdlCanvas::draw_polyline_colors(std::span<const Vec2> points, std::span<con
     strip(points, colors, width, false, nullptr, false);
 }
 
-void SdlCanvas::strip(std::span<const Vec2> in_points, std::span<const Color> in_colors,
-                      float width, bool closed, const TextureRef& texture, bool stretch) {
+void SdlCanvas::strip(std::span<const Vec2> points, std::span<const Color> colors, float width,
+                      bool closed, const TextureRef& texture, bool stretch) {
+    if (points.empty()) {
+        return;
+    }
+    Hasher key;
+    key.add(std::string_view("strip")).add(width).add(closed).add(stretch);
+    key.add(texture ? texture->get_version() : 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        key.add(points[i]).add(colors.empty() ? colors::WHITE : colors[i]);
+    }
+    cached(
+        key.value(),
+        [&] {
+            // Mitres reach out at most a whole width from the points.
+            const Rect2 b = bounds_of(points);
+            const Vec2 reach{width, width};
+            return Rect2{b.position - reach, b.size + reach * 2.0f};
+        },
+        [&] { strip_now(points, colors, width, closed, texture, stretch); });
+}
+
+void SdlCanvas::strip_now(std::span<const Vec2> in_points, std::span<const Color> in_colors,
+                          float width, bool closed, const TextureRef& texture, bool stretch) {
     std::vector<std::size_t> keep = distinct_points(in_points);
     if (closed && keep.size() > 2 &&
         in_points[keep.front()].distance_squared_to(in_points[keep.back()]) < 1e-8f) {
@@ -541,14 +784,26 @@ void SdlCanvas::add_soft_rim(const std::vector<Vec2>& pts, SDL_Color col,
 }
 
 void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
-    std::vector<Vec2> p(points.begin(), points.end());
-    std::vector<int> tris = triangulate(p);
-    SDL_Color col = vertex_color(color);
-    std::vector<SDL_Vertex> v;
-    for (const Vec2& q : p) {
-        v.push_back({to_px(q), col, {0, 0}});
+    if (points.size() < 3) {
+        return;
     }
-    emit(nullptr, v, tris);
+    Hasher key;
+    key.add(std::string_view("polygon")).add(color);
+    for (Vec2 q : points) {
+        key.add(q);
+    }
+    cached(
+        key.value(), [&] { return bounds_of(points); },
+        [&] {
+            std::vector<Vec2> p(points.begin(), points.end());
+            std::vector<int> tris = triangulate(p);
+            SDL_Color col = vertex_color(color);
+            std::vector<SDL_Vertex> v;
+            for (const Vec2& q : p) {
+                v.push_back({to_px(q), col, {0, 0}});
+            }
+            emit(nullptr, v, tris);
+        });
 }
 
 void SdlCanvas::draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs,
@@ -616,6 +871,19 @@ void SdlCanvas::draw_circle(Vec2 center, float radius, Color color) {
                                  Rect2{{}, {s, s}}, color, false, false);
         return;
     }
+    Hasher key;
+    key.add(std::string_view("circle")).add(center).add(radius).add(color);
+    cached(
+        key.value(),
+        [&] {
+            return Rect2{center - Vec2{radius, radius}, Vec2{radius, radius} * 2.0f};
+        },
+        [&] { circle_fan(center, radius, color); });
+}
+
+void SdlCanvas::circle_fan(Vec2 center, float radius, Color color) {
+    Vec2 lps = local_pixel_scale();
+    float px_r = radius * std::max(lps.x, lps.y);
     int segments = std::clamp(static_cast<int>(px_r * 0.9f), 12, 160);
     // A one-pixel feathered rim stands in for antialiasing.
     float feather = std::max(lps.x, lps.y) > 0 ? 1.0f / std::max(lps.x, lps.y) : 0.0f;
@@ -668,7 +936,10 @@ void SdlCanvas::draw_rect(Rect2 rect, Color color, bool filled, float width) {
     Vec2 a = rect.position, b = rect.end();
     std::vector<Vec2> pts{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     if (filled) {
-        fill_convex(pts, color);
+        Hasher key;
+        key.add(std::string_view("rect")).add(rect).add(color);
+        cached(
+            key.value(), [&] { return rect; }, [&] { fill_convex(pts, color); });
     } else {
         draw_polyline(pts, color, width, nullptr, true, false);
     }
@@ -680,6 +951,13 @@ void SdlCanvas::draw_rounded_rect(Rect2 rect, float radius, Color color) {
         draw_rect(rect, color, true, 1.0f);
         return;
     }
+    Hasher key;
+    key.add(std::string_view("rounded rect")).add(rect).add(radius).add(color);
+    cached(
+        key.value(), [&] { return rect; }, [&] { rounded_rect_now(rect, radius, color); });
+}
+
+void SdlCanvas::rounded_rect_now(Rect2 rect, float radius, Color color) {
     Vec2 a = rect.position + Vec2{radius, radius};
     Vec2 b = rect.end() - Vec2{radius, radius};
     const Vec2 centres[4] = {{b.x, b.y}, {a.x, b.y}, {a.x, a.y}, {b.x, a.y}};
@@ -757,10 +1035,9 @@ const std::vector<std::string>& SdlCanvas::layout_for(std::string_view text, flo
     return it->second.lines;
 }
 
-void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& style) {
-    if (!renderer_ || text.empty() || style.size <= 0.0f) {
-        return;
-    }
+std::vector<SdlCanvas::TextPiece> SdlCanvas::text_pieces(Rect2 box, std::string_view text,
+                                                         const TextStyle& style) {
+    std::vector<TextPiece> pieces;
     Vec2 lps = local_pixel_scale();
     float k = std::max(lps.y, 1e-4f);  // pixels per local unit
     int px = std::clamp(static_cast<int>(std::lround(style.size * k)), 1, 512);
@@ -789,29 +1066,68 @@ void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& sty
                           static_cast<float>(fill->height) / k};
                 float x = box.position.x +
                           (box.size.x > 0 ? (box.size.x - size.x) * align_f : -size.x * align_f);
-                auto put = [&](const Raster* r, Vec2 at, Color col) {
-                    Vec2 s{static_cast<float>(r->width) / k, static_cast<float>(r->height) / k};
-                    const Vec2 corners[4] = {at, at + Vec2{s.x, 0.0f}, at + s,
-                                             at + Vec2{0.0f, s.y}};
-                    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                    quad(r->texture, corners, uvs, col);
-                };
                 Vec2 at{x, y + (lh - size.y) * 0.5f};
                 if (style.shadow_offset.length_squared() > 0.0f) {
-                    put(fill, at + style.shadow_offset, style.shadow_color);
+                    pieces.push_back({fill, at + style.shadow_offset, style.shadow_color, k});
                 }
                 if (outline_px > 0) {
                     TTF_Font* of = FontCache::get().font_for(line, px, outline_px);
                     if (const Raster* o = of ? text_raster(of, line) : nullptr) {
                         float off = static_cast<float>(outline_px) / k;
-                        put(o, at - Vec2{off, off}, style.outline_color);
+                        pieces.push_back({o, at - Vec2{off, off}, style.outline_color, k});
                     }
                 }
-                put(fill, at, style.color);
+                pieces.push_back({fill, at, style.color, k});
             }
         }
         y += lh;
     }
+    return pieces;
+}
+
+void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& style) {
+    if (!renderer_ || text.empty() || style.size <= 0.0f) {
+        return;
+    }
+    // Laying out and rasterising happen only when no picture of the block is kept.
+    Hasher key;
+    key.add(std::string_view("text")).add(text).add(box).add(style.size).add(style.color);
+    key.add(static_cast<int>(style.align)).add(static_cast<int>(style.valign)).add(style.wrap);
+    key.add(style.outline_size).add(style.outline_color).add(style.shadow_offset);
+    key.add(style.shadow_color).add(style.line_spacing);
+    std::vector<TextPiece> pieces;
+    bool laid_out = false;
+    auto lay_out = [&] {
+        if (!laid_out) {
+            pieces = text_pieces(box, text, style);
+            laid_out = true;
+        }
+    };
+    cached(
+        key.value(),
+        [&] {
+            lay_out();
+            if (pieces.empty()) {
+                return Rect2{box.position, {}};
+            }
+            Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (const TextPiece& p : pieces) {
+                Vec2 end = p.at + p.size();
+                lo = {std::min(lo.x, p.at.x), std::min(lo.y, p.at.y)};
+                hi = {std::max(hi.x, end.x), std::max(hi.y, end.y)};
+            }
+            return Rect2{lo, hi - lo};
+        },
+        [&] {
+            lay_out();
+            for (const TextPiece& p : pieces) {
+                Vec2 s = p.size();
+                const Vec2 corners[4] = {p.at, p.at + Vec2{s.x, 0.0f}, p.at + s,
+                                         p.at + Vec2{0.0f, s.y}};
+                const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                quad(p.raster->texture, corners, uvs, p.color);
+            }
+        });
 }
 
 Vec2 SdlCanvas::measure_text(std::string_view text, const TextStyle& style,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/PictureCache.h"
 
 namespace kv {
 
@@ -20,6 +21,10 @@ class Window;
 /// (SDL_RenderGeometry) transformed straight to window pixels, so pictures and
 /// text are rasterised at the pixel size they appear at. Keeps the rasters of
 /// textures (per size bucket) and of text lines, dropping those unused for a while.
+/// Every drawing that recurs unchanged from frame to frame (a label's text, a
+/// panel, an orbit ring, a sprite at rest) is painted once into a picture and
+/// then copied: the software rasteriser pays for triangles and tinting by the
+/// pixel, while a plain copy is cheap.
 /// Internal to the renderer.
 class SdlCanvas final : public Canvas {
   public:
@@ -48,6 +53,9 @@ class SdlCanvas final : public Canvas {
                            bool flip_h, bool flip_v) override;
     void draw_texture_rect_region(const TextureRef& texture, Rect2 dest, Rect2 src_region,
                                   Color modulate, bool flip_h, bool flip_v) override;
+    void draw_texture_instances(const TextureRef& texture, Rect2 dest,
+                                std::span<const Transform2D> transforms,
+                                std::span<const Color> colors) override;
     void draw_line(Vec2 from, Vec2 to, Color color, float width) override;
     void draw_polyline(std::span<const Vec2> points, Color color, float width,
                        const TextureRef& texture, bool closed, bool stretch_texture) override;
@@ -78,6 +86,17 @@ class SdlCanvas final : public Canvas {
         std::vector<std::string> lines;
         std::uint64_t last_used = 0;
     };
+    /// One raster of a text block (a line's fill, outline or shadow) and where it goes.
+    struct TextPiece {
+        const Raster* raster;
+        Vec2 at;
+        Color color;
+        float pixels_per_unit;
+        Vec2 size() const {
+            return {static_cast<float>(raster->width) / pixels_per_unit,
+                    static_cast<float>(raster->height) / pixels_per_unit};
+        }
+    };
     struct TextureEntry {
         std::weak_ptr<Texture> owner;
         std::uint64_t version = 0;
@@ -105,6 +124,21 @@ class SdlCanvas final : public Canvas {
     void add_soft_rim(const std::vector<Vec2>& pts, SDL_Color col, std::vector<SDL_Vertex>& v,
                       std::vector<int>& idx);
     void purge();
+    /// Draws what `paint` draws, or the kept picture of it (see PictureCache);
+    /// `bounds()` gives the local rectangle that holds it, asked only to make a picture.
+    template <class Bounds, class Paint>
+    void cached(std::uint64_t key, Bounds&& bounds, Paint&& paint);
+    template <class Paint>
+    PictureCache::Picture paint_picture(Paint&& paint, int x0, int y0, int w, int h);
+    /// Copies a picture whose drawing has its local origin at pixel (ox, oy).
+    void blit(const PictureCache::Picture& picture, int ox, int oy);
+    void texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Color modulate, bool flip_h,
+                        bool flip_v);
+    void strip_now(std::span<const Vec2> points, std::span<const Color> colors, float width,
+                   bool closed, const TextureRef& texture, bool stretch);
+    void circle_fan(Vec2 center, float radius, Color color);
+    void rounded_rect_now(Rect2 rect, float radius, Color color);
+    std::vector<TextPiece> text_pieces(Rect2 box, std::string_view text, const TextStyle& style);
 
     Window& window_;
     SDL_Renderer* renderer_;
@@ -123,6 +157,8 @@ class SdlCanvas final : public Canvas {
     std::map<std::pair<TTF_Font*, std::string>, Raster> text_;
     std::map<int, TextureRef> discs_;                                  // by pixel size
     std::map<std::tuple<std::string, float, float>, Layout> layouts_;  // text, size, wrap width
+    PictureCache pictures_;
+    bool painting_picture_ = false;
 };
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 #if KELVORA_WITH_SDL
 #include <SDL.h>
 #include <SDL_image.h>
@@ -276,10 +278,20 @@ TextureRef make_placeholder(const std::string& name) {
                                      Vec2{PLACEHOLDER_SIZE, PLACEHOLDER_SIZE});
 }
 
+// Versions are unique across all textures, so a version alone names one content.
+std::uint64_t next_version() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 }  // namespace
 
 Texture::Texture(Source source, std::string name, std::string path, Vec2 size)
-    : source_(source), name_(std::move(name)), path_(std::move(path)), size_(size) {}
+    : source_(source),
+      name_(std::move(name)),
+      path_(std::move(path)),
+      size_(size),
+      version_(next_version()) {}
 
 TextureRef Texture::load(const std::string& name) {
     auto& c = cache();
@@ -337,7 +349,7 @@ void Texture::set_image(Image image) {
     size_ = {image.get_width(), image.get_height()};
     image_ = std::move(image);
     source_ = Source::Pixels;
-    ++version_;
+    version_ = next_version();
 }
 
 Image Texture::rasterize(int width, int height) const {

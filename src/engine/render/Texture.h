@@ -44,7 +44,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
     /// Replaces the pixels of an image texture (the renderer re-uploads it).
     void set_image(Image image);
-    /// Bumped whenever the content changes.
+    /// Changes whenever the content changes; no two textures share a version.
     std::uint64_t get_version() const { return version_; }
 
     /// Rasterises the picture at `width` × `height` pixels (used by the renderer).
@@ -59,7 +59,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     Vec2 size_;
     std::vector<char> file_data_;  // SVG text or bitmap file bytes
     Image image_;                  // Pixels source, or the decoded bitmap
-    std::uint64_t version_ = 1;
+    std::uint64_t version_;
 };
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #include "game/Massive/RadialParticles.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
@@ -33,6 +34,8 @@ void RadialParticles::_draw(Canvas& canvas) {
     if (is_additive()) {
         canvas.set_blend_mode(BlendMode::Add);
     }
+    std::vector<Transform2D> where;
+    std::vector<Color> colors;
     for (int i = 0; i < count; ++i) {
         const double phase = fposmod(cycle_ + static_cast<double>(i) / count, 1.0);
         const double t = inward_ ? phase : 1.0 - phase;
@@ -45,14 +48,18 @@ void RadialParticles::_draw(Canvas& canvas) {
         const Color col =
             get_color_start().linear_interpolate(get_color_end(), static_cast<float>(t));
         const float scale = static_cast<float>(0.6 + 0.6 * (1.0 - t));
-        canvas.set_transform(base * Transform2D::from_trs(at, 0.0f, {scale, scale}));
+        const Transform2D local = Transform2D::from_trs(at, 0.0f, {scale, scale});
         if (texture) {
-            const Vec2 s = texture->get_size();
-            canvas.draw_texture_rect(texture, Rect2{s * -0.5f, s}, false,
-                                     col.with_alpha(col.a * fade));
+            where.push_back(local);
+            colors.push_back(col.with_alpha(col.a * fade));
         } else {
+            canvas.set_transform(base * local);
             canvas.draw_circle({}, 2.5f, col.with_alpha(col.a * fade));
         }
+    }
+    if (texture) {
+        const Vec2 s = texture->get_size();
+        canvas.draw_texture_instances(texture, Rect2{s * -0.5f, s}, where, colors);
     }
     canvas.set_transform(base);
     canvas.set_blend_mode(BlendMode::Mix);
