@@ -30,6 +30,9 @@ class Layout {
     /// Applies every element of `table` under `root`; a path that names no control is
     /// logged and skipped. Returns the number of elements applied.
     static int apply(Control& root, std::span<const LayoutElement> table);
+    /// Gives `control` itself the anchors and margins of `element` (its path unused):
+    /// for the top control of a layout whose parent is no control.
+    static void place(Control& control, const LayoutElement& element);
 };
 
 }  // namespace kv

@@ -66,9 +66,19 @@ TEST(Tutorials, FirstLevelFingerDrivesTheAimerThroughThreeLengthsThenHandsItOver
     struct Moment {
         double at;  // seconds after the press
         double length;
+        int stars;  // what the HUD's star bar shows for it
     };
     // Mid-sweep of each phase the drag holds its length (the finger turns it).
-    const Moment moments[] = {{3.0, 159.08}, {7.0, 319.23}, {13.0, 529.18}};
+    const Moment moments[] = {{3.0, 159.08, 3}, {7.0, 319.23, 2}, {13.0, 529.18, 1}};
+    // The star bar follows the demonstrated drag as it follows a player's.
+    auto stars_shown = [&r] {
+        int shown = 1;
+        for (const char* star : {"UI/HUD/StarsProgress/Star2", "UI/HUD/StarsProgress/Star3"}) {
+            const auto* picture = r.node_as<CanvasItem>(star);
+            shown += picture && picture->is_visible() ? 1 : 0;
+        }
+        return shown;
+    };
     double now = 0.0;
     for (const Moment& m : moments) {
         r.seconds(m.at - now);
@@ -83,11 +93,18 @@ TEST(Tutorials, FirstLevelFingerDrivesTheAimerThroughThreeLengthsThenHandsItOver
         const Vec2 craft = r.aimer().get_global_position();
         EXPECT_NEAR(tip.distance_to(craft + r.aimer().external_mouse_position), 0.0f, 0.5f)
             << "the finger holds the drag at " << m.at;
+        EXPECT_EQ(stars_shown(), m.stars) << m.at;
     }
-    EXPECT_TRUE(r.node("UI/Tutorial/Tutorial0") != nullptr);
+    for (const char* pointer : {"UI/Tutorial/Tutorial0", "UI/Tutorial/TargetArrow"}) {
+        EXPECT_NE(r.node(pointer), nullptr) << pointer << " shows during the demonstration";
+    }
     r.seconds(16.0 - now);
     EXPECT_EQ(r.node(TUTORIAL1), nullptr);
-    EXPECT_EQ(r.node("UI/Tutorial/Tutorial0"), nullptr);
+    EXPECT_EQ(stars_shown(), 3) << "the drag came back to the centre";
+    for (const char* pointer :
+         {"UI/Tutorial/Tutorial0", "UI/Tutorial/TargetArrow", "UI/Tutorial/AnimationPlayer"}) {
+        EXPECT_EQ(r.node(pointer), nullptr) << pointer << " goes with the demonstration";
+    }
     EXPECT_FALSE(r.aimer().rely_on_extern_on_inputs) << "the player aims now";
     EXPECT_FALSE(r.aimer().grabbed);
     EXPECT_EQ(r.runner.level()->player->get_position(), start) << "nothing was launched";
@@ -118,6 +135,7 @@ TEST(Tutorials, PauseHoldsTheDemonstrationAndSkipHandsOverAtOnce) {
     s.seconds(0.3);
     EXPECT_EQ(s.node(TUTORIAL1), nullptr);
     EXPECT_EQ(s.node("UI/Tutorial/Tutorial2"), nullptr) << "no panel waits after a skip";
+    EXPECT_EQ(s.node("UI/Tutorial/TargetArrow"), nullptr) << "the target arrow goes too";
     EXPECT_FALSE(s.aimer().rely_on_extern_on_inputs);
 }
 

@@ -8,7 +8,9 @@
 #include "engine/scene/Wait.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
+#include "game/Levels/Level.h"
 #include "game/Player/Aimer.h"
+#include "game/UI/TopBar/HUD.h"
 
 namespace kv {
 
@@ -93,6 +95,8 @@ Coroutine Tutorial1::play_main_tutorial() {
     aim->start_aiming();
     set_finger_pressed(true);
     co_await next_frame(*this);
+    // From now on the star bar follows the demonstrated drag, as it follows a player's.
+    set_process(true);
     co_await seconds(*this, animate(THREE_STARS_MOUSE_POSITION, 0.5, 2.0, 0.0, SWEEP));
     co_await seconds(*this, animate(TWO_STARS_MOUSE_POSITION, 1.0, 3.0, SWEEP, 0.0));
     co_await seconds(*this, animate(ONE_STAR_MOUSE_POSITION, 1.5, 4.0, 0.0, SWEEP));
@@ -141,11 +145,24 @@ Coroutine Tutorial1::skip() {
     finish();
 }
 
+void Tutorial1::_process(double delta) {
+    TutorialOverlay::_process(delta);
+    const Aimer* aim = aimer_.get();
+    Level* running = level();
+    if (HUD* hud = running ? running->get_hud() : nullptr; hud && aim) {
+        hud->update_stars_progress(aim->initial_velocity.length());
+    }
+}
+
 void Tutorial1::finish() {
+    set_process(false);
     hide();
     if (Node* parent = get_parent()) {
-        if (Node* intro = parent->find_child("Tutorial0")) {
-            intro->queue_free();
+        // What pointed the way during the demonstration goes with it.
+        for (const char* name : {"TargetArrow", "AnimationPlayer", "Tutorial0"}) {
+            if (Node* element = parent->find_child(name)) {
+                element->queue_free();
+            }
         }
     }
     queue_free();

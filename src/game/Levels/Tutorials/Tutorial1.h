@@ -34,6 +34,8 @@ class Tutorial1 : public TutorialOverlay {
     void on_resize();
 
     void _ready() override;
+    /// While the finger drags: feeds the HUD's star bar with the launch speed.
+    void _process(double delta) override;
 
   private:
     Coroutine start();

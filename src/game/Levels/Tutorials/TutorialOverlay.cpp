@@ -8,6 +8,7 @@
 #include "game/Global/UIHandler.h"
 #include "game/Levels/Level.h"
 #include "game/Player/Aimer.h"
+#include "game/UI/Layout.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -17,13 +18,23 @@ namespace {
 constexpr const char* FINGER = "Assets/Imgs/Tutorial/finger.png";
 constexpr const char* FINGER_CLICKED = "Assets/Imgs/Tutorial/finger_clicked.png";
 
-Label* make_text(Panel& panel, const std::string& text, Rect2 rect) {
+// Dialogs and notes hang below the HUD, centred whatever the window's width.
+constexpr LayoutElement DIALOG = {"DialogWindow", {0.5f, 0.0f, 0.5f, 0.0f}, {-300, 150, 300, 480}};
+constexpr LayoutElement DIALOG_PARTS[] = {
+    {"Text", {0, 0, 1, 0}, {30, 24, -30, 194}},
+    {"Skip", {0, 1, 0, 1}, {40, -120, 280, -30}},
+    {"PlayTutorial", {1, 1, 1, 1}, {-280, -120, -40, -30}},
+};
+constexpr LayoutElement NOTE = {"", {0.5f, 0.0f, 0.5f, 0.0f}, {-300, 150, 300, 320}};
+constexpr LayoutElement NOTE_PARTS[] = {
+    {"Text", {0, 0, 1, 1}, {30, 25, -30, -25}},
+};
+
+void make_text(Panel& panel, const std::string& text) {
     auto* label = panel.make_child<Label>("Text", text);
     label->set_style(UITheme::get().body);
     label->set_autowrap(true);
     label->set_align(HAlign::Center);
-    label->set_rect(rect);
-    return label;
 }
 
 }  // namespace
@@ -74,14 +85,13 @@ void TutorialOverlay::set_finger_pressed(bool pressed) const {
 
 Panel* TutorialOverlay::make_dialog(const std::string& text) {
     const UITheme& theme = UITheme::get();
-    auto* panel = make_child<Panel>("DialogWindow");
-    panel->set_rect({{60.0f, 150.0f}, {600.0f, 300.0f}});
-    make_text(*panel, text, {{30.0f, 30.0f}, {540.0f, 130.0f}});
+    auto* panel = make_child<Panel>(DIALOG.path);
+    make_text(*panel, text);
+    panel->make_child<Button>("Skip", "Skip");
     auto* play = panel->make_child<Button>("PlayTutorial", "Show me");
     play->set_colors(theme.coin, theme.gold, theme.gold_dark);
-    play->set_rect({{320.0f, 180.0f}, {240.0f, 90.0f}});
-    auto* skip = panel->make_child<Button>("Skip", "Skip");
-    skip->set_rect({{40.0f, 180.0f}, {240.0f, 90.0f}});
+    Layout::place(*panel, DIALOG);
+    Layout::apply(*panel, DIALOG_PARTS);
     return panel;
 }
 
@@ -91,8 +101,9 @@ Button* TutorialOverlay::dialog_button(const std::string& name) const {
 
 Panel* TutorialOverlay::make_note(const std::string& name, const std::string& text) {
     auto* panel = make_child<Panel>(name);
-    panel->set_rect({{60.0f, 150.0f}, {600.0f, 170.0f}});
-    make_text(*panel, text, {{30.0f, 25.0f}, {540.0f, 120.0f}});
+    make_text(*panel, text);
+    Layout::place(*panel, NOTE);
+    Layout::apply(*panel, NOTE_PARTS);
     return panel;
 }
 
