@@ -38,6 +38,7 @@ bench: build-release
 	cmake --build $(RELEASE_DIR) --target bench_all -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 	@bash scripts/bench-startup.sh $(RELEASE_DIR)/kelvora
+	@bash bench/compare-prediction.sh $(RELEASE_DIR)/bench/cpp_floor_predict $(RELEASE_DIR)/bench/bench_flight
 
 # Flights flown by the x86-64 debug and release builds and by an aarch64 build under
 # qemu must agree byte for byte (sets up the cross compiler on first use).

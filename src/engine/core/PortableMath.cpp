@@ -69,6 +69,13 @@ double atan_small(double u) {
 }  // namespace
 
 void sincos(double x, double& s, double& c) {
+    // Most nodes are not turned: sin ±0 = ±0 and cos 0 = 1 are what the series below give
+    // too, at a fraction of the cost.
+    if (x == 0.0) {
+        s = x;
+        c = 1.0;
+        return;
+    }
     if (!std::isfinite(x)) {
         s = c = std::numeric_limits<double>::quiet_NaN();
         return;

@@ -1,6 +1,11 @@
 #include "game/Utils/Gravity.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/Math.h"
 #include "engine/core/PortableMath.h"
@@ -37,16 +42,36 @@ struct BodyLanes {
     std::size_t count = 0;
 };
 
+/// Appends a body to the last chunk, or to a new one when that is full.
+void add_body(std::vector<BodyLanes>& chunks, double mass, Vec2 position) {
+    if (chunks.empty() || chunks.back().count == WIDTH) {
+        chunks.emplace_back();
+    }
+    BodyLanes& chunk = chunks.back();
+    chunk.x[chunk.count] = position.x;
+    chunk.y[chunk.count] = position.y;
+    chunk.gm[chunk.count] = Gravity::G * mass;
+    ++chunk.count;
+}
+
 /// The bodies in lanes, in their order.
 std::vector<BodyLanes> lay_out(std::span<const Gravity::MassPoint> bodies) {
-    std::vector<BodyLanes> chunks((bodies.size() + WIDTH - 1) / WIDTH);
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        BodyLanes& chunk = chunks[i / WIDTH];
-        const std::size_t j = i % WIDTH;
-        chunk.x[j] = bodies[i].position.x;
-        chunk.y[j] = bodies[i].position.y;
-        chunk.gm[j] = Gravity::G * bodies[i].mass;
-        chunk.count = j + 1;
+    std::vector<BodyLanes> chunks;
+    chunks.reserve((bodies.size() + WIDTH - 1) / WIDTH);
+    for (const Gravity::MassPoint& body : bodies) {
+        add_body(chunks, body.mass, body.position);
+    }
+    return chunks;
+}
+
+/// The live bodies in lanes, in their order (freed ones are skipped).
+std::vector<BodyLanes> lay_out(const std::vector<NodeRef<MassiveCore>>& massives) {
+    std::vector<BodyLanes> chunks;
+    chunks.reserve((massives.size() + WIDTH - 1) / WIDTH);
+    for (const auto& ref : massives) {
+        if (const MassiveCore* body = ref.get()) {
+            add_body(chunks, body->get_mass(), body->get_global_position());
+        }
     }
     return chunks;
 }
@@ -117,11 +142,106 @@ std::vector<BodyLanes> lay_out(std::span<const Gravity::MassPoint> bodies) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same arithmetic with AVX2's wider registers, where the processor has them: half
-// the instructions, the same roundings (no fused multiply-adds), so the same bits.
-__attribute__((target("avx2"))) Vec2 sum_fields_avx2(std::span<const BodyLanes> chunks, double px,
-                                                     double py) {
-    return sum_fields(chunks, px, py);
+// The same arithmetic in AVX2's registers, where the processor has them, written with its
+// instructions: for eight-lane vectors the compiler moves lanes through integer registers
+// one by one. The same operations in the same order, no fused multiply-adds: the same bits.
+
+#define KV_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+/// table[index] lane by lane. Plain loads: a gather instruction takes longer here.
+KV_AVX2 __m256d table_lanes(const double* table, __m256i index) {
+    const __m128i low = _mm256_castsi256_si128(index);
+    const __m128i high = _mm256_extracti128_si256(index, 1);
+    return _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(high)),
+                                         table + _mm_extract_epi64(high, 1)),
+                            _mm_loadh_pd(_mm_load_sd(table + _mm_cvtsi128_si64(low)),
+                                         table + _mm_extract_epi64(low, 1)));
+}
+
+/// c[j] + c[j + 1] × r, a pair of the series' terms.
+KV_AVX2 __m256d binomial_pair(int j, __m256d r) {
+    const auto& c = gravity_power::BINOMIALS;
+    return _mm256_add_pd(_mm256_set1_pd(c[j]), _mm256_mul_pd(_mm256_set1_pd(c[j + 1]), r));
+}
+
+/// The fields of four bodies of a chunk, from its lane `first` on, at (px, py): the
+/// steps of lane_distance_power and sum_fields. A lane at a body's very centre is +0,
+/// which leaves a sum as it is (a sum from +0 is never −0), as skipping it would.
+KV_AVX2 void quad_fields(const BodyLanes& chunk, std::size_t first, __m256d px, __m256d py,
+                         __m256d& ax, __m256d& ay) {
+    namespace gp = gravity_power;
+    const __m256d rx = _mm256_sub_pd(px, _mm256_loadu_pd(&chunk.x[first]));
+    const __m256d ry = _mm256_sub_pd(py, _mm256_loadu_pd(&chunk.y[first]));
+    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(rx, rx), _mm256_mul_pd(ry, ry));
+    const __m256i bits = _mm256_castpd_si256(d2);
+    const __m256i i =
+        _mm256_and_si256(_mm256_srli_epi64(bits, 46), _mm256_set1_epi64x(gp::SUBINTERVALS - 1));
+    // AVX2 compares 64-bit lanes as signed numbers only: 0 ≤ k < size in two compares.
+    const __m256i unchecked_k = _mm256_sub_epi64(_mm256_srli_epi64(bits, 52),
+                                                 _mm256_set1_epi64x(1023 + gp::LOWEST_EXPONENT));
+    const __m256i in_table = _mm256_andnot_si256(
+        _mm256_cmpgt_epi64(_mm256_setzero_si256(), unchecked_k),
+        _mm256_cmpgt_epi64(
+            _mm256_set1_epi64x(static_cast<std::int64_t>(gp::EXPONENT_POWERS.size())),
+            unchecked_k));
+    const __m256i k = _mm256_and_si256(unchecked_k, in_table);
+    const __m256d m = _mm256_castsi256_pd(
+        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000fffffffffffffLL)),
+                        _mm256_set1_epi64x(0x3ff0000000000000LL)));
+    const __m256d reciprocal = table_lanes(gp::RECIPROCALS.data(), i);
+    const __m256d power = table_lanes(gp::POWERS.data(), i);
+    const __m256d scale = table_lanes(gp::EXPONENT_POWERS.data(), k);
+    const __m256d r = _mm256_sub_pd(_mm256_mul_pd(m, reciprocal), _mm256_set1_pd(1.0));
+    const __m256d r2 = _mm256_mul_pd(r, r);
+    const __m256d r4 = _mm256_mul_pd(r2, r2);
+    // portable::detail::estrin8, term by term.
+    const __m256d low = _mm256_add_pd(binomial_pair(0, r), _mm256_mul_pd(binomial_pair(2, r), r2));
+    const __m256d high = _mm256_add_pd(binomial_pair(4, r), _mm256_mul_pd(binomial_pair(6, r), r2));
+    const __m256d series = _mm256_add_pd(low, _mm256_mul_pd(high, r4));
+    const __m256d strength_part =
+        _mm256_mul_pd(_mm256_loadu_pd(&chunk.gm[first]), _mm256_mul_pd(power, scale));
+    const __m256d off_centre = _mm256_cmp_pd(d2, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+    ax = _mm256_and_pd(_mm256_mul_pd(series, _mm256_mul_pd(rx, strength_part)), off_centre);
+    ay = _mm256_and_pd(_mm256_mul_pd(series, _mm256_mul_pd(ry, strength_part)), off_centre);
+}
+
+/// f += a's first `count` lanes, one by one.
+KV_AVX2 void add_lanes(__m256d a, std::size_t count, double& f) {
+    const __m128d low = _mm256_castpd256_pd128(a);
+    f += _mm_cvtsd_f64(low);
+    if (count > 1) {
+        f += _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+    }
+    if (count > 2) {
+        const __m128d high = _mm256_extractf128_pd(a, 1);
+        f += _mm_cvtsd_f64(high);
+        if (count > 3) {
+            f += _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+        }
+    }
+}
+
+/// sum_fields, four lanes at a time.
+KV_AVX2 Vec2 sum_fields_avx2(std::span<const BodyLanes> chunks, double px, double py) {
+    const __m256d x = _mm256_set1_pd(px);
+    const __m256d y = _mm256_set1_pd(py);
+    double fx = 0.0;
+    double fy = 0.0;
+    for (const BodyLanes& chunk : chunks) {
+        for (std::size_t first = 0; first < chunk.count; first += 4) {
+            __m256d ax;
+            __m256d ay;
+            quad_fields(chunk, first, x, y, ax, ay);
+            const std::size_t count = std::min<std::size_t>(chunk.count - first, 4);
+            add_lanes(ax, count, fx);
+            add_lanes(ay, count, fy);
+        }
+    }
+    return {fx, fy};
+}
+
+__attribute__((target("avx2"))) Vec2 field_at_avx2(std::span<const BodyLanes> chunks, Vec2 point) {
+    return sum_fields_avx2(chunks, point.x, point.y);
 }
 
 // Static initialisers may run before the processor model is known: ask for it first.
@@ -134,10 +254,89 @@ const bool HAS_AVX2 = [] {
 Vec2 field_at(std::span<const BodyLanes> chunks, Vec2 point) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HAS_AVX2) {
-        return sum_fields_avx2(chunks, point.x, point.y);
+        return field_at_avx2(chunks, point);
     }
 #endif
     return sum_fields(chunks, point.x, point.y);
+}
+
+/// What a prediction starts from.
+struct Launch {
+    std::span<const BodyLanes> bodies;
+    Vec2 global_position;
+    Vec2 velocity;
+    double delta_t = 0.0;
+    std::int64_t points_nbr = 0;
+};
+
+/// The prediction; `exact` runs only for moves that `near` lets through. `field` is one
+/// instruction set's sum_fields: the loop is built once for each, the field and the step
+/// inlined into it, so that no call breaks the chain of dependent steps.
+template <class Field, class Near>
+[[gnu::always_inline]] inline void trace_into(const Field& field, const Launch& launch,
+                                              const Near& near, const Gravity::TestMove& exact,
+                                              std::vector<Vec2>& points) {
+    Vec2 v = launch.velocity;
+    Vec2 offset;
+    // The pose of the next test; turned into a transform (trigonometry) only
+    // for the moves the exact test has to see.
+    Vec2 from = launch.global_position;
+    Vec2 from_velocity = v;
+    for (std::int64_t i = 0; i < launch.points_nbr; ++i) {
+        const Vec2 at = launch.global_position + offset;
+        const Gravity::Step s = Gravity::step(v, field(launch.bodies, at.x, at.y), launch.delta_t);
+        v = s.velocity;
+        if (exact && near(from, s.displacement)) {
+            const float heading =
+                static_cast<float>(Gravity::get_angle_from_velocity(from_velocity));
+            if (exact(Transform2D::from_trs(from, heading, {1.0f, 1.0f}), s.displacement)) {
+                break;
+            }
+        }
+        // The next test starts from the offset before this step's move: the
+        // drawn path thereby ends on the first point whose move reaches a body.
+        from = at;
+        from_velocity = v;
+        offset += s.displacement;
+        points.push_back(offset);
+    }
+}
+
+/// sum_fields as a value to hand to trace_into (a target attribute does not pass to lambdas).
+struct PortableField {
+    Vec2 operator()(std::span<const BodyLanes> chunks, double px, double py) const {
+        return sum_fields(chunks, px, py);
+    }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+struct Avx2Field {
+    __attribute__((target("avx2"))) Vec2 operator()(std::span<const BodyLanes> chunks, double px,
+                                                    double py) const {
+        return sum_fields_avx2(chunks, px, py);
+    }
+};
+
+template <class Near>
+__attribute__((target("avx2"))) void trace_avx2(const Launch& launch, const Near& near,
+                                                const Gravity::TestMove& exact,
+                                                std::vector<Vec2>& points) {
+    trace_into(Avx2Field{}, launch, near, exact, points);
+}
+#endif
+
+template <class Near>
+std::vector<Vec2> trace(const Launch& launch, const Near& near, const Gravity::TestMove& exact) {
+    std::vector<Vec2> points;
+    points.reserve(static_cast<std::size_t>(std::max<std::int64_t>(launch.points_nbr, 0)));
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HAS_AVX2) {
+        trace_avx2(launch, near, exact, points);
+        return points;
+    }
+#endif
+    trace_into(PortableField{}, launch, near, exact, points);
+    return points;
 }
 
 }  // namespace
@@ -155,7 +354,7 @@ Vec2 Gravity::compute_gravity(double mass, Vec2 distance_vect) {
 }
 
 Vec2 Gravity::calculate_gravity(const std::vector<NodeRef<MassiveCore>>& massives, Vec2 point) {
-    return calculate_gravity(mass_points(massives), point);
+    return field_at(lay_out(massives), point);
 }
 
 Vec2 Gravity::calculate_gravity(std::span<const MassPoint> bodies, Vec2 point) {
@@ -197,40 +396,13 @@ std::vector<Gravity::MassPoint> Gravity::mass_points(
     return points;
 }
 
-std::vector<Vec2> Gravity::trace(Vec2 global_position, Vec2 initial_velocity, double delta_t,
-                                 const NearTest& near, const TestMove& exact) const {
-    // Bodies are taken where they stand now: moving ones are not advanced.
-    const std::vector<BodyLanes> bodies = lay_out(mass_points(massives));
-    std::vector<Vec2> points;
-    points.reserve(static_cast<std::size_t>(std::max<std::int64_t>(points_nbr, 0)));
-    Vec2 v = initial_velocity;
-    Vec2 offset;
-    // The pose of the next test; turned into a transform (trigonometry) only
-    // for the moves the exact test has to see.
-    Vec2 from = global_position;
-    Vec2 from_velocity = v;
-    for (std::int64_t i = 0; i < points_nbr; ++i) {
-        const Step s = step(v, field_at(bodies, global_position + offset), delta_t);
-        v = s.velocity;
-        if (exact && (!near || near(from, s.displacement))) {
-            const float heading = static_cast<float>(get_angle_from_velocity(from_velocity));
-            if (exact(Transform2D::from_trs(from, heading, {1.0f, 1.0f}), s.displacement)) {
-                break;
-            }
-        }
-        // The next test starts from the offset before this step's move: the
-        // drawn path thereby ends on the first point whose move reaches a body.
-        from = global_position + offset;
-        from_velocity = v;
-        offset += s.displacement;
-        points.push_back(offset);
-    }
-    return points;
-}
-
 std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_velocity, double delta_t,
                                         const TestMove& test_move) const {
-    return trace(global_position, initial_velocity, delta_t, NearTest{}, test_move);
+    // Bodies are taken where they stand now: moving ones are not advanced.
+    const std::vector<BodyLanes> bodies = lay_out(massives);
+    return trace(
+        {bodies, global_position, initial_velocity, delta_t, points_nbr},
+        [](Vec2, Vec2) { return true; }, test_move);
 }
 
 std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_velocity, double delta_t,
@@ -263,7 +435,9 @@ std::vector<Vec2> Gravity::predict_path(Vec2 global_position, Vec2 initial_veloc
             return segment_distance(from, motion, c.center) <= reach + c.radius + BROAD_PHASE_SLACK;
         });
     };
-    return trace(global_position, initial_velocity, delta_t, near, exact);
+    const std::vector<BodyLanes> bodies = lay_out(massives);
+    return trace({bodies, global_position, initial_velocity, delta_t, points_nbr}, near,
+                 TestMove{exact});
 }
 
 }  // namespace kv

@@ -77,13 +77,6 @@ class Gravity {
 
     std::vector<NodeRef<MassiveCore>> massives;
     std::int64_t points_nbr = 30;
-
-  private:
-    /// Could a move by `motion` from `origin` touch a solid body at all? (cheap, pose-free)
-    using NearTest = std::function<bool(Vec2 origin, Vec2 motion)>;
-    /// The prediction; `exact` runs only for moves that `near` (when given) lets through.
-    std::vector<Vec2> trace(Vec2 global_position, Vec2 initial_velocity, double delta_t,
-                            const NearTest& near, const TestMove& exact) const;
 };
 
 }  // namespace kv

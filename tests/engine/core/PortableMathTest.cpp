@@ -23,6 +23,9 @@ TEST(PortableMath, SineAndCosineMatchTheReferenceAcrossTurnsAndQuadrants) {
     // Far beyond a few turns the reduction still keeps results on the circle.
     double s = 0.0;
     double c = 0.0;
+    // No turn, as most nodes have: the zero's sign kept, the cosine exactly 1.
+    portable::sincos(-0.0, s, c);
+    EXPECT_TRUE(s == 0.0 && std::signbit(s) && c == 1.0);
     portable::sincos(1.0e9, s, c);
     EXPECT_NEAR(s * s + c * c, 1.0, 1e-12);
     portable::sincos(std::numeric_limits<double>::infinity(), s, c);
