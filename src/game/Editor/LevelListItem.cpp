@@ -3,7 +3,7 @@
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
-#include "game/Global/UIHandler.h"
+#include "game/UI/UIButtons.h"
 
 namespace kv {
 
@@ -25,20 +25,9 @@ LevelListItem::LevelListItem(std::string level_id, const std::string& name)
 }
 
 void LevelListItem::_ready() {
-    Control::_ready();
-    auto click = [this] {
-        if (UIHandler* ui = UIHandler::of(*this)) {
-            ui->play_basic_click_sound();
-        }
-    };
-    get_node_as<Button>("Edit")->pressed.connect([this, click] {
-        click();
-        edit.emit(id);
-    });
-    get_node_as<Button>("Delete")->pressed.connect([this, click] {
-        click();
-        delete_request.emit(id);
-    });
+    HBoxContainer::_ready();
+    UIButtons::on_press(*get_node_as<Button>("Edit"), *this, [this] { edit.emit(id); });
+    UIButtons::on_press(*get_node_as<Button>("Delete"), *this, [this] { delete_request.emit(id); });
     get_node_as<LineEdit>("LevelName")->text_entered.connect([this](const std::string& text) {
         if (text.empty()) {
             return;

@@ -28,6 +28,7 @@
 #include "game/Global/UIHandler.h"
 #include "game/Levels/PlayerCreatedLevel.h"
 #include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 #include "game/Utils/ItemKinds.h"
 #include "game/Utils/SharedLevel.h"
@@ -158,10 +159,9 @@ std::string LevelsEditor::snapshot() {
     return EditorUtils.children_to_dict(items()).children.dump();
 }
 
-void LevelsEditor::click() {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
+void LevelsEditor::on_save() {
+    UIButtons::click(*this);
+    save_level(false);
 }
 
 void LevelsEditor::_ready() {
@@ -448,7 +448,7 @@ void LevelsEditor::save_level(bool shake_handle) {
 }
 
 void LevelsEditor::play() {
-    click();
+    UIButtons::click(*this);
     save_level(true);
     if (!level_dict.value("all_is_well", false)) {
         return;
@@ -470,7 +470,7 @@ void LevelsEditor::play() {
 }
 
 void LevelsEditor::restart() {
-    click();
+    UIButtons::click(*this);
     if (GameState* store = state()) {
         store->set_level_in_editor_id("");
         store->save_game_state();
@@ -481,7 +481,7 @@ void LevelsEditor::restart() {
 }
 
 void LevelsEditor::go_home() {
-    click();
+    UIButtons::click(*this);
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->back_to_home(false);
     }
@@ -495,12 +495,12 @@ bool LevelsEditor::on_back_request() {
 }
 
 void LevelsEditor::open_saved_levels() {
-    click();
+    UIButtons::click(*this);
     saved_levels_menu()->open();
 }
 
 void LevelsEditor::on_edit_level(const std::string& id) {
-    click();
+    UIButtons::click(*this);
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->run_editor_window(id);
     }
@@ -516,7 +516,7 @@ void LevelsEditor::on_update_name(const std::string& id, const std::string& name
 // --- share and import --------------------------------------------------------------------------
 
 void LevelsEditor::share() {
-    click();
+    UIButtons::click(*this);
     if (share_wait_.connected() || get_tree() == nullptr) {
         return;
     }

@@ -87,12 +87,8 @@ class LevelsEditor : public Screen {
     void on_update_name(const std::string& id, const std::string& name);
     void show_notice(const std::string& text);
     void refresh_history_buttons();
-    void click();
 
-    void on_save() {
-        click();
-        save_level(false);
-    }
+    void on_save();
     void finish_share(Image image);
 
     Random random_;

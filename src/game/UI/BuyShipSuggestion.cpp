@@ -13,6 +13,7 @@
 #include "game/UI/ButtonArt.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIAnimations.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -97,9 +98,7 @@ void BuyShipSuggestion::update_buy_item_state() {
 }
 
 void BuyShipSuggestion::on_buy_ship_pressed() {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
+    UIButtons::click(*this);
     offer_.watch(get_tree() ? Ads::find(*get_tree()) : nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -97,20 +98,11 @@ void Home::_ready() {
 }
 
 void Home::wire(const char* button, bool once, void (Home::*action)()) {
-    auto* b = get_node_as<BaseButton>(button);
-    if (!b) {
-        return;
+    if (auto* b = get_node_as<BaseButton>(button)) {
+        // Once: a second press during the switch does nothing.
+        UIButtons::on_press(
+            *b, *this, [this, action] { (this->*action)(); }, once);
     }
-    auto connection = std::make_shared<sigc::connection>();
-    *connection = b->pressed.connect([this, connection, once, action] {
-        if (once) {
-            connection->disconnect();  // a second press during the switch does nothing
-        }
-        if (UIHandler* ui = UIHandler::of(*this)) {
-            ui->play_basic_click_sound();
-        }
-        (this->*action)();
-    });
 }
 
 void Home::on_play() {

@@ -9,6 +9,7 @@
 #include "game/Global/UIHandler.h"
 #include "game/UI/ButtonArt.h"
 #include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -86,9 +87,7 @@ void LevelCard::set_stars_images() {
 }
 
 void LevelCard::on_play_pressed() {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
+    UIButtons::click(*this);
     if (Global* global = Global::of(*this)) {
         global->play_level(levels_group, level_nbr);
     }

@@ -14,6 +14,7 @@
 #include "game/UI/Layout.h"
 #include "game/UI/LevelsGroup.h"
 #include "game/UI/UIAnimations.h"
+#include "game/UI/UIButtons.h"
 
 namespace kv {
 
@@ -114,18 +115,14 @@ void Levels::update_clip_content() {
 }
 
 void Levels::turn_page(int direction) {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
+    UIButtons::click(*this);
     const Vec2 from = swipe_->get_scroll();
     swipe_->animate_scroll_to({from.x + direction * window_width, from.y}, ANIMATION_DURATION,
                               Trans::Quad, Ease::In, [this] { update_btns_state(); });
 }
 
 void Levels::on_home_pressed() {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
+    UIButtons::click(*this);
     go_home();
 }
 

@@ -12,6 +12,7 @@
 #include "game/Global/UIHandler.h"
 #include "game/UI/Layout.h"
 #include "game/UI/LevelCard.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -53,14 +54,8 @@ RateUs::RateUs() : Popup("RateUs") {
     Layout::apply(*this, LAYOUT);
 }
 
-void RateUs::click() const {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
-}
-
 void RateUs::on_rate_pressed() {
-    click();
+    UIButtons::click(*this);
     // Once: a second press while the popup waits to close does nothing.
     rate_->set_disabled(true);
     later_->set_disabled(true);
@@ -95,7 +90,7 @@ void RateUs::later() {
 }
 
 void RateUs::on_later_pressed() {
-    click();
+    UIButtons::click(*this);
     later();
 }
 

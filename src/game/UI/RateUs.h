@@ -27,7 +27,6 @@ class RateUs : public Popup {
     void on_rate_pressed();
     void on_later_pressed();
     void later();
-    void click() const;
 
     Button* rate_ = nullptr;
     Button* later_ = nullptr;

@@ -8,6 +8,7 @@
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -62,15 +63,9 @@ void Settings::_ready() {
     }
 }
 
-void Settings::click() const {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
-}
-
 void Settings::on_sounds_toggled(bool pressed) {
     // The click first, so switching off is heard and switching on is silent.
-    click();
+    UIButtons::click(*this);
     Global* global = Global::of(*this);
     if (!global) {
         return;
@@ -85,7 +80,7 @@ void Settings::on_sounds_toggled(bool pressed) {
 }
 
 void Settings::on_vibration_toggled(bool pressed) {
-    click();
+    UIButtons::click(*this);
     if (Global* global = Global::of(*this)) {
         global->game_state.set_vibration(!pressed);
         global->game_state.save_game_state();
@@ -93,7 +88,7 @@ void Settings::on_vibration_toggled(bool pressed) {
 }
 
 void Settings::on_background_pressed() {
-    click();
+    UIButtons::click(*this);
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->hide_settings();
     }

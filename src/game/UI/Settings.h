@@ -25,7 +25,6 @@ class Settings : public Popup {
     void on_sounds_toggled(bool pressed);
     void on_vibration_toggled(bool pressed);
     void on_background_pressed();
-    void click() const;
 
     TextureButton* sounds_ = nullptr;
     TextureButton* vibration_ = nullptr;

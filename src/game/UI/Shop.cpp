@@ -15,6 +15,7 @@
 #include "game/UI/SpacecraftShopItem.h"
 #include "game/UI/SuperitemShopItem.h"
 #include "game/UI/SwipeScrollContainer.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -134,8 +135,8 @@ void Shop::render_super_items() {
 }
 
 void Shop::close() {
+    UIButtons::click(*this);
     if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
         ui->hide_store();
     }
 }

@@ -14,6 +14,7 @@
 #include "game/Global/UIHandler.h"
 #include "game/UI/ButtonArt.h"
 #include "game/UI/UIAnimations.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
@@ -73,12 +74,6 @@ Ads* ShopItem::ads() const {
     return get_tree() ? Ads::find(*get_tree()) : nullptr;
 }
 
-void ShopItem::click() const {
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_basic_click_sound();
-    }
-}
-
 void ShopItem::listen_to_video_state() {
     if (Ads* a = ads(); a && !video_state_.connected()) {
         video_state_ = a->video_state_changed.connect(
@@ -107,7 +102,7 @@ void ShopItem::on_buy_video_pressed() {
     if (!a || !a->ads_active()) {
         return;
     }
-    click();
+    UIButtons::click(*this);
     offer_.watch(a);
 }
 

@@ -49,7 +49,6 @@ class ShopItem : public Control, public ClipsChildren {
     /// The store, or nullptr outside a running game.
     GameState* state() const;
     Ads* ads() const;
-    void click() const;
     /// Starts listening to the video state and sets `BuyVideo` once.
     void listen_to_video_state();
     /// Price as a whole number, `Buy` disabled when the balance is short of it.

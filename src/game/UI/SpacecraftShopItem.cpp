@@ -6,6 +6,7 @@
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
 #include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 #include "game/Utils/GameState.h"
 
@@ -130,13 +131,13 @@ void SpacecraftShopItem::on_wear_pressed() {
     GameState* s = state();
     if (s && s->get_spaceship_in_use_key() != spaceship_key &&
         s->does_he_owns_spaceship(spaceship_key)) {
-        click();
+        UIButtons::click(*this);
         wear();
     }
 }
 
 void SpacecraftShopItem::on_buy_pressed() {
-    click();
+    UIButtons::click(*this);
     GameState* s = state();
     if (s && s->buy_spaceship(spaceship_key)) {
         wear();

@@ -7,6 +7,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureRect.h"
 #include "game/UI/Layout.h"
+#include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 #include "game/Utils/GameState.h"
 
@@ -64,7 +65,7 @@ bool SuperitemShopItem::is_qte_visible() const {
 }
 
 void SuperitemShopItem::on_buy_pressed() {
-    click();
+    UIButtons::click(*this);
     GameState* s = state();
     if (s && s->buy_super_item(super_item_key)) {
         // The store saves the grant before taking the coins; save the payment too.
