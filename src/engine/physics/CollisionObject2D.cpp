@@ -76,9 +76,12 @@ std::vector<CollisionShape2D*> CollisionObject2D::get_shapes() const {
 }
 
 std::vector<Circle> CollisionObject2D::circles_at(const Transform2D& global_pose) const {
+    // Straight from the cached children: the aimer asks for every body's circles per frame.
     std::vector<Circle> out;
-    for (CollisionShape2D* s : get_shapes()) {
-        out.push_back(s->circle_for(global_pose));
+    for (CollisionShape2D* s : get_shape_children()) {
+        if (!s->is_disabled()) {
+            out.push_back(s->circle_for(global_pose));
+        }
     }
     return out;
 }

@@ -80,6 +80,10 @@ TEST(Gravity, FieldSumsEveryBody) {
     EXPECT_NEAR(sum.x, expected.x, 1e-4);  // float sums of fields of about 10
     EXPECT_NEAR(sum.y, expected.y, 1e-4);
     ASSERT_EQ(many[5].position, (Vec2{150.0f, 275.0f}));
+    // Not even its last bits: the sum is the same as without it.
+    std::vector<Gravity::MassPoint> others = many;
+    others.erase(others.begin() + 5);
+    EXPECT_EQ(Gravity::calculate_gravity(others, {150.0f, 275.0f}), sum);
 
     const Gravity::MassPoint bodies[] = {{100.0, {0.0f, 0.0f}}, {100.0, {400.0f, 0.0f}}};
     EXPECT_NEAR(Gravity::calculate_gravity(bodies, {200.0f, 0.0f}).length(), 0.0, 1e-6);
