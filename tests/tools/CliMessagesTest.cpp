@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 TEST(CliMessages, EachMisuseOrBadInputIsOneLineNamingTheFault) {
-    std::string tmpl = (fs::temp_directory_path() / "kelvora-messages-XXXXXX").string();
-    const std::string d = mkdtemp(tmpl.data());
+    const kv::test::TempDir temp("kelvora-messages");
+    const std::string& d = temp.path();
     const std::string unlinked = d + "/unlinked.json", twice = d + "/twice.json",
                       loop = d + "/loop.json", missing = d + "/missing.json";
     std::ofstream(unlinked) << R"({"items": [{"item_type": 0, "x": 360, "y": 1000},)"
@@ -86,5 +87,4 @@ TEST(CliMessages, EachMisuseOrBadInputIsOneLineNamingTheFault) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
     }
-    fs::remove_all(d);
 }

@@ -11,6 +11,7 @@
 
 #include "Utils/GameState.h"
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ const char* const RECORD = R"({"__v__": 0, "id": "17000000042.5", "name": "01-02
 
 class CreatedLevelCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kelvora-created-cli-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     /// Stores RECORD in the save file of the test folder, plain or encrypted.
     void store(bool encrypted) const {
         kv::SaveOptions o;
@@ -55,7 +50,8 @@ class CreatedLevelCli : public ::testing::Test {
         return head;
     }
 
-    std::string dir;
+    kv::test::TempDir temp_{"kelvora-created-cli"};
+    const std::string dir = temp_.path();
 };
 
 TEST_F(CreatedLevelCli, FliesPredictsAndValidatesAStoredLevelAsItsDocument) {

@@ -10,6 +10,7 @@
 #include "Utils/GameState.h"
 #include "engine/io/DataDirLock.h"
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace kv;
@@ -21,12 +22,6 @@ using CliRun = kv::test::ProgramRun;
 
 class SaveCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kelvora-cli-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     /// The game's store over the test folder, with the same device id as the tool is given.
     GameState store(bool encrypted) const {
         SaveOptions o;
@@ -50,7 +45,8 @@ class SaveCli : public ::testing::Test {
         return s.str();
     }
 
-    std::string dir_;
+    kv::test::TempDir temp_{"kelvora-cli"};
+    const std::string dir_ = temp_.path();
 };
 
 }  // namespace

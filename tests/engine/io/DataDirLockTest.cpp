@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/io/DataDirLock.h"
+#include "support/TempDir.h"
 
 using namespace kv;
 using namespace std::chrono_literals;
@@ -16,13 +17,8 @@ namespace {
 
 class DataDirLocks : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kelvora-lock-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string dir_;
+    kv::test::TempDir temp_{"kelvora-lock"};
+    const std::string dir_ = temp_.path();
 };
 
 }  // namespace

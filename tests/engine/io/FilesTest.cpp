@@ -11,6 +11,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FaultInjectingFileSystem.h"
 #include "engine/io/LocalFileSystem.h"
+#include "support/TempDir.h"
 
 using namespace kv;
 using namespace std::chrono_literals;
@@ -20,11 +21,6 @@ namespace {
 
 class Files : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kelvora-io-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const char* name) const { return join_path(dir_, name); }
     std::string read(const std::string& p) const {
         std::ifstream in(p, std::ios::binary);
@@ -34,7 +30,8 @@ class Files : public ::testing::Test {
     }
 
     FileSystem& local_ = FileSystem::local();
-    std::string dir_;
+    kv::test::TempDir temp_{"kelvora-io"};
+    const std::string dir_ = temp_.path();
 };
 
 }  // namespace

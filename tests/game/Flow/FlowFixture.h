@@ -24,6 +24,7 @@
 #include "game/UI/WinPopupBase.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
+#include "support/TempDir.h"
 
 namespace kv::test {
 
@@ -114,9 +115,6 @@ struct FlowGame {
                                [f] { return f(); });
             }
         }
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "kelvora-flow-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
         GuiInput::install(tree);
         SaveOptions options;
         options.data_dir = dir;
@@ -125,11 +123,7 @@ struct FlowGame {
         ads = tree.get_root()->add_child(std::make_unique<Ads>(true));
         ui = UIHandler::start(tree);
     }
-    ~FlowGame() {
-        Platform::install(previous_platform);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~FlowGame() { Platform::install(previous_platform); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -178,7 +172,9 @@ struct FlowGame {
     Platform* previous_platform = &Platform::current();
     HeadlessPlatform platform;
     FakeClock clock{0, 1'700'000'000};
-    std::string dir;
+    // Declared before the tree: removed after it, with whatever it wrote as it went.
+    TempDir temp{"kelvora-flow"};
+    const std::string dir = temp.path();
     SceneTree tree;
     std::shared_ptr<QuietAdNetwork> network = std::make_shared<QuietAdNetwork>();
     Global* global = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FaultInjectingFileSystem.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -17,12 +18,6 @@ namespace {
 /// A fresh folder per test, removed afterwards.
 class GameStateFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kelvora-state-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     SaveOptions options(SaveFileMode mode, std::string device = "device-a") const {
         SaveOptions o;
         o.data_dir = dir_;
@@ -44,7 +39,8 @@ class GameStateFiles : public ::testing::Test {
     /// Writes `record` merged into nothing: the file holds exactly this JSON.
     void write_plain(const Json& record) const { write_bytes(save_path(), record.dump() + "\n"); }
 
-    std::string dir_;
+    kv::test::TempDir temp_{"kelvora-state"};
+    const std::string dir_ = temp_.path();
 };
 
 void expect_defaults(GameState& gs) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDirLock.h"
 #include "engine/io/FaultInjectingFileSystem.h"
+#include "support/TempDir.h"
 
 using namespace kv;
 using namespace std::chrono_literals;
@@ -30,13 +31,10 @@ constexpr int CHILD_OK = 0, CHILD_UNREADABLE = 3, CHILD_DEFAULTS = 4, CHILD_SAVE
 class SharedSaveFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kelvora-shared-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
         GameState gs(options(nullptr));
         gs.add_to_balance(START_BALANCE);
         ASSERT_TRUE(gs.save_game_state());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     SaveOptions options(FileSystem* fs) const {
         SaveOptions o;
@@ -97,7 +95,8 @@ class SharedSaveFolder : public ::testing::Test {
         return gs.get_balance();
     }
 
-    std::string dir_;
+    kv::test::TempDir temp_{"kelvora-shared"};
+    const std::string dir_ = temp_.path();
 };
 
 }  // namespace

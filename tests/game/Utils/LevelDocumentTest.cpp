@@ -22,6 +22,7 @@
 #include "game/Utils/Editor.h"
 #include "game/Utils/LevelBuilder.h"
 #include "game/Utils/LevelDocumentReader.h"
+#include "support/TempDir.h"
 
 namespace kv {
 namespace {
@@ -220,8 +221,8 @@ TEST(LevelDocument, MissingOrUnreadableFileIsAnError) {
                            "/no_such_level.json\" cannot be opened (No such file or directory)");
 
     // A FIFO or a folder in the document's place is refused at once, never waited on.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kelvora-doc-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
+    const test::TempDir temp("kelvora-doc");
+    const std::string& dir = temp.path();
     const std::string fifo = dir + "/level.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string loop = dir + "/loop.json";
@@ -237,7 +238,6 @@ TEST(LevelDocument, MissingOrUnreadableFileIsAnError) {
         EXPECT_FALSE(bad.ok());
         EXPECT_EQ(bad.error, "the level document \"" + path + "\" " + why);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelDocument, UnlinkedEntriesLoadWithAWarning) {
