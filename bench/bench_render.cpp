@@ -41,6 +41,21 @@ void BM_StarfieldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StarfieldFrame)->Args({720, 1280})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 
+// A starfield's first frame in a look not drawn before, as at start: its backdrop is painted.
+void BM_StarfieldFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Scene s({720, 1280});
+    auto* field = s.tree.get_root()->make_child<kv::Starfield>();
+    float shade = 0.0f;
+    for (auto _ : state) {
+        shade = std::fmod(shade + 0.001f, 1.0f);  // a new look each time: nothing is reused
+        field->set_nebula_colors(kv::Color{shade, 0.23f, 0.66f, 0.34f},
+                                 kv::Color::hex(0x137a9a, 0.26f));
+        s.tree.step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_StarfieldFirstFrame)->Unit(benchmark::kMillisecond);
+
 // A busy level-like frame: backdrop, 40 sprites and a 200-point tiled path.
 void BM_BusyFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -21,7 +21,13 @@ class Random {
         // The arithmetic of std::uniform_real_distribution<double>(from, next after `to`)
         // over a 64-bit engine, spelt out: the library's works out two long double
         // logarithms on every call, and the starfield's backdrop takes a draw per pixel.
-        double unit = static_cast<double>(engine_()) * 0x1p-64;
+        // The draw as the nearest double, in two exact halves and one rounding: the same
+        // value as converting it whole, without the branch on its top bit that costs a
+        // mispredicted jump every other draw.
+        const std::uint64_t bits = engine_();
+        double unit =
+            (static_cast<double>(bits >> 32) * 0x1p32 + static_cast<double>(bits & 0xffffffffu)) *
+            0x1p-64;
         if (unit >= 1.0) {
             unit = std::nextafter(1.0, 0.0);
         }

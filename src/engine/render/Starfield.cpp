@@ -129,7 +129,8 @@ TextureRef Starfield::paint_backdrop(Vec2 vp, float pixel_scale) const {
         }
     }
     // One row's colour channels, so each cloud's blend runs along the row (vectorised).
-    std::vector<float> red(static_cast<std::size_t>(w)), green(red.size()), blue(red.size());
+    std::vector<float> red(static_cast<std::size_t>(w)), green(red.size()), blue(red.size()),
+        grain(red.size());
     for (int y = 0; y < h; ++y) {
         float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
         Color base =
@@ -150,21 +151,31 @@ TextureRef Starfield::paint_backdrop(Vec2 vp, float pixel_scale) const {
             const float* dx2 = spans[i].dx2.data();
             for (int x = spans[i].first; x < spans[i].end; ++x) {
                 // c + (tint - c)·a with a = 0 outside the cloud leaves c exactly as it is.
+                // Worked out for every pixel and zeroed outside, so the loop needs no branch
+                // (`inside` is finite and not negative: times 0 it is exactly 0).
                 const float d2 = dx2[x] + dy2;
-                const float a = d2 < 1.0f ? tint.a * (1.0f - d2) * (1.0f - d2) : 0.0f;
+                const float inside = tint.a * (1.0f - d2) * (1.0f - d2);
+                const float a = inside * static_cast<float>(d2 < 1.0f);
                 red[x] = red[x] + (tint.r - red[x]) * a;
                 green[x] = green[x] + (tint.g - green[x]) * a;
                 blue[x] = blue[x] + (tint.b - blue[x]) * a;
             }
         }
+        // A little noise keeps the dark gradients from banding: drawn first, so the
+        // conversion to bytes runs along the row in one loop.
         for (int x = 0; x < w; ++x) {
-            // A little noise keeps the dark gradients from banding.
-            float n = static_cast<float>(noise.randf_range(-1.0, 1.0)) / 255.0f;
-            auto byte = [&](float v) {
-                return static_cast<std::uint8_t>(std::clamp(v + n, 0.0f, 1.0f) * 255.0f + 0.5f);
-            };
-            *out++ = Pixel{byte(red[x]), byte(green[x]), byte(blue[x]), 255};
+            grain[x] = static_cast<float>(noise.randf_range(-1.0, 1.0));
         }
+        for (int x = 0; x < w; ++x) {
+            const float n = grain[x] / 255.0f;
+            auto byte = [n](float v) {
+                // std::clamp's result, in the min/max form the loop vectorises.
+                const float c = std::min(std::max(v + n, 0.0f), 1.0f);
+                return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+            };
+            out[x] = Pixel{byte(red[x]), byte(green[x]), byte(blue[x]), 255};
+        }
+        out += w;
     }
     return Texture::from_image(std::move(img), "<starfield backdrop>");
 }
