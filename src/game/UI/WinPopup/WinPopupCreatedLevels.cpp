@@ -8,8 +8,12 @@ namespace kv {
 
 namespace {
 
+// Home, Restart and Edit evenly along the bottom row.
 constexpr LayoutElement LAYOUT[] = {
-    {"Content/PopUp/PopUpDialog/Edit", {0.0f, 0.0f, 0.0f, 0.0f}, {400.0f, 600.0f, 510.0f, 710.0f}},
+    {"Content/PopUp/PopUpDialog/Restart",
+     {0.0f, 0.0f, 0.0f, 0.0f},
+     {245.0f, 600.0f, 355.0f, 710.0f}},
+    {"Content/PopUp/PopUpDialog/Edit", {0.0f, 0.0f, 0.0f, 0.0f}, {430.0f, 600.0f, 540.0f, 710.0f}},
 };
 
 }  // namespace
