@@ -10,6 +10,8 @@ endif()
 # The toolchain's C++ library has coroutines only as <experimental/coroutine>, and
 # lacks a few other C++20 parts (web/compat/web_compat.h).
 add_compile_options(-fcoroutines-ts)
+# That clang calls its own coroutine support deprecated; it is the only one it has.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/web/compat")
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/web_compat.h>")
 

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneTree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -9,6 +10,9 @@ namespace kv {
 namespace {
 
 constexpr int MAX_PHYSICS_TICKS_PER_FRAME = 8;
+// Frames longer than this run as several steps (a 10 fps frame as five of 1/50 s).
+constexpr double LONGEST_STEP = 1.0 / 50.0;
+constexpr int MAX_STEPS_PER_FRAME = 8;
 
 void collect(Node* n, std::vector<Node*>& out) {
     out.push_back(n);
@@ -140,6 +144,26 @@ void SceneTree::dispatch_input(InputEvent& event) {
 }
 
 void SceneTree::step(double frame_delta) {
+    // A slow frame runs as several shorter steps and is drawn once: per-frame feedback,
+    // such as a camera easing toward a point that itself moves with the camera, then
+    // settles as it does at a steady frame rate instead of overshooting further each frame.
+    const int steps = std::clamp(static_cast<int>(std::ceil(frame_delta / LONGEST_STEP - 1e-9)), 1,
+                                 MAX_STEPS_PER_FRAME);
+    const double part = frame_delta / steps;
+    int ticks = 0;
+    for (int i = 0; i < steps; ++i) {
+        advance(part, ticks);
+    }
+    if (ticks == MAX_PHYSICS_TICKS_PER_FRAME && accumulator_ >= get_physics_step()) {
+        accumulator_ = 0.0;  // too far behind: drop the backlog rather than spiral
+    }
+    accumulator_ = std::max(accumulator_, 0.0);
+    if (draw_hook) {
+        draw_hook(*this);
+    }
+}
+
+void SceneTree::advance(double delta, int& ticks) {
     ++frame_;
     input_state_.set_frame(frame_);
 
@@ -156,32 +180,24 @@ void SceneTree::step(double frame_delta) {
         for (NodeId id : ids) {
             Node* n = id.resolve();
             if (n && n->tree_ == this && n->process_ && n->can_process()) {
-                n->_process(frame_delta);
+                n->_process(delta);
             }
         }
     }
 
     const double tick = get_physics_step();
-    accumulator_ += frame_delta;
-    int ticks = 0;
+    accumulator_ += delta;
     // The epsilon keeps 1/60 s frames at exactly one tick despite rounding.
     while (accumulator_ + 1e-9 >= tick && ticks < MAX_PHYSICS_TICKS_PER_FRAME) {
         physics_tick();
         accumulator_ -= tick;
         ++ticks;
     }
-    if (ticks == MAX_PHYSICS_TICKS_PER_FRAME && accumulator_ >= tick) {
-        accumulator_ = 0.0;  // too far behind: drop the backlog rather than spiral
-    }
-    accumulator_ = std::max(accumulator_, 0.0);
 
-    run_tickers(TickPhase::Timers, frame_delta);
-    tick_scene_timers(frame_delta);
-    run_tickers(TickPhase::Tweens, frame_delta);
+    run_tickers(TickPhase::Timers, delta);
+    tick_scene_timers(delta);
+    run_tickers(TickPhase::Tweens, delta);
     flush_deferred_and_frees();
-    if (draw_hook) {
-        draw_hook(*this);
-    }
 }
 
 void SceneTree::physics_tick() {

@@ -35,7 +35,9 @@ class SceneTree {
     /// The root node, named "root".
     Node* get_root() const { return root_.get(); }
 
-    /// Runs one frame of `frame_delta` seconds.
+    /// Runs one frame of `frame_delta` seconds and draws it. A frame longer than 1/50 s
+    /// runs as several equal steps (each with its own frame number, the queued input
+    /// in the first), so the game behaves alike at low and high frame rates.
     void step(double frame_delta);
 
     // --- input --------------------------------------------------------------
@@ -132,6 +134,9 @@ class SceneTree {
     void invalidate_order() { order_valid_ = false; }
     void forget_node(Node* node);
     void run_tickers(TickPhase phase, double delta);
+    /// One step of `delta` seconds: input, processing, physics ticks (`ticks` counts
+    /// them across the frame, for the per-frame cap), timers, tweens, frees.
+    void advance(double delta, int& ticks);
     void physics_tick();
     void tick_scene_timers(double delta);
 

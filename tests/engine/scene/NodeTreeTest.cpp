@@ -159,6 +159,29 @@ TEST(SceneTree, PhysicsRunsOneTickPerSixtiethAndAtMostEightPerFrame) {
     EXPECT_EQ(tree.get_physics_tick_count(), 610u);
 }
 
+TEST(SceneTree, ASlowFrameRunsAsShortStepsDrawnOnce) {
+    struct Stepper : Node {
+        Stepper() : Node("Stepper") { set_process(true); }
+        void _process(double delta) override { deltas.push_back(delta); }
+        std::vector<double> deltas;
+    };
+    struct Case {
+        double frame;
+        std::size_t steps;
+    };
+    for (const Case& c : {Case{1.0 / 60.0, 1}, Case{1.0 / 50.0, 1}, Case{1.0 / 30.0, 2},
+                          Case{0.1, 5}, Case{1.0, 8}}) {
+        SceneTree tree;
+        auto* node = tree.get_root()->make_child<Stepper>();
+        int draws = 0;
+        tree.draw_hook = [&](SceneTree&) { ++draws; };
+        tree.step(c.frame);
+        EXPECT_EQ(node->deltas, std::vector<double>(c.steps, c.frame / c.steps)) << c.frame;
+        EXPECT_EQ(tree.get_frame(), c.steps) << c.frame;
+        EXPECT_EQ(draws, 1) << c.frame;
+    }
+}
+
 TEST(SceneTree, AddedAndRemovedNodesAreAnnouncedWithTheirSubtrees) {
     std::vector<std::string> log;  // outlives the tree, which announces the root's removal too
     SceneTree tree;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/input/InputEvent.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -199,6 +201,63 @@ TEST(LevelRuntime, OpeningZoomHoldsThenClosesInBeforeTheTutorial) {
         }
         EXPECT_NEAR(level->camera->get_zoom().x, 1.0f, 1e-3f);
         EXPECT_EQ(level->zoom, 1.0);
+    }
+}
+
+// A phone browser may run the game at 10 frames a second. Aiming zooms the camera
+// toward the aim, and the aim is read through that camera: once such a loop
+// overshot on every slow frame, the zoom and the launch speed flipped between two
+// values each frame. Held still, a drag must settle as it does at 60 frames a second.
+TEST(LevelRuntime, AimZoomSettlesAlikeAtLowFrameRates) {
+    struct Settled {
+        float zoom = 0.0f;
+        Vec2 velocity;
+        float last_zoom_swing = 0.0f;
+    };
+    auto hold_drag = [](double fps) {
+        FlightRunner runner(factory());
+        runner.tree().set_design_size({720.0f, 1558.0f});
+        std::string error;
+        EXPECT_TRUE(runner.start("Default", error)) << error;
+        const double dt = 1.0 / fps;
+        auto frame = [&] {
+            runner.clock().advance_seconds(dt);
+            runner.tree().step(dt);
+        };
+        for (double t = 0.0; t < 1.0; t += dt) {
+            frame();
+        }
+        Level& level = *runner.level();
+        const Vec2 at = level.player->get_global_transform_with_canvas().origin;
+        const Vec2 to = at + Vec2{-40.0f, 180.0f};  // past the zoom ellipse
+        runner.tree().push_input(InputEvent::touch_press(at, 0));
+        frame();
+        for (int i = 1; i <= 6; ++i) {
+            runner.tree().push_input(
+                InputEvent::touch_drag(at + (to - at) * (i / 6.0f), (to - at) / 6.0f, 0));
+            frame();
+        }
+        Settled out;
+        std::vector<float> zooms;
+        for (double t = 0.0; t < 3.0; t += dt) {
+            frame();
+            zooms.push_back(level.camera->get_zoom().x);
+        }
+        const auto last = zooms.end() - static_cast<std::ptrdiff_t>(fps / 2);  // the last 0.5 s
+        const auto [lo, hi] = std::minmax_element(last, zooms.end());
+        out.zoom = zooms.back();
+        out.velocity = level.aimer->initial_velocity;
+        out.last_zoom_swing = *hi - *lo;
+        return out;
+    };
+    const Settled steady = hold_drag(60.0);
+    EXPECT_GT(steady.zoom, 1.05f);  // the drag does zoom out
+    for (double fps : {30.0, 10.0}) {
+        const Settled slow = hold_drag(fps);
+        EXPECT_LT(slow.last_zoom_swing, 1e-3f) << fps << " fps";
+        EXPECT_NEAR(slow.zoom, steady.zoom, 2e-3f) << fps << " fps";
+        EXPECT_NEAR(slow.velocity.x, steady.velocity.x, 2e-3f) << fps << " fps";
+        EXPECT_NEAR(slow.velocity.y, steady.velocity.y, 2e-3f) << fps << " fps";
     }
 }
 
