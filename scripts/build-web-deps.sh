@@ -147,7 +147,13 @@ fi
 
 if step SDL2; then
   src=$(unpack libsdl2)
-  cmake_build "$src" -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  # SDL's configure runs some 160 checks, each a compile and a link through emcc: most of
+  # a cold build's time. Compiling them without the link gives the same SDL_config.h with
+  # this toolchain (checked) in half the time. Joysticks, haptics, sensors, battery and
+  # locale queries are left out: the game uses none of them.
+  cmake_build "$src" -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
 fi
 
 SDL_ADDONS=(-DSDL2_DIR="$STAGE/lib/cmake/SDL2")
@@ -177,10 +183,12 @@ fi
 
 if step libsodium; then
   src=$(unpack libsodium)
-  # Debian's source has no generated configure script.
+  # Debian's source has no generated configure script. The minimal library has what the
+  # saves use (XChaCha20-Poly1305, Argon2id, random bytes).
   (cd "$src" && autoreconf -fi >/dev/null 2>&1 &&
     emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$STAGE" --disable-shared \
-      --enable-static --disable-ssp --disable-asm --without-pthreads --disable-pie >/dev/null &&
+      --enable-static --disable-ssp --disable-asm --without-pthreads --disable-pie \
+      --enable-minimal --disable-dependency-tracking >/dev/null &&
     emmake make -j "$JOBS" >/dev/null 2>&1 && emmake make install >/dev/null)
 fi
 

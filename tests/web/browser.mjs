@@ -111,17 +111,23 @@ async function touchSession(page) {
   return touchSessions.get(page);
 }
 
+const fingerAt = (p) => [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
+
+/// Moves the finger that is down to `to` (CSS pixels) and lets a frame pass.
+export async function touchMove(page, to) {
+  const cdp = await touchSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingerAt(to) });
+  await runFrames(page, 1);
+}
+
 /// A one-finger drag through the browser's touch pipeline, in CSS pixels. The
 /// finger stays down at `to` until `hold()` resolves (by default 4 frames).
 export async function touchDrag(page, from, to, { steps = 12, hold = () => runFrames(page, 4) } = {}) {
   const cdp = await touchSession(page);
-  const at = (p) => [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingerAt(from) });
   await runFrames(page, 2);
   for (let i = 1; i <= steps; ++i) {
-    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
-    await runFrames(page, 1);
+    await touchMove(page, { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
   }
   await hold();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });

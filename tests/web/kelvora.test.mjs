@@ -14,6 +14,7 @@ import {
   tap,
   toPage,
   touchDrag,
+  touchMove,
   waitForFrames,
 } from './browser.mjs';
 
@@ -47,6 +48,61 @@ async function waitUntilStill(page, path) {
     last = n.exists ? n.screen : null;
     return still;
   });
+}
+
+/// Taps the node's `offset` from its top left corner (design units).
+async function tapNode(page, n, offset) {
+  await tap(page, toPage(page, { x: n.screen[0] + offset.x, y: n.screen[1] + offset.y }));
+}
+
+/// The coins the shop shows, opened from the home screen and closed again.
+async function shopBalance(page) {
+  await tapNode(page, await waitUntilStill(page, 'Main/Home/Menu/Store'), { x: 40, y: 40 });
+  const shop = 'Main/PopupsLayer/Shop/Content/PopupContainer';
+  const label = await waitForNode(page, `${shop}/Balance/CoinRect/Label`, (n) => n.exists && n.visible);
+  await tapNode(page, await waitUntilStill(page, `${shop}/Close`), { x: 48, y: 48 });
+  await waitForNode(page, 'Main/PopupsLayer/Shop', (n) => !n.exists || !n.visible);
+  return Number(label.text);
+}
+
+/// How many of the pictures `${prefix}1` to `${prefix}3` show a golden star.
+async function goldenStars(page, prefix) {
+  let golden = 0;
+  for (const i of [1, 2, 3]) {
+    if (/golden/.test((await node(page, prefix + i)).texture ?? '')) {
+      golden++;
+    }
+  }
+  return golden;
+}
+
+/// Puts a finger on the craft and drags until the aimer holds `drag` (the pull in
+/// the level's units), as a player corrects by eye: the aim indicator shows the
+/// pull, and the camera may zoom meanwhile. Lets go and returns the last pull seen.
+async function aimWithFinger(page, ship, rest, drag) {
+  const indicator = `${ship}/Aimer/AimingIndicator`;
+  const from = toPage(page, { x: rest.screen[0], y: rest.screen[1] });
+  let to = toPage(page, { x: rest.screen[0] + drag.x, y: rest.screen[1] + drag.y });
+  let seen = null;
+  await touchDrag(page, from, to, {
+    hold: async () => {
+      for (let attempt = 0; attempt < 4; ++attempt) {
+        const at = await waitUntilStill(page, indicator);
+        const craft = await node(page, ship);
+        seen = { x: at.position[0] - craft.position[0], y: at.position[1] - craft.position[1] };
+        const miss = { x: drag.x - seen.x, y: drag.y - seen.y };
+        if (Math.hypot(miss.x, miss.y) < 1.5) {
+          return;
+        }
+        // The screen shows the level 1 ÷ zoom as large: a pull of `seen` took this much finger.
+        const moved = { x: to.x - from.x, y: to.y - from.y };
+        const scale = Math.hypot(moved.x, moved.y) / Math.hypot(seen.x, seen.y);
+        to = { x: to.x + miss.x * scale, y: to.y + miss.y * scale };
+        await touchMove(page, to);
+      }
+    },
+  });
+  return seen;
 }
 
 /// Distinct colours and the share of pixels brighter than the darkest backdrop.
@@ -121,22 +177,60 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
-  // In the browser the release is taken as a pull of the right length but the
-  // launch speed from the last frame is near zero and the craft stays: see the
-  // web issue's note (aimer and level zoom on a 720 x 1558 screen).
-  test('a touch drag from the spacecraft launches it', { todo: 'the launch from a browser drag stays put' }, async () => {
+  // The first level, won with the launch of its hint by a finger on the phone's
+  // screen; the next test reloads the same browser profile.
+  const HINT = JSON.parse(readFileSync(new URL('../../assets/levels/hints/0-0.json', import.meta.url)));
+  let won = null;
+
+  test('a touch drag from the spacecraft with the first level hint launch wins it', async () => {
     const context = await env.browser.newContext(PHONE);
-    const page = await openGame(context, env.url + '?level=sample');
-    const ship = 'Level/SpaceShip';
-    // The level opens zoomed out and closes in; aim once the camera has settled.
-    const resting = await waitUntilStill(page, ship);
-    const start = toPage(page, { x: resting.screen[0], y: resting.screen[1] });
-    // While aiming the level may zoom out to keep the aim in view: let go once it is still.
-    const pull = toPage(page, { x: resting.screen[0] - 40, y: resting.screen[1] + 130 });
-    await touchDrag(page, start, pull, { hold: () => waitUntilStill(page, ship) });
-    // Launched, the craft has dropped its aimer and leaves its start point.
-    await waitForNode(page, ship, (n) => !n.exists || (!n.children.includes('Aimer') &&
-      Math.hypot(n.position[0] - resting.position[0], n.position[1] - resting.position[1]) > 60), 180);
+    const page = await openGame(context, env.url);
+    await waitUntilStill(page, 'Main/Home/PlayBtn');
+    const before = await shopBalance(page);
+    await tapNode(page, await waitUntilStill(page, 'Main/Home/PlayBtn'), { x: 120, y: 120 });
+    // The first level offers its demonstration; the player skips it.
+    const skip = await waitForNode(page, 'Main/Level/UI/Tutorial/Tutorial1/DialogWindow/Skip', (n) => n.exists && n.visible);
+    await tapNode(page, skip, { x: 120, y: 45 });
+    await waitForNode(page, 'Main/Level/UI/Tutorial/Tutorial1/DialogWindow', (n) => !n.visible);
+    await runFrames(page, 10);
+
+    const ship = 'Main/Level/SpaceShip';
+    const rest = await waitUntilStill(page, ship);
+    const drag = { x: HINT.drag[0], y: HINT.drag[1] };
+    const seen = await aimWithFinger(page, ship, rest, drag);
+    assert.ok(Math.hypot(seen.x - drag.x, seen.y - drag.y) < 2.5, `aimed ${JSON.stringify(seen)}, not the hint's ${HINT.drag}`);
+
+    const popup = 'Main/Level/UI/WinPopup/Content/PopUp';
+    await waitForNode(page, popup, (n) => n.exists && n.visible, 900);
+    // Three stars pay 5 + 10 + 15 coins; the stars light up one by one and the
+    // badge counts up to the new balance.
+    const balance = before + 30;
+    await waitForNode(page, `${popup}/Balance/CoinRect/Label`, (n) => Number(n.text) === balance, 900);
+    const stars = await goldenStars(page, `${popup}/PopUpDialog/Star`);
+    assert.equal(stars, 3, 'the hint launch earns three stars');
+    // The popup saved before it animated; the save has reached the browser's storage.
+    await page.waitForFunction(() => Module.kvStorage.persisted > 0 && !Module.kvStorage.busy && !Module.kvStorage.again);
+    won = { context, page, balance, stars };
+  });
+
+  test('a reload keeps the coins and the stars of the won level', async (t) => {
+    if (!won) {
+      t.skip('the first level was not won');
+      return;
+    }
+    const { context, page } = won;
+    await page.reload();
+    await waitForFrames(page, 3);
+    await waitUntilStill(page, 'Main/Home/PlayBtn');
+    await tapNode(page, await node(page, 'Main/Home/Menu/LevelsBtn'), { x: 40, y: 40 });
+    const grid = 'Main/Levels/DiscretSwip/Pages/LevelsGroup/Cards/Grid';
+    await waitUntilStill(page, `${grid}/Level`);
+    assert.equal(await goldenStars(page, `${grid}/Level/PlayLevel/Star`), won.stars);
+    // The win opened the second level.
+    assert.ok((await node(page, `${grid}/@Level@2/PlayLevel`)).visible, 'the second level is open');
+    await tapNode(page, await node(page, 'Main/Levels/HomeBtn'), { x: 30, y: 30 });
+    await waitUntilStill(page, 'Main/Home/PlayBtn');
+    assert.equal(await shopBalance(page), won.balance);
     await context.close();
   });
 

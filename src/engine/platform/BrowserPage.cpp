@@ -9,6 +9,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextureRect.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -88,6 +89,9 @@ std::string BrowserPage::describe(const std::string& path) {
         out["text"] = label->get_text();
     } else if (auto* button = dynamic_cast<Button*>(node)) {
         out["text"] = button->get_text();
+    } else if (auto* picture = dynamic_cast<TextureRect*>(node);
+               picture && picture->get_texture()) {
+        out["texture"] = picture->get_texture()->get_name();
     }
     nlohmann::json children = nlohmann::json::array();
     for (Node* child : node->get_children()) {

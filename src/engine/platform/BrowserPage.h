@@ -26,7 +26,8 @@ class BrowserPage {
     /// What the page (and its browser test) can see of the node at `path` from the
     /// root, as JSON: {"exists", "visible", "screen": [x, y] in design units,
     /// "position": [x, y] on its canvas (the level's world for level items),
-    /// "text" (labels and buttons), "children": [names], "paused"}.
+    /// "text" (labels and buttons), "texture" (the picture's name, of pictures),
+    /// "children": [names], "paused"}.
     static std::string describe(const std::string& path);
 };
 
