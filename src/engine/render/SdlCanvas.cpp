@@ -123,6 +123,9 @@ SdlCanvas::~SdlCanvas() {
         for (auto& [k, r] : text_) {
             SDL_DestroyTexture(r.texture);
         }
+        if (scratch_) {
+            SDL_DestroyTexture(scratch_);
+        }
     } else {
         pictures_.clear(false);
     }
@@ -134,6 +137,8 @@ void SdlCanvas::begin(Vec2 design_size) {
         textures_.clear();  // the old renderer took its textures with it
         text_.clear();
         pictures_.clear(false);
+        scratch_ = nullptr;
+        scratch_w_ = scratch_h_ = 0;
         renderer_ = window_.get_sdl_renderer();
     }
     design_size_ = design_size;
@@ -439,16 +444,29 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
     if (img.is_empty()) {
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       img.get_width(), img.get_height());
+    // An opaque picture (a backdrop) goes up in the frame's own format, so drawing it is
+    // a plain copy; translucent ones keep their format, whose blending rounds exactly.
+    const bool opaque = std::all_of(img.pixels().begin(), img.pixels().end(),
+                                    [](const Pixel& p) { return p.a == 255; });
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, img.get_width(),
+                                       img.get_height());
     if (!t) {
         log_once(LogLevel::Error, "texture upload",
                  fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
+    if (opaque) {
+        std::vector<std::uint32_t> argb(img.pixels().size());
+        SDL_ConvertPixels(img.get_width(), img.get_height(), SDL_PIXELFORMAT_RGBA32,
+                          img.pixels().data(), img.get_width() * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), img.get_width() * 4);
+        SDL_UpdateTexture(t, nullptr, argb.data(), img.get_width() * 4);
+    } else {
+        SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
+    }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    Raster r{t, img.get_width(), img.get_height(), frame_};
+    Raster r{t, img.get_width(), img.get_height(), frame_, {}};
     return &(entry.rasters[bucket] = r);
 }
 
@@ -519,10 +537,136 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
     if (flip_v) {
         std::swap(v0, v1);
     }
+    const Transform2D& t = pixel_transform_;
+    if ((t.x.y != 0.0f || t.y.x != 0.0f) &&
+        turned_quad(tex, *r, dest, {u0, v0}, {u1, v1}, modulate)) {
+        return;
+    }
     Vec2 a = dest.position, b = dest.end();
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     quad(r->texture, corners, uvs, modulate);
+}
+
+bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0,
+                            Vec2 uv1, Color modulate) {
+    if (blend_ == BlendMode::Replace) {
+        return false;  // the copy would write the clear corners too
+    }
+    const SDL_Color col = vertex_color(modulate);
+    if (col.a == 0 || clip_empty_) {
+        return true;
+    }
+    const Transform2D& t = pixel_transform_;
+    if (std::fabs(t.x.cross(t.y)) < 1e-9f || dest.size.x == 0.0f || dest.size.y == 0.0f) {
+        return true;  // nothing covers a pixel
+    }
+    // The pixels covered: the quad's bounding box within the frame and the clip.
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    const Vec2 a = dest.position, b = dest.end();
+    for (Vec2 c : {a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}) {
+        Vec2 q = t.xform(c);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    SDL_Rect area{0, 0, window_.get_size().width, window_.get_size().height};
+    if (painting_picture_) {
+        SDL_RenderGetViewport(renderer_, &area);
+        area.x = area.y = 0;
+    } else if (!clips_.empty()) {
+        area = clips_.back();
+    }
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(lo.x)));
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(lo.y)));
+    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(hi.x)));
+    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(hi.y)));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) {
+        return true;
+    }
+    if (w > MAX_RASTER || h > MAX_RASTER) {
+        return false;
+    }
+    if (raster.pixels.is_empty()) {
+        const bool vector_art = tex->get_source() == Texture::Source::Svg ||
+                                tex->get_source() == Texture::Source::Placeholder;
+        raster.pixels =
+            vector_art ? tex->rasterize(raster.width, raster.height) : tex->rasterize(0, 0);
+        if (raster.pixels.get_width() != raster.width ||
+            raster.pixels.get_height() != raster.height) {
+            raster.pixels = Image();
+            return false;
+        }
+    }
+    if (!scratch_ || w > scratch_w_ || h > scratch_h_) {
+        if (scratch_) {
+            SDL_DestroyTexture(scratch_);
+        }
+        scratch_w_ = std::max({w, scratch_w_, 256});
+        scratch_h_ = std::max({h, scratch_h_, 256});
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     scratch_w_, scratch_h_);
+        if (!scratch_) {
+            scratch_w_ = scratch_h_ = 0;
+            return false;
+        }
+    }
+    // Pixel centre → local point → place in the quad (0..1) → texel, all affine, so
+    // each step along a row adds a constant. Nearest texel, as SDL's triangles sample.
+    const Transform2D inv = t.affine_inverse();
+    const float rw = static_cast<float>(raster.width), rh = static_cast<float>(raster.height);
+    const Vec2 to_u{(uv1.x - uv0.x) / dest.size.x * rw, (uv1.y - uv0.y) / dest.size.y * rh};
+    auto texel = [&](Vec2 local) {
+        return Vec2{uv0.x * rw + (local.x - a.x) * to_u.x, uv0.y * rh + (local.y - a.y) * to_u.y};
+    };
+    const Vec2 step_x = texel(inv.basis_xform({1.0f, 0.0f}) + a) - texel(a);
+    const Pixel* src = raster.pixels.pixels().data();
+    const std::size_t row_texels = static_cast<std::size_t>(raster.width);
+    scratch_pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Pixel{});
+    // Fixed point along a row; only the run of pixels inside the picture is visited.
+    constexpr float ONE = 65536.0f;
+    const std::int64_t du = std::llround(step_x.x * ONE), dv = std::llround(step_x.y * ONE);
+    for (int y = 0; y < h; ++y) {
+        const Vec2 uv =
+            texel(inv.xform({static_cast<float>(x0) + 0.5f, static_cast<float>(y0 + y) + 0.5f}));
+        float first = 0.0f, last = static_cast<float>(w);
+        auto within = [&](float start, float step, float size) {
+            if (step == 0.0f) {
+                if (start < 0.0f || start >= size) {
+                    last = -1.0f;
+                }
+                return;
+            }
+            const float a0 = -start / step, a1 = (size - start) / step;
+            first = std::max(first, std::min(a0, a1) - 1.0f);
+            last = std::min(last, std::max(a0, a1) + 1.0f);
+        };
+        within(uv.x, step_x.x, rw);
+        within(uv.y, step_x.y, rh);
+        const int from = std::max(0, static_cast<int>(first));
+        const int to = std::min(w, static_cast<int>(last));
+        Pixel* out =
+            scratch_pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        std::int64_t u = std::llround((uv.x + step_x.x * static_cast<float>(from)) * ONE);
+        std::int64_t v = std::llround((uv.y + step_x.y * static_cast<float>(from)) * ONE);
+        for (int x = from; x < to; ++x, u += du, v += dv) {
+            const auto tu = static_cast<std::uint64_t>(u >> 16),
+                       tv = static_cast<std::uint64_t>(v >> 16);
+            if (u >= 0 && v >= 0 && tu < static_cast<std::uint64_t>(raster.width) &&
+                tv < static_cast<std::uint64_t>(raster.height)) {
+                out[x] = src[tv * row_texels + tu];
+            }
+        }
+    }
+    const SDL_Rect part{0, 0, w, h};
+    SDL_UpdateTexture(scratch_, &part, scratch_pixels_.data(), w * 4);
+    SDL_SetTextureColorMod(scratch_, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(scratch_, col.a);
+    SDL_SetTextureBlendMode(scratch_,
+                            blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const SDL_Rect to{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, scratch_, &part, &to);
+    return true;
 }
 
 void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
@@ -1014,7 +1158,7 @@ const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::strin
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    Raster r{t, s->w, s->h, frame_};
+    Raster r{t, s->w, s->h, frame_, {}};
     SDL_FreeSurface(s);
     if (!t) {
         return nullptr;

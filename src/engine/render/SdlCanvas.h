@@ -81,6 +81,8 @@ class SdlCanvas final : public Canvas {
         int width = 0;
         int height = 0;
         std::uint64_t last_used = 0;
+        /// Its pixels, kept once it is drawn turned (see turned_quad).
+        mutable Image pixels;
     };
     struct Layout {
         std::vector<std::string> lines;
@@ -132,6 +134,11 @@ class SdlCanvas final : public Canvas {
     PictureCache::Picture paint_picture(Paint&& paint, int x0, int y0, int w, int h);
     /// Copies a picture whose drawing has its local origin at pixel (ox, oy).
     void blit(const PictureCache::Picture& picture, int ox, int oy);
+    /// Draws a turned picture by sampling it per pixel into a scratch texture and
+    /// copying that: SDL's textured triangles cost many times more per pixel.
+    /// False when it cannot (the caller draws triangles instead).
+    bool turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1,
+                     Color modulate);
     void texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Color modulate, bool flip_h,
                         bool flip_v);
     void strip_now(std::span<const Vec2> points, std::span<const Color> colors, float width,
@@ -158,6 +165,9 @@ class SdlCanvas final : public Canvas {
     std::map<int, TextureRef> discs_;                                  // by pixel size
     std::map<std::tuple<std::string, float, float>, Layout> layouts_;  // text, size, wrap width
     PictureCache pictures_;
+    SDL_Texture* scratch_ = nullptr;  // streaming, for turned_quad
+    int scratch_w_ = 0, scratch_h_ = 0;
+    std::vector<Pixel> scratch_pixels_;
     bool painting_picture_ = false;
 };
 

@@ -203,34 +203,42 @@ void Starfield::_draw(Canvas& canvas) {
     canvas.set_blend_mode(BlendMode::Mix);
 
     const float t = static_cast<float>(time_);
+    const Color modulate = canvas.get_modulate();
     for (const Layer& layer : layers_) {
         for (const Star& s : layer.stars) {
             Vec2 p{
                 static_cast<float>(fposmod(s.position.x * vp.x - look.x * layer.parallax, vp.x)),
                 static_cast<float>(fposmod(s.position.y * vp.y - look.y * layer.parallax, vp.y))};
-            float b = s.brightness;
+            // Twinkling dims the whole star through the modulate, so the star's drawing
+            // itself stays the same from frame to frame and is copied from a picture.
+            float twinkle = 1.0f;
             if (twinkle_ && s.radius > 1.3f) {
-                b *= 0.78f + 0.22f * std::sin(t * (1.3f + s.radius) + s.twinkle_phase);
+                twinkle = 0.78f + 0.22f * std::sin(t * (1.3f + s.radius) + s.twinkle_phase);
             }
+            canvas.set_modulate(modulate.with_alpha(modulate.a * twinkle));
+            // Each star drawn about its own origin: drifting moves its picture only.
+            canvas.set_transform(Transform2D{{1.0f, 0.0f}, {0.0f, 1.0f}, p});
+            const float b = s.brightness;
             Color col = s.tint.with_alpha(b);
             if (s.radius > 2.0f) {
                 float g = s.radius * 6.0f;
-                canvas.draw_texture_rect(glow_, Rect2{p - Vec2{g, g}, Vec2{2 * g, 2 * g}}, false,
+                canvas.draw_texture_rect(glow_, Rect2{-Vec2{g, g}, Vec2{2 * g, 2 * g}}, false,
                                          s.tint.with_alpha(0.35f * b));
-                canvas.draw_line(p - Vec2{s.radius * 3.5f, 0.0f}, p + Vec2{s.radius * 3.5f, 0.0f},
+                canvas.draw_line({-s.radius * 3.5f, 0.0f}, {s.radius * 3.5f, 0.0f},
                                  col.with_alpha(0.45f * b), 0.8f);
-                canvas.draw_line(p - Vec2{0.0f, s.radius * 3.5f}, p + Vec2{0.0f, s.radius * 3.5f},
+                canvas.draw_line({0.0f, -s.radius * 3.5f}, {0.0f, s.radius * 3.5f},
                                  col.with_alpha(0.45f * b), 0.8f);
             }
             if (s.radius < 1.2f) {
                 // Specks this small look the same as squares and fill much faster.
-                canvas.draw_rect(
-                    Rect2{p - Vec2{s.radius, s.radius}, Vec2{2 * s.radius, 2 * s.radius}}, col);
+                canvas.draw_rect(Rect2{-Vec2{s.radius, s.radius}, Vec2{2 * s.radius, 2 * s.radius}},
+                                 col);
             } else {
-                canvas.draw_circle(p, s.radius, col);
+                canvas.draw_circle({}, s.radius, col);
             }
         }
     }
+    canvas.set_modulate(modulate);
     canvas.set_transform(saved);
 }
 
