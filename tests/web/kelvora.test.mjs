@@ -91,7 +91,7 @@ async function aimWithFinger(page, ship, rest, drag) {
         const craft = await node(page, ship);
         seen = { x: at.position[0] - craft.position[0], y: at.position[1] - craft.position[1] };
         const miss = { x: drag.x - seen.x, y: drag.y - seen.y };
-        if (Math.hypot(miss.x, miss.y) < 1.5) {
+        if (Math.hypot(miss.x, miss.y) < 0.5 || attempt === 3) {
           return;
         }
         // The screen shows the level 1 ÷ zoom as large: a pull of `seen` took this much finger.
@@ -198,7 +198,7 @@ describe('Kelvora in a phone browser', () => {
     const rest = await waitUntilStill(page, ship);
     const drag = { x: HINT.drag[0], y: HINT.drag[1] };
     const seen = await aimWithFinger(page, ship, rest, drag);
-    assert.ok(Math.hypot(seen.x - drag.x, seen.y - drag.y) < 2.5, `aimed ${JSON.stringify(seen)}, not the hint's ${HINT.drag}`);
+    assert.ok(Math.hypot(seen.x - drag.x, seen.y - drag.y) < 0.5, `aimed ${JSON.stringify(seen)}, not the hint's ${HINT.drag}`);
 
     const popup = 'Main/Level/UI/WinPopup/Content/PopUp';
     await waitForNode(page, popup, (n) => n.exists && n.visible, 900);

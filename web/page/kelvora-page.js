@@ -66,6 +66,29 @@
     window.addEventListener(type, resumeSound, { capture: true, passive: true });
   });
 
+  // Touches on the canvas go to the game with the browser's sub-pixel positions:
+  // SDL's own handlers get them rounded to whole CSS pixels, nearly two design
+  // units on a phone, which a slingshot aim notices. Taken here, before the
+  // canvas, they reach SDL's handlers no more (and no mouse events follow them).
+  var TOUCH_PHASES = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 2 };
+  function forwardTouches(e) {
+    var send = Module._kv_web_touch;
+    if (e.target !== canvas || typeof send !== 'function') {
+      return;
+    }
+    var rect = canvas.getBoundingClientRect();
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var t = e.changedTouches[i];
+      send(TOUCH_PHASES[e.type], t.identifier, (t.clientX - rect.left) / rect.width,
+        (t.clientY - rect.top) / rect.height);
+    }
+    e.stopPropagation();
+    e.preventDefault();
+  }
+  Object.keys(TOUCH_PHASES).forEach(function (type) {
+    window.addEventListener(type, forwardTouches, { capture: true, passive: false });
+  });
+
   // Keep the browser's own gestures (scroll, zoom, pull to refresh) off the game.
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });

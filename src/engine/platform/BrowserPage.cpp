@@ -122,6 +122,18 @@ extern "C" KV_EXPORT void kv_web_back() {
     push_event(event);
 }
 
+extern "C" KV_EXPORT void kv_web_touch(int phase, int finger, float x, float y) {
+    SDL_Event event{};
+    event.type = phase == 0 ? SDL_FINGERDOWN : phase == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+    event.tfinger.timestamp = SDL_GetTicks();
+    event.tfinger.touchId = 1;  // the screen; any id but SDL's mouse-as-touch one
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    event.tfinger.pressure = phase == 2 ? 0.0f : 1.0f;
+    push_event(event);
+}
+
 extern "C" KV_EXPORT void kv_web_visibility(int hidden) {
     SDL_Event event{};
     event.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;

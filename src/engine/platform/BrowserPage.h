@@ -9,9 +9,10 @@ namespace kv {
 class SceneTree;
 
 /// The web page around the game in a browser build. The page forwards its back
-/// button and its hiding (web/page/kelvora-page.js calls kv_web_back and
-/// kv_web_visibility), which reach the game as SDL events: the back request,
-/// and the app going to the background and coming back. Off the web every
+/// button, its hiding and the touches on the canvas (web/page/kelvora-page.js
+/// calls kv_web_back, kv_web_visibility and kv_web_touch), which reach the game
+/// as SDL events: the back request, the app going to the background and coming
+/// back, and fingers. Off the web every
 /// query answers as the desktop does.
 class BrowserPage {
   public:
@@ -36,6 +37,9 @@ class BrowserPage {
 extern "C" {
 /// The page's back button or gesture: queues the back request.
 void kv_web_back();
+/// A finger on the canvas went down (phase 0), moved (1) or up (2, also a cancelled
+/// touch) at (x, y), as fractions of the canvas's width and height.
+void kv_web_touch(int phase, int finger, float x, float y);
 /// The page was hidden (1) or shown again (0).
 void kv_web_visibility(int hidden);
 /// BrowserPage::describe, for the page's scripts.
