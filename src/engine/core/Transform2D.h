@@ -17,8 +17,11 @@ struct Transform2D {
 
     /// Translation, then rotation, then scale applied to a point: T * R * S.
     static Transform2D from_trs(Vec2 pos, float rot, Vec2 scale) {
-        const Vec2 u = Vec2::from_angle(rot);
-        const float c = u.x, s = u.y;
+        return from_trs(pos, Vec2::from_angle(rot), scale);
+    }
+    /// The same, with the rotation given as its unit vector (cos, sin).
+    static constexpr Transform2D from_trs(Vec2 pos, Vec2 turned, Vec2 scale) {
+        const float c = turned.x, s = turned.y;
         return {Vec2{c, s} * scale.x, Vec2{-s, c} * scale.y, pos};
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -41,30 +42,44 @@ Starfield::Starfield(std::string name, std::uint64_t seed)
 }
 
 void Starfield::generate(std::uint64_t seed) {
-    Random rng(seed);
-    layers_.clear();
-    for (const LayerSpec& layer_def : LAYERS) {
-        Layer layer{layer_def.parallax, {}};
-        for (int i = 0; i < layer_def.count; ++i) {
-            Star s;
-            s.position = {rng.randf(), rng.randf()};
-            s.radius = static_cast<float>(rng.randf_range(layer_def.min_r, layer_def.max_r));
-            s.brightness = static_cast<float>(rng.randf_range(layer_def.min_b, layer_def.max_b));
-            s.twinkle_phase = static_cast<float>(rng.randf_range(0.0, TAU));
-            s.tint = STAR_TINTS[rng.randi_range(0, std::size(STAR_TINTS) - 1)];
-            layer.stars.push_back(s);
+    // Every level and screen builds the same sky: each seed's is made once per process.
+    struct Sky {
+        std::vector<Layer> layers;
+        std::vector<Cloud> clouds;
+    };
+    static std::map<std::uint64_t, Sky> made;
+    auto it = made.find(seed);
+    if (it == made.end()) {
+        Random rng(seed);
+        Sky sky;
+        for (const LayerSpec& layer_def : LAYERS) {
+            Layer layer{layer_def.parallax, {}};
+            for (int i = 0; i < layer_def.count; ++i) {
+                Star s;
+                s.position = {rng.randf(), rng.randf()};
+                s.radius = static_cast<float>(rng.randf_range(layer_def.min_r, layer_def.max_r));
+                s.brightness =
+                    static_cast<float>(rng.randf_range(layer_def.min_b, layer_def.max_b));
+                s.twinkle_phase = static_cast<float>(rng.randf_range(0.0, TAU));
+                s.tint = STAR_TINTS[rng.randi_range(0, std::size(STAR_TINTS) - 1)];
+                layer.stars.push_back(s);
+            }
+            sky.layers.push_back(std::move(layer));
         }
-        layers_.push_back(std::move(layer));
+        for (int i = 0; i < 7; ++i) {
+            Cloud c;
+            c.position = {rng.randf_range(-0.1, 1.1), rng.randf_range(-0.05, 1.05)};
+            c.radius = static_cast<float>(rng.randf_range(0.35, 0.7));
+            sky.clouds.push_back(c);
+        }
+        it = made.emplace(seed, std::move(sky)).first;
+    }
+    layers_ = it->second.layers;
+    clouds_ = it->second.clouds;
+    for (std::size_t i = 0; i < clouds_.size(); ++i) {
+        clouds_[i].color = i % 2 == 0 ? nebula_a_ : nebula_b_;
     }
     backdrop_.reset();
-    clouds_.clear();
-    for (int i = 0; i < 7; ++i) {
-        Cloud c;
-        c.position = {rng.randf_range(-0.1, 1.1), rng.randf_range(-0.05, 1.05)};
-        c.radius = static_cast<float>(rng.randf_range(0.35, 0.7));
-        c.color = i % 2 == 0 ? nebula_a_ : nebula_b_;
-        clouds_.push_back(c);
-    }
 }
 
 std::vector<float> Starfield::backdrop_key(Vec2 vp, float pixel_scale) const {

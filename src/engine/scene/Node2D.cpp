@@ -13,7 +13,7 @@ Transform2D Node2D::parent_global_transform() const {
 
 void Node2D::set_transform(const Transform2D& t) {
     position_ = t.origin;
-    rotation_ = t.get_rotation();
+    set_rotation(t.get_rotation());
     scale_ = t.get_scale();
 }
 
@@ -22,7 +22,7 @@ void Node2D::set_global_position(Vec2 p) {
 }
 
 void Node2D::set_global_rotation(float r) {
-    rotation_ = r - parent_global_transform().get_rotation();
+    set_rotation(r - parent_global_transform().get_rotation());
 }
 
 void Node2D::set_global_transform(const Transform2D& t) {

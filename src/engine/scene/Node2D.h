@@ -13,14 +13,17 @@ class Node2D : public CanvasItem {
     Vec2 get_position() const { return position_; }
     void set_position(Vec2 p) { position_ = p; }
     float get_rotation() const { return rotation_; }
-    void set_rotation(float r) { rotation_ = r; }
+    void set_rotation(float r) {
+        rotation_ = r;
+        turned_ = Vec2::from_angle(r);
+    }
     Vec2 get_scale() const { return scale_; }
     void set_scale(Vec2 s) { scale_ = s; }
     void translate(Vec2 d) { position_ += d; }
-    void rotate(float r) { rotation_ += r; }
+    void rotate(float r) { set_rotation(rotation_ + r); }
 
     Transform2D get_transform() const override {
-        return Transform2D::from_trs(position_, rotation_, scale_);
+        return Transform2D::from_trs(position_, turned_, scale_);
     }
     void set_transform(const Transform2D& t);
 
@@ -42,6 +45,9 @@ class Node2D : public CanvasItem {
 
     Vec2 position_;
     float rotation_ = 0.0f;
+    /// The unit vector at `rotation_`, kept with it: transforms are read far more often
+    /// than rotations change, and the sine and cosine were most of their cost.
+    Vec2 turned_ = Vec2::from_angle(0.0f);
     Vec2 scale_{1.0f, 1.0f};
 };
 

@@ -81,7 +81,7 @@ bool FlightRunner::start(const std::string& craft, std::string& error) {
     return true;
 }
 
-bool FlightRunner::aim(Vec2 drag) {
+bool FlightRunner::aim(Vec2 drag, bool with_path) {
     Clock::install(&clock_);
     Level* level = level_.get();
     Aimer* aimer = level ? level->aimer.get() : nullptr;
@@ -90,6 +90,7 @@ bool FlightRunner::aim(Vec2 drag) {
     }
     aimer->rely_on_extern_on_inputs = true;
     aimer->external_mouse_position = drag;
+    aimer->shows_path = with_path;
     aimer->grab();
     aimer->start_aiming();
     // Only the aimer's own frame, not a whole one: a release right after it then
@@ -100,7 +101,7 @@ bool FlightRunner::aim(Vec2 drag) {
 
 Prediction FlightRunner::predict(Vec2 drag) {
     Prediction prediction;
-    if (!aim(drag)) {
+    if (!aim(drag, true)) {
         return prediction;
     }
     const Aimer* aimer = level_->aimer.get();
@@ -121,7 +122,8 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
     for (std::int64_t i = 0; i < options.wait_ticks; ++i) {
         step_frame();
     }
-    if (!aim(options.drag)) {
+    // The path is only the hint's drawing: the flight needs the launch alone.
+    if (!aim(options.drag, options.capture_hint)) {
         error = "the level has no aimer to launch with";
         return result;
     }

@@ -96,8 +96,9 @@ class FlightRunner {
     static nlohmann::ordered_json to_json(const FlightResult& result, bool trace);
 
   private:
-    /// Grabs, drags to `drag` and runs the aimer's per-frame work once (no physics tick).
-    bool aim(Vec2 drag);
+    /// Grabs, drags to `drag` and runs the aimer's per-frame work once (no physics tick),
+    /// working out the predicted path only `with_path`.
+    bool aim(Vec2 drag, bool with_path);
 
     Level::Factory factory_;
     FakeClock clock_;

@@ -216,7 +216,7 @@ void Aimer::_process(double /*frame_delta*/) {
         }
         const float r = static_cast<float>(m / limit);
         path_color_ = Color{r, 1.0f - r, 0.003f, 1.0f};
-        if (m > player_radius) {
+        if (m > player_radius && shows_path) {
             set_path(
                 craft ? gravity.predict_path(get_global_position(), initial_velocity, delta, *craft)
                       : gravity.predict_path(get_global_position(), initial_velocity, delta,

@@ -44,6 +44,9 @@ class Aimer : public Node2D {
     double max_stretching_distance = 500.0;
     bool rely_on_extern_on_inputs = false;
     Vec2 external_mouse_position;
+    /// Off for tools that only launch: the predicted path is then neither worked out
+    /// nor drawn (the launch is the same).
+    bool shows_path = true;
     /// Step of the prediction in seconds, captured from a physics tick.
     double delta = 1.0 / 60.0;
     /// The aimer's own gravity model (bodies and budget fixed when it starts).
