@@ -216,6 +216,7 @@ int run(const kv::AppOptions& options) noexcept {
         }
         kv::BrowserPage::attach(nullptr);
     }
+    kv::SoundLibrary::get().stop_background();
     kv::AudioDevice::get().close_at_exit();
     kv::ScreenKeyboard::set_hook(nullptr);
     kv::Platform::install(nullptr);

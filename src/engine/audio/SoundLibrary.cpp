@@ -10,7 +10,7 @@
 
 namespace kv {
 
-/// State shared with the synthesis thread; it outlives the library if the thread does.
+/// State shared with the synthesis thread.
 struct SoundLibrary::Worker {
     std::mutex mutex;
     std::condition_variable made_one;
@@ -25,8 +25,15 @@ SoundLibrary& SoundLibrary::get() {
 }
 
 SoundLibrary::~SoundLibrary() {
+    stop_background();
+}
+
+void SoundLibrary::stop_background() {
     if (worker_) {
         worker_->stop = true;
+    }
+    if (thread_.joinable()) {
+        thread_.join();
     }
 }
 
@@ -42,11 +49,11 @@ void SoundLibrary::preload_in_background() {
     preload();
     return;
 #endif
-    if (worker_) {
-        return;
+    if (worker_ || thread_.joinable()) {
+        return;  // started once; what it made stays
     }
     worker_ = std::make_shared<Worker>();
-    std::thread([worker = worker_] {
+    thread_ = std::thread([worker = worker_] {
         for (const std::string& name : SoundSynth::names()) {
             if (worker->stop) {
                 break;
@@ -59,7 +66,7 @@ void SoundLibrary::preload_in_background() {
         std::lock_guard lock(worker->mutex);
         worker->finished = true;
         worker->made_one.notify_all();
-    }).detach();
+    });
 }
 
 void SoundLibrary::take_from_worker(const std::string* wait_for) {

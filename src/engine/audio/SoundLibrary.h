@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/audio/SampleBuffer.h"
 
@@ -20,8 +21,12 @@ class SoundLibrary {
     void preload();
     /// Synthesises every built-in sound on a worker thread, so start-up does not wait
     /// for it; `find` waits only for a sound the worker has not made yet. The worker
-    /// is left to the process's end if the program quits first.
+    /// stops after its current sound if the program quits first.
     void preload_in_background();
+    /// Stops the worker after the sound it is making and waits for it. Programs call it
+    /// before returning from main: a worker still running through the exit would read
+    /// statics that are being destroyed.
+    void stop_background();
     /// The sound called `name`, or nullptr (logged once) when there is none.
     const SampleBuffer* find(const std::string& name);
     /// Adds or replaces a sound; players that play it afterwards use the new one.
@@ -41,6 +46,7 @@ class SoundLibrary {
 
     std::map<std::string, Entry> sounds_;
     std::shared_ptr<Worker> worker_;
+    std::thread thread_;
 };
 
 }  // namespace kv
