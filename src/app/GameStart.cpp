@@ -1,5 +1,6 @@
 #include "app/GameStart.h"
 
+#include "engine/platform/DeviceId.h"
 #include "engine/scene/SceneTree.h"
 #include "game/GameTemplates.h"
 #include "game/Global/Ads.h"
@@ -9,7 +10,22 @@
 
 namespace kv {
 
-bool GameStart::start(SceneTree& tree, const AppOptions& options, std::string& error) {
+std::unique_ptr<Global> GameStart::prepare() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;  // no threads to derive on, and the browser's page gives the device id
+#else
+    // Both desktop platforms (window and headless) key the save with this machine's id; the
+    // platform itself is installed only once the window is open.
+    SaveOptions save;
+    save.device_id = [] { return machine_device_id(); };
+    auto global = std::make_unique<Global>(std::move(save));
+    global->game_state.derive_key_ahead();
+    return global;
+#endif
+}
+
+bool GameStart::start(SceneTree& tree, const AppOptions& options, std::unique_ptr<Global> early,
+                      std::string& error) {
     register_game_templates();
     std::unique_ptr<Level> level;
     if (!options.level.empty()) {
@@ -21,7 +37,13 @@ bool GameStart::start(SceneTree& tree, const AppOptions& options, std::string& e
         level = std::move(built.level);
         level->set_name("Level");
     }
-    Global::start(tree);
+    // Before the state is read, so the save key's derivation overlaps this too.
+    UIHandler::register_built_in_levels();
+    if (early) {
+        Global::start(tree, std::move(early));
+    } else {
+        Global::start(tree);
+    }
     Ads::start(tree, options.ads == AppOptions::Ads::Test ? "test" : "none");
     if (level) {
         tree.get_root()->add_child(std::move(level));

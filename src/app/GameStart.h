@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -7,6 +8,7 @@
 namespace kv {
 
 class SceneTree;
+class Global;
 
 /// Puts the game into a fresh tree: the templates, then Global (which reads the save
 /// file and fits the drawing area), Ads and UIHandler, which shows the home screen at
@@ -14,8 +16,14 @@ class SceneTree;
 /// instead, as the root child "Level".
 class GameStart {
   public:
-    /// False, with a one-line `error`, when the level asked for cannot be played.
-    static bool start(SceneTree& tree, const AppOptions& options, std::string& error);
+    /// Called first thing, before the window opens: makes the Global and starts deriving
+    /// its save file's key on a worker, so the costly step overlaps opening the window and
+    /// the rest of the start. Nothing (the Global is made by `start`) in the web build.
+    static std::unique_ptr<Global> prepare();
+    /// False, with a one-line `error`, when the level asked for cannot be played. `early`
+    /// is what `prepare` made, or nullptr.
+    static bool start(SceneTree& tree, const AppOptions& options, std::unique_ptr<Global> early,
+                      std::string& error);
 };
 
 }  // namespace kv

@@ -30,6 +30,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/GuiInput.h"
+#include "game/Global/Global.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking in sanitizer builds: system display and GL libraries keep
@@ -143,6 +144,7 @@ int run(const kv::AppOptions& options) noexcept {
         std::fprintf(stderr, "kelvora: %s; close it and start again\n", busy.c_str());
         return 1;
     }
+    std::unique_ptr<kv::Global> early_global = kv::GameStart::prepare();
     kv::WindowOptions wo;
     wo.size = options.window;
     wo.headless = options.headless;
@@ -194,7 +196,7 @@ int run(const kv::AppOptions& options) noexcept {
         renderer.attach(tree);
 
         std::string error;
-        if (!kv::GameStart::start(tree, options, error)) {
+        if (!kv::GameStart::start(tree, options, std::move(early_global), error)) {
             // Scripts must see the failure: a level that cannot be played is bad input.
             std::fprintf(stderr, "kelvora: %s\n", error.c_str());
             rc = 2;

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
@@ -44,6 +45,35 @@ bool params_allowed(const KdfParams& p, const KdfParams& cap) {
            p.memory_kib >= crypto_pwhash_MEMLIMIT_MIN / 1024 && p.memory_kib <= cap.memory_kib;
 }
 
+/// The key costs and salt in the header of sealed `bytes`; false when they are no file of
+/// this format or ask for more than `cap`.
+bool read_header(std::string_view bytes, const KdfParams& cap, KdfParams& params,
+                 unsigned char* salt) {
+    if (bytes.size() < EncryptedFile::HEADER_SIZE) {
+        return false;
+    }
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (std::memcmp(h, MAGIC, 4) != 0 || h[4] != FORMAT || h[5] != KDF_ARGON2ID ||
+        h[6] != CIPHER_XCHACHA || h[7] != 0) {
+        return false;
+    }
+    params = KdfParams{get_u32(h + 8), get_u32(h + 12)};
+    if (!params_allowed(params, cap)) {
+        log_warn("encrypted file asks for key costs beyond the allowed ones");
+        return false;
+    }
+    std::memcpy(salt, h + SALT_AT, crypto_pwhash_SALTBYTES);
+    return true;
+}
+
+bool derive(unsigned char* key, std::size_t key_size, const std::string& password,
+            const unsigned char* salt, const KdfParams& params) {
+    return sodium_ready() &&
+           crypto_pwhash(key, key_size, password.data(), password.size(), salt, params.ops,
+                         static_cast<std::size_t>(params.memory_kib) * 1024u,
+                         crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
 }  // namespace
 
 EncryptedFile::EncryptedFile(std::string password, KdfParams write_params, KdfParams read_cap)
@@ -54,22 +84,73 @@ EncryptedFile::EncryptedFile(std::string password, KdfParams write_params, KdfPa
 }
 
 EncryptedFile::~EncryptedFile() {
+    take_key_ahead();
     sodium_memzero(key_.data(), key_.size());
     if (!password_.empty()) {
         sodium_memzero(password_.data(), password_.size());
     }
 }
 
+void EncryptedFile::derive_key_ahead(std::string_view bytes) {
+#ifndef __EMSCRIPTEN__
+    KdfParams params;
+    Salt salt;
+    if (!read_header(bytes.substr(0, HEADER_SIZE), read_cap_, params, salt.data())) {
+        return;
+    }
+    take_key_ahead();
+    if (has_key_ && key_salt_ == salt && key_params_ == params) {
+        return;
+    }
+    try {
+        ahead_ = std::async(std::launch::async, [password = password_, salt, params]() mutable {
+            DerivedKey d;
+            d.salt = salt;
+            d.params = params;
+            d.ok = derive(d.key.data(), d.key.size(), password, salt.data(), params);
+            sodium_memzero(password.data(), password.size());
+            return d;
+        });
+        ++derivations_;
+    } catch (const std::system_error&) {
+        // No thread to spare: the key is derived when it is first needed.
+    }
+#else
+    (void)bytes;
+#endif
+}
+
+void EncryptedFile::derive_key_ahead(const FileSystem& fs, const std::string& path) {
+    if (!fs.exists(path)) {
+        return;  // nothing to read yet: the first write makes a new salt anyway
+    }
+    if (auto bytes = fs.read_file(path, MAX_FILE_BYTES)) {
+        derive_key_ahead(*bytes);
+    }
+}
+
+void EncryptedFile::take_key_ahead() {
+    if (!ahead_.valid()) {
+        return;
+    }
+    DerivedKey d = ahead_.get();
+    if (d.ok) {
+        key_ = d.key;
+        key_salt_ = d.salt;
+        key_params_ = d.params;
+        has_key_ = true;
+    }
+    sodium_memzero(d.key.data(), d.key.size());
+}
+
 const EncryptedFile::Key* EncryptedFile::key_for(const Salt& salt, const KdfParams& params) {
+    take_key_ahead();
     if (has_key_ && key_salt_ == salt && key_params_ == params) {
         return &key_;
     }
     has_key_ = false;
     ++derivations_;
-    if (!sodium_ready() ||
-        crypto_pwhash(key_.data(), key_.size(), password_.data(), password_.size(), salt.data(),
-                      params.ops, static_cast<std::size_t>(params.memory_kib) * 1024u,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (!derive(key_.data(), key_.size(), password_, salt.data(), params)) {
         log_error("could not derive the file key (out of memory?)");
         return nullptr;
     }
@@ -80,21 +161,13 @@ const EncryptedFile::Key* EncryptedFile::key_for(const Salt& salt, const KdfPara
 }
 
 std::optional<std::string> EncryptedFile::decrypt(std::string_view bytes) {
-    if (bytes.size() < HEADER_SIZE + TAG_SIZE) {
+    KdfParams params;
+    Salt salt;
+    if (bytes.size() < HEADER_SIZE + TAG_SIZE ||
+        !read_header(bytes, read_cap_, params, salt.data())) {
         return std::nullopt;
     }
     const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (std::memcmp(h, MAGIC, 4) != 0 || h[4] != FORMAT || h[5] != KDF_ARGON2ID ||
-        h[6] != CIPHER_XCHACHA || h[7] != 0) {
-        return std::nullopt;
-    }
-    const KdfParams params{get_u32(h + 8), get_u32(h + 12)};
-    if (!params_allowed(params, read_cap_)) {
-        log_warn("encrypted file asks for key costs beyond the allowed ones");
-        return std::nullopt;
-    }
-    Salt salt;
-    std::memcpy(salt.data(), h + SALT_AT, salt.size());
     const Key* key = key_for(salt, params);
     if (key == nullptr) {
         return std::nullopt;

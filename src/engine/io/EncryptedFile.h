@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,15 @@ class EncryptedFile {
     /// nothing when the key cannot be derived (out of memory).
     std::optional<std::string> encrypt(std::string_view plain);
 
+    /// Starts deriving, on a worker thread, the key that sealed `bytes` (at least the header)
+    /// need, so the costly step overlaps other work; the next `decrypt` or `encrypt` waits for
+    /// it first and uses it only when the salt and costs match. Nothing happens for bytes that
+    /// are no file of this format; without threads (the web build) the key is derived when
+    /// first needed, as without this call.
+    void derive_key_ahead(std::string_view bytes);
+    /// `derive_key_ahead` for the header of the file at `path`, when there is one.
+    void derive_key_ahead(const FileSystem& fs, const std::string& path);
+
     /// Reads and decrypts the file at `path`.
     std::optional<std::string> read(const FileSystem& fs, const std::string& path);
     /// Encrypts `plain` and replaces the file at `path` atomically.
@@ -62,8 +72,18 @@ class EncryptedFile {
     using Salt = std::array<unsigned char, 16>;
     using Key = std::array<unsigned char, 32>;
 
+    /// A key derived by the worker, with what it was derived for.
+    struct DerivedKey {
+        bool ok = false;
+        Salt salt{};
+        KdfParams params{};
+        Key key{};
+    };
+
     /// The key for `salt` and `params`, derived once and cached.
     const Key* key_for(const Salt& salt, const KdfParams& params);
+    /// Waits for a key derived ahead and caches it.
+    void take_key_ahead();
 
     std::string password_;
     KdfParams write_params_;
@@ -75,6 +95,7 @@ class EncryptedFile {
     KdfParams key_params_{};
     Key key_{};
     int derivations_ = 0;
+    std::future<DerivedKey> ahead_;
 };
 
 }  // namespace kv

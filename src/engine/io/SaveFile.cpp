@@ -73,6 +73,12 @@ SaveFile::LoadStatus SaveFile::load(std::string& text) {
     return LoadStatus::Loaded;
 }
 
+void SaveFile::derive_key_ahead() {
+    if (mode_ == SaveFileMode::Encrypted && cipher_) {
+        cipher_->derive_key_ahead(fs_, path_);
+    }
+}
+
 std::vector<std::string> SaveFile::kept_aside() const {
     const std::string dir = parent_directory(path_);
     const std::string base = base_name(path_);

@@ -36,6 +36,9 @@ class SaveFile {
 
     /// Removes temporary files abandoned by interrupted stores, then reads the text into `text`.
     LoadStatus load(std::string& text);
+    /// Starts deriving the encrypted file's key on a worker (see EncryptedFile), so that
+    /// a `load` or `store` soon after waits for less.
+    void derive_key_ahead();
     /// Asks the next `store` to keep the current file aside before replacing it.
     void set_aside_before_next_store() { set_aside_pending_ = true; }
     bool is_set_aside_pending() const { return set_aside_pending_; }

@@ -37,7 +37,11 @@ Global::Global(SaveOptions options)
 Global::~Global() = default;
 
 Global* Global::start(SceneTree& tree, SaveOptions options) {
-    return tree.get_root()->add_child(std::make_unique<Global>(std::move(options)));
+    return start(tree, std::make_unique<Global>(std::move(options)));
+}
+
+Global* Global::start(SceneTree& tree, std::unique_ptr<Global> global) {
+    return tree.get_root()->add_child(std::move(global));
 }
 
 Global* Global::find(const SceneTree& tree) {

@@ -53,6 +53,8 @@ class Global : public Node {
 
     /// Adds a Global as "/root/Global" (it starts up as it enters the tree).
     static Global* start(SceneTree& tree, SaveOptions options = {});
+    /// Adds `global`, made earlier (to derive its save key ahead), as "/root/Global".
+    static Global* start(SceneTree& tree, std::unique_ptr<Global> global);
     /// The tree's Global, or nullptr (tools and tests that fly a bare level).
     static Global* find(const SceneTree& tree);
     /// The Global of the tree `node` is in, or nullptr.

@@ -42,6 +42,9 @@ class GameState {
     /// Merges the save file into the defaults. False when there was no usable file (the
     /// defaults stay; an unusable file is kept aside as `<file>.<n>.bad` at the next save).
     bool read_game_state();
+    /// Starts deriving the save file's key on a worker, to overlap other start-up work;
+    /// `read_game_state` and `save_game_state` wait for it.
+    void derive_key_ahead() { save_file_.derive_key_ahead(); }
     /// Writes the whole record atomically. False (logged) when nothing was written.
     bool save_game_state();
     /// True when the last read found a file it could not use.

@@ -90,3 +90,38 @@ TEST(EncryptedFile, ProductionCostIsWithinTheReadCap) {
     EncryptedFile reader("pw");
     EXPECT_EQ(reader.decrypt(*sealed), "state");
 }
+
+TEST(EncryptedFile, AKeyDerivedAheadIsWaitedForAndUsedOnlyForTheFileItFits) {
+    EncryptedFile writer_a("pw", CHEAP), writer_b("pw", CHEAP);
+    const auto a = writer_a.encrypt("a");
+    const auto b = writer_b.encrypt("b");
+    ASSERT_TRUE(a && b);
+
+    EncryptedFile same("pw", CHEAP);
+    same.derive_key_ahead(a->substr(0, EncryptedFile::HEADER_SIZE));
+    EXPECT_EQ(same.decrypt(*a), "a");
+    EXPECT_EQ(same.key_derivations(), 1) << "the read used the key derived ahead";
+
+    // Derived ahead for a's salt, then another file is read and written: b's own key seals it.
+    EncryptedFile other("pw", CHEAP);
+    other.derive_key_ahead(*a);
+    EXPECT_EQ(other.decrypt(*b), "b");
+    const auto rewritten = other.encrypt("b2");
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->substr(16, 16), b->substr(16, 16));
+    EXPECT_EQ(EncryptedFile("pw", CHEAP).decrypt(*rewritten), "b2");
+
+    // A write straight after, with nothing read, still seals with a key that opens it.
+    EncryptedFile unread("pw", CHEAP);
+    unread.derive_key_ahead(*a);
+    const auto sealed = unread.encrypt("c");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(EncryptedFile("pw", CHEAP).decrypt(*sealed), "c");
+
+    // Bytes of no such file start nothing.
+    EncryptedFile junk("pw", CHEAP);
+    for (const std::string& bytes : {std::string("KVSE"), std::string(80, 'x'), std::string()}) {
+        junk.derive_key_ahead(bytes);
+    }
+    EXPECT_EQ(junk.key_derivations(), 0);
+}

@@ -258,6 +258,25 @@ TEST_F(GameStateFiles, RoundTripInBothModes) {
     }
 }
 
+TEST_F(GameStateFiles, ProgressReadAndSavedWithTheKeyDerivedAhead) {
+    {
+        GameState gs(options(SaveFileMode::Encrypted));
+        make_progress(gs);
+        ASSERT_TRUE(gs.save_game_state());
+    }
+    {
+        GameState gs(options(SaveFileMode::Encrypted));
+        gs.derive_key_ahead();
+        ASSERT_TRUE(gs.read_game_state());
+        EXPECT_EQ(gs.get_balance(), 1234);
+        gs.add_to_balance(-1135);
+        ASSERT_TRUE(gs.save_game_state());
+    }
+    GameState gs(options(SaveFileMode::Encrypted));
+    ASSERT_TRUE(gs.read_game_state());
+    EXPECT_EQ(gs.get_balance(), 99);
+}
+
 TEST_F(GameStateFiles, NumbersComeBackAsRealsEqualToWholeValues) {
     {
         GameState gs(options(SaveFileMode::Plain));
