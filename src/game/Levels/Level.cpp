@@ -82,6 +82,8 @@ void Level::_ready() {
     if (Camera2D* cam = camera.get()) {
         cam->make_current();
     }
+    // After the level's own tweens, which move the camera.
+    get_tree()->register_ticker(TickPhase::Tweens, this);
     add_player();
     if (HUD* hud = get_hud()) {
         hud->max_stretching_distance = max_stretching_distance;
@@ -196,10 +198,29 @@ void Level::apply_zoom(double new_zoom) {
                                     Trans::Cubic, Ease::Out, 0.0, "zoom");
         tween->start();
     }
-    if (auto* tutorial = get_node_as<Node2D>("UI/Tutorial")) {
-        const float s = static_cast<float>(1.0 / new_zoom);
-        tutorial->set_scale({s, s});
+}
+
+Vec2 Level::tutorial_position(Vec2 level_point) const {
+    const Camera2D* cam = camera.get();
+    if (!cam || !get_tree()) {
+        return level_point;
     }
+    // The level's camera holds its point at the screen's centre whatever the zoom.
+    return level_point - cam->get_camera_screen_center() + get_tree()->get_design_size() / 2.0f;
+}
+
+void Level::_tick(TickPhase phase, double /*delta*/) {
+    auto* tutorial = get_node_as<Node2D>("UI/Tutorial");
+    const Camera2D* cam = camera.get();
+    if (phase != TickPhase::Tweens || !tutorial || !cam) {
+        return;
+    }
+    // The camera zooms about the screen's centre: so does the layer, with the zoom the
+    // camera shows this frame, which keeps the finger on the point it drags.
+    const Vec2 view = get_tree()->get_design_size();
+    const Transform2D now = cam->get_canvas_transform_for(view);
+    const Transform2D unzoomed{{1.0f, 0.0f}, {0.0f, 1.0f}, tutorial_position({})};
+    tutorial->set_transform(now * unzoomed.affine_inverse());
 }
 
 void Level::update_zoom(Vec2 g_aimer_pos) {

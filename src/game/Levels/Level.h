@@ -81,6 +81,9 @@ class Level : public Node2D, public SystemRequestHandler {
     void apply_zoom(double new_zoom);
     /// Zoom rule: max(1, dx²/a² + dy²/b²) of the indicator's screen offset from the centre.
     void update_zoom(Vec2 g_aimer_pos);
+    /// Where a level point shows in the tutorial layer ("UI/Tutorial"): its screen
+    /// position with the camera unzoomed. The layer itself follows the camera's zoom.
+    Vec2 tutorial_position(Vec2 level_point) const;
     void set_counter(std::int64_t sec);
     virtual void die(bool did_exploid);
     virtual void win(double used_force, double force_multiplier_x1000);
@@ -100,6 +103,8 @@ class Level : public Node2D, public SystemRequestHandler {
 
     void _ready() override;
     void _physics_process(double delta) override;
+    /// After the frame's tweens: the tutorial layer takes the camera's zoom of this frame.
+    void _tick(TickPhase phase, double delta) override;
     void _exit_tree() override;
 
   protected:

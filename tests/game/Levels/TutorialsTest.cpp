@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "engine/render/Camera2D.h"
 #include "engine/ui/Button.h"
 #include "game/Levels/FlightRunner.h"
 #include "game/Levels/Tutorials/LaunchTutorial.h"
@@ -29,7 +31,9 @@ Level::Factory shipped(const std::string& group, const std::string& level) {
 
 /// A shipped level running frame by frame, as the game runs it.
 struct Running {
-    Running(const std::string& group, const std::string& level) : runner(shipped(group, level)) {
+    Running(const std::string& group, const std::string& level, Vec2 window = {720.0f, 1280.0f})
+        : runner(shipped(group, level)) {
+        runner.tree().set_design_size(window);
         std::string error;
         EXPECT_TRUE(runner.start("Default", error)) << error;
         runner.level()->auto_restart = false;
@@ -116,6 +120,31 @@ TEST(Tutorials, FirstLevelFingerDrivesTheAimerThroughThreeLengthsThenHandsItOver
     r.aimer().start_aiming();
     r.seconds(0.1);
     EXPECT_EQ(r.node("UI/Tutorial/Tutorial2"), nullptr) << "gone once aiming starts";
+}
+
+TEST(Tutorials, FirstLevelFingerSitsOnTheDragPointOnScreenWhileTheCameraZooms) {
+    for (const Vec2 window : {Vec2{720.0f, 1280.0f}, Vec2{720.0f, 1560.0f}}) {
+        Running r("0", "0", window);
+        r.seconds(0.3);
+        r.press(std::string(TUTORIAL1) + "/DialogWindow/PlayTutorial");
+        r.seconds(1.1);  // the finger has reached the craft and grabbed it
+        const Camera2D* cam = r.runner.level()->camera.get();
+        ASSERT_NE(cam, nullptr);
+        float worst = 0.0f;
+        float widest_zoom = 1.0f;
+        for (int frame = 0; frame < 13 * FPS; ++frame) {
+            r.runner.step_frame();
+            const auto* finger = r.node_as<Node2D>(std::string(TUTORIAL1) + "/Finger");
+            ASSERT_NE(finger, nullptr) << frame;
+            const Vec2 tip = finger->to_global(TutorialOverlay::FINGER_TIP);
+            const Vec2 drag = r.aimer().to_global(r.aimer().external_mouse_position);
+            const Vec2 drag_on_screen = cam->get_canvas_transform_for(window).xform(drag);
+            worst = std::max(worst, tip.distance_to(drag_on_screen));
+            widest_zoom = std::max(widest_zoom, cam->get_zoom().x);
+        }
+        EXPECT_LT(worst, 2.0f) << window.y;
+        EXPECT_GT(widest_zoom, 1.2f) << "the long drag zooms out at " << window.y;
+    }
 }
 
 TEST(Tutorials, PauseHoldsTheDemonstrationAndSkipHandsOverAtOnce) {

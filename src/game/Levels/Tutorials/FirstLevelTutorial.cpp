@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/render/Camera2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationPlayer.h"
@@ -61,9 +60,7 @@ void FirstLevelTutorial::_ready() {
     Vec2 at = target->get_global_position();
     for (Node* n = get_parent(); n; n = n->get_parent()) {
         if (auto* running = dynamic_cast<Level*>(n)) {
-            if (const auto* cam = running->get_node_as<Camera2D>("Camera2D")) {
-                at = cam->get_canvas_transform_for(get_tree()->get_design_size()).xform(at);
-            }
+            at = running->tutorial_position(at);
             break;
         }
     }

@@ -50,7 +50,7 @@ void LaunchTutorial::_ready() {
 
 void LaunchTutorial::_physics_process(double /*delta*/) {
     // The orbiting bodies fly in the level while this overlay sits in its screen
-    // layer (scaled with the zoom): the marker's place is in level coordinates.
+    // layer (which follows the camera's zoom): the marker's place is in level coordinates.
     const auto* marker = get_node_as<Node2D>("DetectLunchMoment");
     if (!anim_active || !marker || !get_tree()) {
         return;
@@ -78,7 +78,9 @@ Coroutine LaunchTutorial::play_anim() {
     if (!aim) {
         co_return;
     }
-    const Vec2 press = aim->get_global_position() - FINGER_TIP;
+    Level* running = level();
+    const Vec2 at = aim->get_global_position();
+    const Vec2 press = (running ? running->tutorial_position(at) : at) - FINGER_TIP;
     finger()->show();
     slide_finger(press, 0.7);
     co_await seconds(*this, 1.0, WHILE_PAUSED);

@@ -68,8 +68,10 @@ Coroutine Tutorial1::start() {
 }
 
 void Tutorial1::on_resize() {
-    if (Aimer* aim = aimer_.get()) {
-        finger_initial_pos = aim->get_global_position() - FINGER_TIP;
+    Aimer* aim = aimer_.get();
+    Level* running = level();
+    if (aim && running) {
+        finger_initial_pos = running->tutorial_position(aim->get_global_position()) - FINGER_TIP;
     }
 }
 
