@@ -6,7 +6,8 @@ set(KELVORA_ASSET_BUILD_DIR "${CMAKE_BINARY_DIR}/assets")
 # stand-ins in src/engine/nosdl/<folder>/ (the rest guard their few SDL calls).
 set(KELVORA_SDL_ONLY_SOURCES
     render/FontCache.cpp render/Renderer.cpp render/SdlCanvas.cpp render/Window.cpp
-    audio/AudioDevice.cpp platform/DesktopPlatform.cpp platform/BrowserPage.cpp)
+    render/PictureCache.cpp audio/AudioDevice.cpp platform/DesktopPlatform.cpp
+    platform/BrowserPage.cpp)
 
 # One engine folder becomes the static library kelvora_<name>.
 function(kelvora_engine_module name)
