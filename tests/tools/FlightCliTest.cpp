@@ -1,6 +1,8 @@
 // Runs the real kelvora-cli predict and fly on small documents.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,19 @@ TEST_F(FlightCli, PredictPrintsTheAimersPath) {
     const double last_y = j["points"].back()[1].get<double>();
     EXPECT_GT(1100 + last_y, 700.0);
     EXPECT_LT(1100 + last_y, 700.0 + 58.3 + 24.0 + 10.0);
+}
+
+TEST_F(FlightCli, ToolsNeverOpenTheSoundOutputWhateverDriverTheEnvironmentNames) {
+    // A sound driver named by the user used to be tried, and on a machine without a
+    // sound card it printed its chatter on every run.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const fs::path level = write("l.json", PLANET_LEVEL);
+    for (const char* command : {"fly", "predict"}) {
+        const CliRun r = run_cli({command, "--level", level.string(), "--drag", "0,300"});
+        EXPECT_EQ(r.exit_code, 0) << command;
+        EXPECT_TRUE(r.err.empty()) << command << ": " << r.err;
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {

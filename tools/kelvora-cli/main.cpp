@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
 namespace kv::cli {
@@ -110,8 +111,9 @@ void keep_last_error(kv::LogLevel level, std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The tools play no sound; the silent driver keeps the audio system's chatter away.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The tools play no sound: levels they build never open the audio output (whatever
+    // driver the environment names), so no sound system prints its chatter.
+    kv::AudioDevice::get().disable_output();
     kv::set_log_sink(keep_last_error);
     CLI::App app{"Kelvora tools for level designers and tests"};
     app.require_subcommand(1);

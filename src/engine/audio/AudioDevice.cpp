@@ -54,7 +54,7 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::open() {
-    if (tried_) {
+    if (tried_ || disabled_) {
         return open_;
     }
     tried_ = true;

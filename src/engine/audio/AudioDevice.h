@@ -23,6 +23,9 @@ class AudioDevice {
 
     /// Opens the output; tried once, later calls report that first result.
     bool open();
+    /// For programs that never sound (command-line tools): `open` fails quietly from now
+    /// on and the audio system is never started. Call before anything plays.
+    void disable_output() { disabled_ = true; }
     bool is_open() const { return open_; }
     /// Changes whenever the output is opened again: channels from before are void.
     unsigned generation() const { return generation_; }
@@ -53,6 +56,7 @@ class AudioDevice {
     void free_chunks();
 
     bool tried_ = false;
+    bool disabled_ = false;
     bool left_to_exit_ = false;
     unsigned generation_ = 0;
     bool open_ = false;
