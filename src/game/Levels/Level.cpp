@@ -82,8 +82,12 @@ void Level::_ready() {
     if (Camera2D* cam = camera.get()) {
         cam->make_current();
     }
-    // After the level's own tweens, which move the camera.
-    get_tree()->register_ticker(TickPhase::Tweens, this);
+    // A tutorial comes with the built level; only then is there a layer to follow the
+    // camera, after the level's own tweens have moved it.
+    tutorial_layer = get_node_as<Node2D>("UI/Tutorial");
+    if (tutorial_layer.get()) {
+        get_tree()->register_ticker(TickPhase::Tweens, this);
+    }
     add_player();
     if (HUD* hud = get_hud()) {
         hud->max_stretching_distance = max_stretching_distance;
@@ -210,7 +214,7 @@ Vec2 Level::tutorial_position(Vec2 level_point) const {
 }
 
 void Level::_tick(TickPhase phase, double /*delta*/) {
-    auto* tutorial = get_node_as<Node2D>("UI/Tutorial");
+    Node2D* tutorial = tutorial_layer.get();
     const Camera2D* cam = camera.get();
     if (phase != TickPhase::Tweens || !tutorial || !cam) {
         return;

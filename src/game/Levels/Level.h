@@ -60,6 +60,8 @@ class Level : public Node2D, public SystemRequestHandler {
     NodeRef<DefaultPlayer> player;
     NodeRef<Aimer> aimer;
     NodeRef<Camera2D> camera;
+    /// "UI/Tutorial", when the level has a tutorial.
+    NodeRef<Node2D> tutorial_layer;
     double zoom = 1.0;
     bool is_hint_active = false;
     double a = 288.0;
