@@ -16,11 +16,14 @@ namespace {
 /// One event is a small flat object.
 constexpr JsonLimits LINE_LIMITS{4096, 4};
 
-/// The keys a script may press (the developer tools' keys); 0 for any other name.
+/// Escape is the back button, as on the desktop; it is no key event but the back request.
+constexpr int BACK = -1;
+
+/// The keys a script may press (the developer tools' keys and Escape); 0 for any other name.
 int key_code(const std::string& name) {
     static const std::pair<const char*, int> KEYS[] = {
-        {"F1", keys::F1}, {"F2", keys::F2}, {"F3", keys::F3}, {"F4", keys::F4},
-        {"F5", keys::F5}, {"F6", keys::F6}, {"F7", keys::F7}, {"H", keys::H}};
+        {"F1", keys::F1}, {"F2", keys::F2}, {"F3", keys::F3}, {"F4", keys::F4}, {"F5", keys::F5},
+        {"F6", keys::F6}, {"F7", keys::F7}, {"H", keys::H},   {"Escape", BACK}};
     for (const auto& [key, code] : KEYS) {
         if (name == key) {
             return code;
@@ -88,7 +91,12 @@ std::vector<ScriptedInput::Problem> ScriptedInput::parse(const std::string& text
                                  ? key_code(j["key"].get<std::string>())
                                  : 0;
             if (code == 0) {
-                bad("\"key\" must name a key: F1 to F7 or H");
+                bad("\"key\" must name a key: F1 to F7, H or Escape");
+                continue;
+            }
+            if (code == BACK) {
+                by_frame_[j["frame"].get<long>()].push_back(InputEvent::back());
+                ++count_;
                 continue;
             }
             by_frame_[j["frame"].get<long>()].push_back(InputEvent::key(code, true));

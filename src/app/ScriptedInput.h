@@ -14,10 +14,11 @@ class SceneTree;
 /// {"frame": 12, "kind": "press", "finger": 0, "x": 360, "y": 640}
 /// kind is press, drag or release; finger defaults to 0; x and y are design
 /// units. {"frame": 30, "kind": "key", "key": "H"} presses and releases a key (F1 to
-/// F7 or H, the developer tools' keys of debug builds). Frames count from 0: an event of frame f is
-/// delivered in the input phase of the (f + 1)-th frame run. Malformed lines (also a key written
-/// twice) are logged and skipped; blank lines and lines starting with '#' are ignored. Like a level
-/// document, the script must be a plain file within a size cap.
+/// F7 or H, the developer tools' keys of debug builds); "Escape" is the back button. Frames count
+/// from 0: an event of frame f is delivered in the input phase of the (f + 1)-th frame run.
+/// Malformed lines (also a key written twice) are logged and skipped; blank lines and lines
+/// starting with '#' are ignored. Like a level document, the script must be a plain file within a
+/// size cap.
 class ScriptedInput {
   public:
     static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;

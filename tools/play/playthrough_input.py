@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes scripted input (kelvora --input) that plays a new player's first session:
-home, play, pause and continue, restart, then the five levels of group 0 by their
-hints' launches, with a crash into the lava of the fourth level on the way.
+home, play, pause and continue, restart, skip the tutorial, then the five levels of group 0 by
+their hints' launches, with a crash into the lava of the fourth level on the way.
 
     python3 tools/play/playthrough_input.py > run.input   # prints the frames needed
-    build/debug/kelvora --headless --frames 2550 --input run.input --data-dir D
+    build/debug/kelvora --headless --frames 2590 --input run.input --data-dir D
     build/debug/kelvora-cli save show --data-dir D          # five levels, 150 coins
 """
 import json
@@ -37,6 +37,7 @@ f=60; tap(f,360,845)            # home: play
 f+=40; tap(f,68,68)             # pause
 f+=40; tap(f,360,500)           # continue
 f+=40; tap(f,652,68)            # restart
+f+=40; tap(f,220,400)           # the first level's tutorial: skip (the player aims 0.2 s later)
 f+=40
 for l in range(5):
     h=hints[l]

@@ -5,13 +5,24 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureButton.h"
 #include "game/Global/Global.h"
+#include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
 #include "game/UI/UITheme.h"
 
 namespace kv {
 
 namespace {
-constexpr float BUTTON_SIZE = 100.0f;
+
+constexpr float BUTTON_SIZE = 78.0f;
+constexpr float TOP = 6.0f;
+
+/// The open tray shows only its top 130 units above the screen's (or the banner's) edge:
+/// the button and its count both stand inside them.
+constexpr LayoutElement LAYOUT[] = {
+    {"Use", {0.5f, 0.0f, 0.5f, 0.0f}, {-BUTTON_SIZE / 2, TOP, BUTTON_SIZE / 2, TOP + BUTTON_SIZE}},
+    {"Label", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, TOP + BUTTON_SIZE, 0.0f, 129.0f}},
+};
+
 }  // namespace
 
 UseSpecialItem::UseSpecialItem(std::string name) : Control(std::move(name)) {
@@ -19,11 +30,9 @@ UseSpecialItem::UseSpecialItem(std::string name) : Control(std::move(name)) {
     set_custom_minimum_size({WIDTH, HEIGHT});
     set_size({WIDTH, HEIGHT});
     auto* use = UIButtons::add_icon(*this, "Use", "Buttons/bulb", BUTTON_SIZE);
-    use->set_position({(WIDTH - BUTTON_SIZE) / 2.0f, 30.0f});
-    auto* label = make_child<Label>("Label", "0");
-    label->set_style(UITheme::get().number);
-    label->set_rect({{0.0f, 134.0f}, {WIDTH, 48.0f}});
+    make_child<Label>("Label", "0")->set_style(UITheme::get().number);
     UIButtons::on_press(*use, *this, [this] { use_special_item(super_item_key); });
+    Layout::apply(*this, LAYOUT);
 }
 
 void UseSpecialItem::_ready() {

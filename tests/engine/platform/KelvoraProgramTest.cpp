@@ -150,6 +150,20 @@ TEST(KelvoraProgram, HeadlessRunWritesAScreenshotOfTheWindowSize) {
     std::filesystem::remove_all(dir);
 }
 
+// Escape in a script is the phone's back button, as on the desktop: on the home screen
+// it ends the game long before the frames asked for are run.
+TEST(KelvoraProgram, AScriptedEscapeIsTheBackButton) {
+    auto dir = temp_dir("escape");
+    auto script = dir / "back.jsonl";
+    std::ofstream(script) << R"({"frame": 5, "kind": "key", "key": "Escape"})"
+                          << "\n";
+    ProgramRun r = kelvora({"--headless", "--frames", "100000", "--input", script.string(),
+                            "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("Input script: 1 events"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
 // The flight clock must count frames: a run held up for longer than the five-second
 // flight limit still shows the craft flying, exactly as an unhindered run does.
 TEST(KelvoraProgram, HeadlessFlightTimeCountsFramesNotTheWallClock) {

@@ -50,6 +50,34 @@ TEST(HUDTray, OneButtonPerOwnedItemAndNoHintInCreatedLevels) {
     EXPECT_NE(game.state().get_owned_super_item("bulb"), nullptr);
 }
 
+// The open tray rises only 130 units into the screen: each item's button and its count
+// must lie inside that, side by side, or the player never sees how many are left.
+TEST(HUDTray, TheOpenTrayShowsEveryButtonAndItsCountOnScreen) {
+    for (const PixelSize window : {PixelSize{720, 1280}, PixelSize{720, 1560}}) {
+        LevelGame game("", window);
+        game.state().own_super_item("freez");
+        game.play("0", "0");
+        game.tap("UI/HUD/SpecialItemsControlBtns/UP");
+        game.seconds(0.6);
+        const float bottom = game.tree.get_design_size().y;
+        float right_of_last = -1.0f;
+        for (const char* key : {"bulb", "freez"}) {
+            const std::string item =
+                std::string("UI/HUD/ButtonsContainer/ButtonsGroup/UseSpecialItem_") + key;
+            for (const char* part : {"/Use", "/Label"}) {
+                const auto* c = game.at<Control>(item + part);
+                ASSERT_NE(c, nullptr) << item << part;
+                const Rect2 r = c->get_global_rect();
+                EXPECT_GE(r.position.y, bottom - 130.0f) << key << part << " at " << bottom;
+                EXPECT_LE(r.end().y, bottom) << key << part << " at " << bottom;
+            }
+            const Rect2 use = game.at<Control>(item + "/Use")->get_global_rect();
+            EXPECT_GT(use.position.x, right_of_last) << key << " lies right of the one before";
+            right_of_last = use.end().x;
+        }
+    }
+}
+
 TEST(HUDTray, AnItemUsedUpKeepsADisabledButtonShowingZero) {
     LevelGame game;
     game.state().get_owned_super_items()["bulb"]["qte"] = 0;

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
 #include "engine/scene/Tween.h"
+#include "engine/ui/BoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
@@ -40,6 +41,7 @@ constexpr LayoutElement LAYOUT[] = {
     {"StarsProgress",
      {0.5f, 0.0f, 0.5f, 0.0f},
      {-BAR_WIDTH / 2, 76.0f, BAR_WIDTH / 2, 76.0f + STAR}},
+    {"ButtonsContainer/ButtonsGroup", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
 };
 
 /// Where each star sits along the bar: at the unused share from which it is earned.
@@ -106,7 +108,10 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
     auto* tray = make_child<Panel>("ButtonsContainer");
     tray->set_fill_color(theme.panel);
     tray->set_border_color(theme.panel_border);
-    tray->make_child<Control>("ButtonsGroup")->set_mouse_filter(MouseFilter::Ignore);
+    // The tray's buttons stand side by side, each as wide as its minimum size.
+    auto* row = tray->make_child<HBoxContainer>("ButtonsGroup");
+    row->set_separation(0.0f);
+    row->set_mouse_filter(MouseFilter::Ignore);
     Layout::apply(*this, LAYOUT);
 }
 
@@ -284,14 +289,11 @@ void HUD::render_special_items() {
     tray->set_size({width, UseSpecialItem::HEIGHT});
     tray->set_pivot_offset({width / 2.0f, UseSpecialItem::HEIGHT / 2.0f});
     tray->set_position({(get_size().x - width) / 2.0f, tray->get_position().y});
-    float x = 0.0f;
     for (const auto& [key, record] : owned.items()) {
         auto button = std::make_unique<UseSpecialItem>("UseSpecialItem_" + key);
         button->super_item_key = key;
-        button->set_position({x, 0.0f});
         button->use_special_item.connect(sigc::mem_fun(*this, &HUD::use_special_item));
         group->add_child(std::move(button));
-        x += UseSpecialItem::WIDTH;
     }
 }
 
