@@ -55,11 +55,22 @@ function(kelvora_copy_assets)
     if(NOT font)
         message(FATAL_ERROR "No game font found; run scripts/setup.sh")
     endif()
+    set(made_sounds "")
+    if(KELVORA_SOUND_MAKER)
+        set(made_sounds "${CMAKE_BINARY_DIR}/sounds.stamp")
+        add_custom_command(OUTPUT "${made_sounds}"
+            COMMAND ${KELVORA_TOOL_RUNNER} "$<TARGET_FILE:${KELVORA_SOUND_MAKER}>"
+                    "${KELVORA_ASSET_BUILD_DIR}/sounds"
+            COMMAND ${CMAKE_COMMAND} -E touch "${made_sounds}"
+            DEPENDS ${KELVORA_SOUND_MAKER}
+            COMMENT "Synthesising the sounds")
+    endif()
     add_custom_target(kelvora_assets ALL
         COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/assets" "${KELVORA_ASSET_BUILD_DIR}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${KELVORA_ASSET_BUILD_DIR}/fonts"
         COMMAND ${CMAKE_COMMAND} -E copy "${font}" "${KELVORA_ASSET_BUILD_DIR}/fonts/game.ttf"
         COMMAND ${CMAKE_COMMAND} -E copy "${fallback}" "${KELVORA_ASSET_BUILD_DIR}/fonts/fallback.ttf"
+        DEPENDS ${made_sounds}
         COMMENT "Copying assets and fonts")
 endfunction()
 

@@ -47,6 +47,15 @@ kelvora_web_library(PkgConfig::SIGC sigc-3.0)
 set_property(TARGET PkgConfig::SIGC APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
     "${KELVORA_WEB_DEPS}/include/sigc++-3.0" "${KELVORA_WEB_DEPS}/lib/sigc++-3.0/include")
 
+# A program the build runs under node on the build machine's files. (Not through the
+# toolchain's emulator setting: emcmake adds a flag to it that newer node refuses.)
+find_program(KELVORA_NODE NAMES node nodejs REQUIRED)
+set(KELVORA_TOOL_RUNNER "${KELVORA_NODE}")
+function(kelvora_web_tool target)
+    # Compiled at once: its loader would otherwise fetch() the .wasm, which node cannot from a path.
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
+endfunction()
+
 # The page around the game, in KELVORA_WEB_OUT: index.html, the manifest and
 # icons, kelvora.js/.wasm, and kelvora.data with kelvora-data.js (the assets,
 # mounted at /assets; packed apart from the link so new content needs no relink).

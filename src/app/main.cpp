@@ -16,7 +16,6 @@
 #include "app/GameStart.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScreenKeyboard.h"
@@ -170,12 +169,11 @@ int run(const kv::AppOptions& options) noexcept {
     kv::ScreenKeyboard::set_hook([&](bool shown) {
         shown ? kv::Platform::current().show_keyboard() : kv::Platform::current().hide_keyboard();
     });
-    // The game's sounds are synthesised once, on a worker beside the first frames. Headless
-    // runs mix into SDL's silent driver (unless told otherwise), like the window driver.
+    // Headless runs mix into SDL's silent driver (unless told otherwise), like the window
+    // driver. The sounds themselves are read from the asset folder when first played.
     if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    kv::SoundLibrary::get().preload_in_background();
     kv::AudioDevice::get().open();
 
     // A headless run is deterministic: the clock the game reads (flight time, countdowns)
@@ -218,7 +216,6 @@ int run(const kv::AppOptions& options) noexcept {
         }
         kv::BrowserPage::attach(nullptr);
     }
-    kv::SoundLibrary::get().stop_background();
     kv::AudioDevice::get().close_at_exit();
     kv::ScreenKeyboard::set_hook(nullptr);
     kv::Platform::install(nullptr);

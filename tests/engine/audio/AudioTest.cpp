@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioStreamPlayer.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/render/Assets.h"
 #include "engine/scene/SceneTree.h"
 
 using namespace kv;
@@ -79,11 +88,55 @@ TEST(SoundSynth, EngineLoopJoinsWithoutAJump) {
     EXPECT_LE(std::fabs(b.samples.back() - b.samples.front()), 4.0 * mean_step);
 }
 
-// Start-up leaves synthesis to a worker: what players get must be the very same
-// sounds, and one a program added itself must not be replaced by the worker's.
-TEST(SoundLibrary, BackgroundSynthesisGivesTheSameSoundsAndKeepsAddedOnes) {
+TEST(WavFile, KeepsASoundToSixteenBits) {
+    SampleBuffer b;
+    b.sample_rate = 22050;
+    b.samples = {0.0f, 0.5f, -0.25f, 1.0f, -1.0f, 1.7f, -3.0f, 1e-6f};
+    std::string error;
+    const std::optional<SampleBuffer> back = WavFile::decode(WavFile::encode(b), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->sample_rate, 22050);
+    const std::vector<float> clamped = {0.0f, 0.5f, -0.25f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f};
+    ASSERT_EQ(back->samples.size(), clamped.size());
+    for (std::size_t i = 0; i < clamped.size(); ++i) {
+        EXPECT_NEAR(back->samples[i], clamped[i], 0.5 / 32767.0) << i;
+    }
+}
+
+TEST(WavFile, RefusesWhatIsNotSixteenBitMonoPcm) {
+    SampleBuffer b;
+    b.samples.assign(10, 0.1f);
+    const std::string good = WavFile::encode(b);
+    auto with = [&](std::size_t at, std::string_view bytes) {
+        std::string s = good;
+        s.replace(at, bytes.size(), bytes);
+        return s;
+    };
+    struct Case {
+        std::string bytes, why;
+    };
+    const Case cases[] = {
+        {"", "not a WAVE file"},
+        {with(8, "AVI "), "not a WAVE file"},
+        {with(22, std::string("\x02\x00", 2)), "not 16-bit PCM mono sound"},  // stereo
+        {with(34, std::string("\x08\x00", 2)), "not 16-bit PCM mono sound"},  // 8-bit
+        {with(20, std::string("\x03\x00", 2)), "not 16-bit PCM mono sound"},  // floats
+        {good.substr(0, good.size() - 4), "the file is cut short"},
+        {good.substr(0, 12) + "LIST" + std::string(4, '\0'), "the file has no format"},
+        {good.substr(0, 36), "the file holds no sound"},
+        {good.substr(0, 12) + good.substr(36), "the sound comes before its format"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WavFile::decode(c.bytes, error)) << c.why;
+        EXPECT_EQ(error, c.why);
+    }
+}
+
+// The build synthesised the sounds into the asset folder: players get those, to 16 bits;
+// a sound a program added itself wins over the file.
+TEST(SoundLibrary, BuiltInSoundsComeFromTheBuildsFilesAndAddedOnesWin) {
     SoundLibrary& library = SoundLibrary::get();
-    library.preload_in_background();
     SampleBuffer own;
     own.samples.assign(100, 0.25f);
     library.add("explosion", own);
@@ -92,11 +145,33 @@ TEST(SoundLibrary, BackgroundSynthesisGivesTheSameSoundsAndKeepsAddedOnes) {
         ASSERT_NE(got, nullptr) << name;
         if (name == "explosion") {
             EXPECT_EQ(got->samples, own.samples);
-        } else {
-            EXPECT_EQ(got->samples, SoundSynth::render(name).samples) << name;
+            continue;
         }
+        std::string error;
+        const std::optional<SampleBuffer> stored =
+            WavFile::decode(WavFile::encode(SoundSynth::render(name)), error);
+        ASSERT_TRUE(stored) << error;
+        EXPECT_EQ(got->samples, stored->samples) << name;
     }
     EXPECT_EQ(library.find("no such sound"), nullptr);
+}
+
+TEST(SoundLibrary, WithoutItsFileASoundIsMadeOnTheSpot) {
+    const std::string saved_root = Assets::root();
+    const auto empty =
+        std::filesystem::temp_directory_path() / ("kelvora-no-sounds-" + std::to_string(getpid()));
+    std::filesystem::create_directories(empty);
+    Assets::set_root(empty.string());
+    static std::vector<std::string> logged;
+    set_log_sink([](LogLevel, std::string_view line) { logged.emplace_back(line); });
+    const SampleBuffer* coin = SoundLibrary::get().find("coin");
+    set_log_sink(nullptr);
+    Assets::set_root(saved_root);
+    std::filesystem::remove_all(empty);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->samples, SoundSynth::render("coin").samples);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("sounds/coin.wav"), std::string::npos) << logged[0];
 }
 
 TEST(AudioStreamPlayer, DecibelsMapToMixerVolume) {
