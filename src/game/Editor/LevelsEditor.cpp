@@ -48,10 +48,11 @@ const char* const BOTTOM_BUTTONS[][2] = {{"Home", "Home"}, {"Restart", "New"}, {
 constexpr LayoutElement LAYOUT[] = {
     {"TopBar", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 16.0f, -20.0f, 76.0f}},
     {"RadioBtn", {0.5f, 0.0f, 0.5f, 0.0f}, {-318.0f, 86.0f, 318.0f, 182.0f}},
-    {"Undo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, -120.0f, 152.0f, -20.0f}},
-    {"Redo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, 0.0f, 152.0f, 100.0f}},
-    {"Trash", {1.0f, 0.5f, 1.0f, 0.5f}, {-152.0f, -120.0f, -12.0f, -20.0f}},
-    {"Properties", {1.0f, 0.5f, 1.0f, 0.5f}, {-152.0f, 0.0f, -12.0f, 100.0f}},
+    // As wide as the widest caption ("Delete"), so none grows past the screen's edge.
+    {"Undo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, -120.0f, 176.0f, -20.0f}},
+    {"Redo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, 0.0f, 176.0f, 100.0f}},
+    {"Trash", {1.0f, 0.5f, 1.0f, 0.5f}, {-176.0f, -120.0f, -12.0f, -20.0f}},
+    {"Properties", {1.0f, 0.5f, 1.0f, 0.5f}, {-176.0f, 0.0f, -12.0f, 100.0f}},
     {"Notice", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -290.0f, -20.0f, -206.0f}},
     {"Overlay", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
     {"Home", {0.0f, 1.0f, 1.0f / 3, 1.0f}, {8.0f, -196.0f, -4.0f, -112.0f}},

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "EditorFixture.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/OptionButton.h"
+#include "engine/ui/Range.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
+#include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Editor/LevelListItem.h"
@@ -34,6 +39,100 @@ TEST_F(EditorScreen, ANewLevelHoldsTheStartAndThePlanetAndLocksToolsByGroup) {
     }
     EXPECT_FALSE(disabled("RadioBtn/BH1"));
     EXPECT_FALSE(disabled("RadioBtn/Rotate"));
+}
+
+// Buttons whose caption is wider than their place grow to the right: none may leave the
+// screen (Delete, on the right edge, did).
+TEST_F(EditorScreen, EveryButtonStandsInsideTheScreen) {
+    LevelsEditor* e = open_editor();
+    const Vec2 screen = tree.get_design_size();
+    int seen = 0;
+    for (Node* n : e->get_node_as<Node>("UI/Hud")->get_children()) {
+        auto* button = dynamic_cast<BaseButton*>(n);
+        if (!button || !button->is_visible_in_tree()) {
+            continue;
+        }
+        const Rect2 r = button->get_global_rect();
+        EXPECT_TRUE(r.position.x >= 0.0f && r.position.y >= 0.0f && r.end().x <= screen.x &&
+                    r.end().y <= screen.y)
+            << n->get_name() << " from " << r.position.x << " to " << r.end().x;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 10);
+}
+
+// Every settings panel holds its controls inside its frame, none on top of another, and
+// every value beside a slider shows a value from the start: a binary and a triple
+// system (with the longest list entries chosen), a black hole and a spinning exit.
+TEST_F(EditorScreen, SettingsPanelsKeepTheirControlsInsideAndApart) {
+    LevelsEditor* e = open_editor();
+    auto check = [&](Indicator* item, const std::string& what) {
+        item->show_settings();
+        step(3);
+        const Control* panel = item->get_node_as<Control>("Settings/Panel");
+        ASSERT_TRUE(panel && panel->is_visible()) << what;
+        const Rect2 frame = panel->get_global_rect();
+        std::vector<const Control*> parts;
+        std::function<void(const Node&)> gather = [&](const Node& n) {
+            for (Node* child : n.get_children()) {
+                auto* c = dynamic_cast<const Control*>(child);
+                if (!c || !c->is_visible()) {
+                    continue;
+                }
+                if (dynamic_cast<const Label*>(c) || dynamic_cast<const BaseButton*>(c) ||
+                    dynamic_cast<const Range*>(c)) {
+                    parts.push_back(c);
+                } else {
+                    gather(*c);
+                }
+            }
+        };
+        gather(*panel);
+        EXPECT_GE(parts.size(), 3u) << what;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Rect2 r = parts[i]->get_global_rect();
+            const std::string name = what + ": " + parts[i]->get_name();
+            EXPECT_TRUE(r.position.x >= frame.position.x && r.position.y >= frame.position.y &&
+                        r.end().x <= frame.end().x && r.end().y <= frame.end().y)
+                << name << " leaves the panel: " << r.position.x << "," << r.position.y << " to "
+                << r.end().x << "," << r.end().y;
+            if (auto* label = dynamic_cast<const Label*>(parts[i]);
+                label && label->get_name().ends_with("Value")) {
+                EXPECT_FALSE(label->get_text().empty()) << name << " shows no value";
+            }
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const Rect2 o = parts[j]->get_global_rect();
+                const bool apart = r.end().x <= o.position.x || o.end().x <= r.position.x ||
+                                   r.end().y <= o.position.y || o.end().y <= r.position.y;
+                EXPECT_TRUE(apart)
+                    << name << " overlaps " << parts[j]->get_name() << ": " << r.end().x << ","
+                    << r.end().y << " vs " << o.position.x << "," << o.position.y;
+            }
+        }
+        item->unselect();
+        step(2);
+    };
+    auto add = [&](LevelItemKind kind) {
+        auto* item = e->game_elms()->add_child(EditorItems::make(kind), true);
+        step();
+        return item;
+    };
+    check(add(LevelItemKind::BH), "black hole");
+    check(add(LevelItemKind::SGEX2), "spinning exit");
+    auto* system = dynamic_cast<OrbitingSystemIndic*>(add(LevelItemKind::OB));
+    ASSERT_NE(system, nullptr);
+    check(system, "binary system");
+    system->add_second_orbiter();
+    std::function<void(Node&)> longest_entries = [&](Node& n) {
+        for (Node* child : n.get_children()) {
+            if (auto* list = dynamic_cast<OptionButton*>(child)) {
+                list->select(list->get_item_count() - 1);
+            }
+            longest_entries(*child);
+        }
+    };
+    longest_entries(*system->get_node_as<Node>("Settings/Panel"));
+    check(system, "triple system");
 }
 
 TEST_F(EditorScreen, ATapCreatesWithACreatingToolOnlyAndNeverAfterADrag) {

@@ -9,22 +9,38 @@
 #include "engine/ui/Label.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/Massive/MassiveCore.h"
+#include "game/UI/Layout.h"
 #include "game/Utils/DecimalText.h"
 
 namespace kv {
 
+namespace {
+
+constexpr LayoutElement PANEL_LAYOUT[] = {
+    {"MassSliderTitle", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 14.0f, -20.0f, 58.0f}},
+    {"MassSlider", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 62.0f, -160.0f, 118.0f}},
+    {"MassValue", {1.0f, 0.0f, 1.0f, 0.0f}, {-150.0f, 62.0f, -20.0f, 118.0f}},
+    {"AntiMatter", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 128.0f, -20.0f, 178.0f}},
+};
+
+std::string mass_text(double mass) {
+    return decimal_text(mass) + " M";
+}
+
+}  // namespace
+
 BlackHoleIndic::BlackHoleIndic(std::string name)
     : Indicator(std::move(name), LevelItemKind::BH, "Assets/Imgs/Massive/black_hole.png") {
     make_child<Sprite>("AntiMatterSign", "Assets/Imgs/Massive/anti_matter_sign.png")->hide();
-    ItemPanel* panel = add_panel(520.0f, 240.0f);
-    HSlider* slider = ItemPanel::add_slider_row(*panel, "Mass", "MassSlider", "MassValue", 20.0f,
-                                                0.0, 1000.0, 10.0, MassiveCore::DEFAULT_MASS);
+    ItemPanel* panel = add_panel(520.0f, 196.0f);
+    HSlider* slider =
+        ItemPanel::add_slider(*panel, "Mass", "MassSlider", "MassValue", 0.0, 1000.0, 10.0,
+                              MassiveCore::DEFAULT_MASS, mass_text(MassiveCore::DEFAULT_MASS));
     slider->value_changed.connect(sigc::mem_fun(*this, &BlackHoleIndic::set_mass));
     auto* box = panel->add_child(std::make_unique<CheckBox>("AntiMatter"));
     box->set_text("Anti-matter");
-    box->set_position({20.0f, 160.0f});
-    box->set_size({300.0f, 50.0f});
     box->toggled.connect(sigc::mem_fun(*this, &BlackHoleIndic::set_anti_matter));
+    Layout::apply(*panel, PANEL_LAYOUT);
 }
 
 void BlackHoleIndic::enter_canvas() {
@@ -36,7 +52,7 @@ void BlackHoleIndic::enter_canvas() {
 
 void BlackHoleIndic::set_mass(double v) {
     if (Label* label = get_node_as<Label>("Settings/Panel/MassValue")) {
-        label->set_text(decimal_text(v) + " M");
+        label->set_text(mass_text(v));
     }
     mass = v;
     update_texture();

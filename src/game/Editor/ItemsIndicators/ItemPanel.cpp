@@ -23,27 +23,19 @@ ItemPanel::ItemPanel(std::string name) : PopupPanel(std::move(name)) {
     });
 }
 
-Label* ItemPanel::add_label(Control& parent, const std::string& name, const std::string& text,
-                            float x, float y, float width) {
-    auto* label = parent.add_child(std::make_unique<Label>(name));
-    label->set_text(text);
-    label->set_position({x, y});
-    label->set_size({width, 40.0f});
-    return label;
-}
-
-HSlider* ItemPanel::add_slider_row(Control& parent, const std::string& title,
-                                   const std::string& slider_name, const std::string& value_name,
-                                   float y, double lo, double hi, double step, double value) {
-    add_label(parent, slider_name + "Title", title, 20.0f, y, 300.0f);
+HSlider* ItemPanel::add_slider(Control& parent, const std::string& title,
+                               const std::string& slider_name, const std::string& value_name,
+                               double lo, double hi, double step, double value,
+                               const std::string& value_text) {
+    parent.add_child(std::make_unique<Label>(slider_name + "Title", title));
     auto* slider = parent.add_child(std::make_unique<HSlider>(slider_name));
-    slider->set_position({20.0f, y + 44.0f});
-    slider->set_size({parent.get_size().x - 160.0f, 40.0f});
     slider->set_min(lo);
     slider->set_max(hi);
     slider->set_step(step);
     slider->set_value(value);
-    add_label(parent, value_name, "", parent.get_size().x - 130.0f, y + 44.0f, 120.0f);
+    auto* shown = parent.add_child(std::make_unique<Label>(value_name, value_text));
+    shown->set_align(HAlign::Center);
+    shown->set_valign(VAlign::Center);
     return slider;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/OptionButton.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
+#include "game/UI/Layout.h"
 #include "game/Utils/DecimalText.h"
 
 namespace kv {
@@ -46,6 +47,33 @@ std::string section(int k) {
     return k == 1 ? "Settings/Panel/FirstObj/" : "Settings/Panel/SecondObj/";
 }
 
+constexpr float PANEL_WIDTH = 640.0f;
+constexpr float SECTION = OrbitingSystemIndic::SECOND_SECTION_HEIGHT;
+/// Where the b slider starts: the orbit of a new system's orbiter (|x| = 160) is a circle.
+constexpr double B_SLIDER_START = 160.0;
+constexpr float LIST_FONT_SIZE = 24.0f;
+constexpr float BUTTON_FONT_SIZE = 24.0f;
+
+/// One orbiter's section, the same for both; the panel grows by a section for the second.
+constexpr LayoutElement SECTION_LAYOUT[] = {
+    {"BSliderTitle", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 10.0f, -20.0f, 50.0f}},
+    {"BSlider", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 50.0f, -160.0f, 106.0f}},
+    {"BValue", {1.0f, 0.0f, 1.0f, 0.0f}, {-150.0f, 50.0f, -20.0f, 106.0f}},
+    {"SpeedSliderTitle", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 108.0f, -20.0f, 148.0f}},
+    {"SpeedSlider", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 150.0f, -160.0f, 206.0f}},
+    {"SpeedValue", {1.0f, 0.0f, 1.0f, 0.0f}, {-150.0f, 150.0f, -20.0f, 206.0f}},
+    {"Direction", {0.0f, 0.0f, 0.5f, 0.0f}, {20.0f, 214.0f, -6.0f, 282.0f}},
+    {"Kind", {0.5f, 0.0f, 1.0f, 0.0f}, {6.0f, 214.0f, -20.0f, 282.0f}},
+};
+
+/// The sections stack from the top; Add (or Delete) keeps to the bottom as the panel grows.
+constexpr LayoutElement PANEL_LAYOUT[] = {
+    {"FirstObj", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, SECTION}},
+    {"SecondObj", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, SECTION, 0.0f, 2.0f * SECTION}},
+    {"Add", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -74.0f, -20.0f, -4.0f}},
+    {"Delete", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -74.0f, -20.0f, -4.0f}},
+};
+
 }  // namespace
 
 OrbitingSystemIndic::OrbitingSystemIndic(std::string name)
@@ -60,46 +88,45 @@ OrbitingSystemIndic::OrbitingSystemIndic(std::string name)
 }
 
 void OrbitingSystemIndic::build_panel() {
-    ItemPanel* panel = add_panel(560.0f, PANEL_HEIGHT);
+    ItemPanel* panel = add_panel(PANEL_WIDTH, PANEL_HEIGHT);
     for (int k = 1; k <= 2; ++k) {
         auto* box = panel->add_child(std::make_unique<Control>(k == 1 ? "FirstObj" : "SecondObj"));
         box->set_mouse_filter(MouseFilter::Pass);
-        box->set_position({0.0f, k == 1 ? 0.0f : PANEL_HEIGHT - 70.0f});
-        box->set_size({560.0f, SECOND_SECTION_HEIGHT});
         const std::string n = std::to_string(k);
-        HSlider* b = ItemPanel::add_slider_row(*box, "Orbit width " + n, "B" + n + "Slider",
-                                               "B" + n + "Value", 10.0f, 0.0, 300.0, 1.0, 100.0);
+        HSlider* b =
+            ItemPanel::add_slider(*box, "Orbit width " + n, "BSlider", "BValue", 0.0, 300.0, 1.0,
+                                  B_SLIDER_START, decimal_text(B_SLIDER_START));
         b->value_changed.connect([this, k](double v) { on_b_slider(k, v); });
-        HSlider* speed =
-            ItemPanel::add_slider_row(*box, "Speed " + n, "Speed" + n + "Slider",
-                                      "Speed" + n + "Value", 100.0f, 1.0, 50.0, 1.0, 10.0);
-        speed->value_changed.connect([this, k, box, n](double v) {
-            box->get_node_as<Label>("Speed" + n + "Value")->set_text(decimal_text(v));
+        HSlider* speed = ItemPanel::add_slider(*box, "Speed " + n, "SpeedSlider", "SpeedValue", 1.0,
+                                               50.0, 1.0, 10.0, decimal_text(10.0));
+        speed->value_changed.connect([this, k, box](double v) {
+            box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(v));
             (k == 1 ? velocity_multiplier1 : velocity_multiplier2) = v;
         });
-        auto* direction = box->add_child(std::make_unique<OptionButton>("Direction" + n));
+        auto* direction = box->add_child(std::make_unique<OptionButton>("Direction"));
         direction->add_item("Clockwise", -1);
-        direction->add_item("Counter-clockwise", 1);
-        direction->set_position({20.0f, 200.0f});
-        direction->set_size({250.0f, 50.0f});
+        direction->add_item("Anticlockwise", 1);
         direction->item_selected.connect([this, k, direction](int index) {
             (k == 1 ? revolving_direction1 : revolving_direction2) = direction->get_item_id(index);
         });
-        auto* kind = box->add_child(std::make_unique<OptionButton>("Kind" + n));
+        auto* kind = box->add_child(std::make_unique<OptionButton>("Kind"));
         for (const char* label : {"Black hole", "Gate entry", "Gate exit", "Spinning exit"}) {
             kind->add_item(label);
         }
-        kind->set_position({290.0f, 200.0f});
-        kind->set_size({250.0f, 50.0f});
         kind->item_selected.connect([this, k](int index) { change_orbiter_kind(k, index); });
+        for (OptionButton* list : {direction, kind}) {
+            list->set_font_size(LIST_FONT_SIZE);
+        }
+        Layout::apply(*box, SECTION_LAYOUT);
     }
     auto* add = panel->add_child(std::make_unique<Button>("Add", "Add an orbiter"));
-    add->set_position({20.0f, PANEL_HEIGHT - 70.0f});
-    add->set_size({250.0f, 55.0f});
     add->pressed.connect(sigc::mem_fun(*this, &OrbitingSystemIndic::add_second_orbiter));
     auto* del = panel->add_child(std::make_unique<Button>("Delete", "Remove orbiter 2"));
-    del->set_size({250.0f, 55.0f});
     del->pressed.connect(sigc::mem_fun(*this, &OrbitingSystemIndic::delete_second_orbiter));
+    for (Button* button : {add, del}) {
+        button->set_font_size(BUTTON_FONT_SIZE);
+    }
+    Layout::apply(*panel, PANEL_LAYOUT);
     panel->get_node_as<Control>("SecondObj")->hide();
 }
 
@@ -118,7 +145,7 @@ Line2D* OrbitingSystemIndic::get_orbit(int k) const {
 }
 
 HSlider* OrbitingSystemIndic::get_b_slider(int k) const {
-    return get_node_as<HSlider>(section(k) + "B" + std::to_string(k) + "Slider");
+    return get_node_as<HSlider>(section(k) + "BSlider");
 }
 
 void OrbitingSystemIndic::enter_canvas() {
@@ -204,8 +231,7 @@ void OrbitingSystemIndic::on_b_slider(int k, double v) {
     if (!b_gui_update) {
         return;
     }
-    const std::string n = std::to_string(k);
-    get_node_as<Label>(section(k) + "B" + n + "Value")->set_text(decimal_text(v));
+    get_node_as<Label>(section(k) + "BValue")->set_text(decimal_text(v));
     b_of(k) = static_cast<int>(std::trunc(v));
     redraw_orbit(k);
 }
@@ -273,13 +299,8 @@ void OrbitingSystemIndic::show_second_section(bool on) {
     ItemPanel* panel = get_panel();
     panel->get_node_as<Control>("SecondObj")->set_visible(on);
     panel->set_size({panel->get_size().x, PANEL_HEIGHT + (on ? SECOND_SECTION_HEIGHT : 0.0f)});
-    const float buttons_y = panel->get_size().y - 70.0f;
-    auto* add = panel->get_node_as<Button>("Add");
-    auto* del = panel->get_node_as<Button>("Delete");
-    add->set_visible(!on);
-    add->set_position({20.0f, buttons_y});
-    del->set_visible(on);
-    del->set_position({20.0f, buttons_y});
+    panel->get_node_as<Button>("Add")->set_visible(!on);
+    panel->get_node_as<Button>("Delete")->set_visible(on);
     if (panel->is_visible()) {
         // Keep the grown or shrunk panel centred on the screen.
         panel->popup_centered();
@@ -302,7 +323,7 @@ void OrbitingSystemIndic::add_second_orbiter() {
     if (HSlider* slider = get_b_slider(2)) {
         redraw_orbit(2);
         slider->set_value(b2);
-        get_node_as<Label>(section(2) + "B2Value")->set_text(decimal_text(b2));
+        get_node_as<Label>(section(2) + "BValue")->set_text(decimal_text(b2));
     }
     b_gui_update = true;
     redraw_orbit(2);

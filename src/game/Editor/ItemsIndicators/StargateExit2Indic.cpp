@@ -3,17 +3,29 @@
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
+#include "game/UI/Layout.h"
 #include "game/Utils/DecimalText.h"
 
 namespace kv {
 
+namespace {
+
+constexpr LayoutElement PANEL_LAYOUT[] = {
+    {"SpeedSliderTitle", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 14.0f, -20.0f, 58.0f}},
+    {"SpeedSlider", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 62.0f, -160.0f, 118.0f}},
+    {"SpeedValue", {1.0f, 0.0f, 1.0f, 0.0f}, {-150.0f, 62.0f, -20.0f, 118.0f}},
+};
+
+}  // namespace
+
 StargateExit2Indic::StargateExit2Indic(std::string name)
     : StargateExitIndic(std::move(name), LevelItemKind::SGEX2,
                         "Assets/Imgs/StarGate/swirl_exit2.png") {
-    ItemPanel* panel = add_panel(520.0f, 170.0f);
-    HSlider* slider = ItemPanel::add_slider_row(*panel, "Rotation speed", "SpeedSlider",
-                                                "SpeedValue", 20.0f, -10.0, 10.0, 1.0, 0.0);
+    ItemPanel* panel = add_panel(520.0f, 136.0f);
+    HSlider* slider = ItemPanel::add_slider(*panel, "Rotation speed", "SpeedSlider", "SpeedValue",
+                                            -10.0, 10.0, 1.0, 0.0, decimal_text(0.0));
     slider->value_changed.connect(sigc::mem_fun(*this, &StargateExit2Indic::set_speed));
+    Layout::apply(*panel, PANEL_LAYOUT);
 }
 
 void StargateExit2Indic::set_speed(double v) {
