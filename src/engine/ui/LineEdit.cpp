@@ -179,8 +179,9 @@ void LineEdit::_draw(Canvas& canvas) {
     s.color = empty ? Theme::get().disabled : Theme::get().text_dark;
     const std::string& shown = empty ? placeholder_ : text_;
     const float width = TextMetrics::line_width(shown, font_size_);
-    // A long text slides left so its end (where typing happens) stays in view.
-    const float shift = std::max(0.0f, width - text_box.size.x + 4.0f);
+    // While typing, a long text slides left so its end (where typing happens) stays in
+    // view; at rest it shows its start, as it reads.
+    const float shift = focused ? std::max(0.0f, width - text_box.size.x + 4.0f) : 0.0f;
     canvas.push_clip_rect(text_box);
     canvas.draw_text({{text_box.position.x - shift, 0.0f}, {width + 1.0f, size.y}}, shown, s);
     canvas.pop_clip_rect();

@@ -12,7 +12,8 @@ namespace kv {
 /// keyboard; typed text (TextInput events) is appended, Backspace removes
 /// the last character, Enter emits `text_entered(text)` and lets go of the
 /// focus, which hides the keyboard (so does a press elsewhere). Line breaks
-/// and tabs in typed text are dropped. `max_length` counts characters (UTF-8
+/// and tabs in typed text are dropped. A text longer than the field shows its start,
+/// and its end while the field has the focus. `max_length` counts characters (UTF-8
 /// code points; 0 = no limit); typing past it keeps the text as it is.
 /// Setting the text from code emits nothing.
 class LineEdit : public Control {

@@ -15,8 +15,11 @@ LevelListItem::LevelListItem(std::string level_id, const std::string& name)
     field->set_text(name);
     field->set_max_length(64);
     field->set_h_size_flags(size_flags::FILL | size_flags::EXPAND);
+    // Smaller captions leave the name its room: a level's default name is its date.
     auto* edit_btn = make_child<Button>("Edit", "Edit");
     auto* delete_btn = make_child<Button>("Delete", "Delete");
+    edit_btn->set_font_size(BUTTON_FONT_SIZE);
+    delete_btn->set_font_size(BUTTON_FONT_SIZE);
     for (Control* c : {static_cast<Control*>(field), static_cast<Control*>(edit_btn),
                        static_cast<Control*>(delete_btn)}) {
         c->set_custom_minimum_size({c == field ? 0.0f : 120.0f, CONTROL_HEIGHT});

@@ -15,6 +15,7 @@ class LevelListItem : public HBoxContainer {
   public:
     static constexpr float HEIGHT = 110.0f;
     static constexpr float CONTROL_HEIGHT = 70.0f;
+    static constexpr float BUTTON_FONT_SIZE = 28.0f;
 
     LevelListItem(std::string id, const std::string& name);
 

@@ -103,3 +103,36 @@ TEST_F(Showcase, ControlsDrawTheirFacesOverSpace) {
     EXPECT_GT(warm.r, 200);
     EXPECT_LT(track.r, 80);
 }
+
+// A name longer than its field shows its start while the field rests (a list of saved
+// levels showed "2-30-2026 13:53" for "12-30-2026 13:53"); only while typing does it
+// slide left to keep its end in view.
+TEST_F(UiFixture, ALongTextShowsItsStartUntilTheFieldIsFocused) {
+    auto* long_field = layer->make_child<LineEdit>("Long");
+    long_field->set_text("12-30-2026 13:53 and then some more");
+    long_field->set_rect({40, 100, 240, 70});
+    auto* short_field = layer->make_child<LineEdit>("Short");
+    short_field->set_text("12-3");
+    short_field->set_rect({40, 300, 240, 70});
+    tree.step(1.0 / 60.0);
+    Window window(WindowOptions{{720, 1280}, true, "test"});
+    ASSERT_TRUE(window.is_open());
+    Renderer renderer(window);
+    auto start_differs = [&] {
+        renderer.draw(tree);
+        window.present();
+        const Image frame = window.capture();
+        int differing = 0;
+        for (int y = 0; y < 70; ++y) {
+            for (int x = 20; x < 70; ++x) {
+                differing +=
+                    !(frame.get_pixel(40 + x, 100 + y) == frame.get_pixel(40 + x, 300 + y));
+            }
+        }
+        return differing;
+    };
+    EXPECT_EQ(start_differs(), 0) << "at rest both begin with \"12-3\"";
+    tap(long_field->get_global_rect().center());
+    ASSERT_TRUE(long_field->has_focus());
+    EXPECT_GT(start_differs(), 50) << "typing: the text's end is in view, not its start";
+}

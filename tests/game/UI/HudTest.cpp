@@ -78,6 +78,28 @@ TEST(HUDTray, TheOpenTrayShowsEveryButtonAndItsCountOnScreen) {
     }
 }
 
+// A created level has no level number: its HUD shows no "Level 1" borrowed from the
+// built-in levels, and its button back to the editor lies clear of the star bar.
+TEST(HUDTray, TheCreatedLevelTopBarShowsNoLevelNumberAndNothingOverlaps) {
+    LevelGame game;
+    game.play("0", "0");
+    auto* hud = game.at("UI")->add_child(std::make_unique<HUDPlayerLevels>("CreatedHud"));
+    game.step(15);
+    EXPECT_FALSE(hud->get_node_as<CanvasItem>("Level")->is_visible());
+    const char* const parts[] = {"PauseButton", "RestartLevel", "StarsProgress", "BackToEditor"};
+    for (const char* a : parts) {
+        const Rect2 r = hud->get_node_as<Control>(a)->get_global_rect();
+        EXPECT_GE(r.position.x, 0.0f) << a;
+        EXPECT_LE(r.end().x, 720.0f) << a;
+        for (const char* b : parts) {
+            const Rect2 o = hud->get_node_as<Control>(b)->get_global_rect();
+            const bool apart = a == b || r.end().x <= o.position.x || o.end().x <= r.position.x ||
+                               r.end().y <= o.position.y || o.end().y <= r.position.y;
+            EXPECT_TRUE(apart) << a << " overlaps " << b;
+        }
+    }
+}
+
 TEST(HUDTray, AnItemUsedUpKeepsADisabledButtonShowingZero) {
     LevelGame game;
     game.state().get_owned_super_items()["bulb"]["qte"] = 0;

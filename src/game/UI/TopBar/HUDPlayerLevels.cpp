@@ -2,14 +2,26 @@
 
 #include "engine/ui/TextureButton.h"
 #include "game/Global/UIHandler.h"
+#include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
 
 namespace kv {
 
+namespace {
+
+/// A created level has no number: the star bar takes the caption's place between the
+/// pause and restart buttons, and the way back to the editor stands under restart.
+constexpr LayoutElement LAYOUT[] = {
+    {"StarsProgress", {0.5f, 0.0f, 0.5f, 0.0f}, {-165.0f, 39.0f, 165.0f, 97.0f}},
+    {"BackToEditor", {1.0f, 0.0f, 1.0f, 0.0f}, {-116.0f, 136.0f, -20.0f, 232.0f}},
+};
+
+}  // namespace
+
 HUDPlayerLevels::HUDPlayerLevels(std::string name) : HUD(std::move(name)) {
+    get_node_as<CanvasItem>("Level")->hide();
     auto* back = UIButtons::add_icon(*this, "BackToEditor", "ui/edit", 96.0f);
-    back->set_anchors(1.0f, 0.0f, 1.0f, 0.0f);
-    back->set_margins(-236.0f, 20.0f, -140.0f, 116.0f);
+    Layout::apply(*this, LAYOUT);
     UIButtons::on_press(*back, *this, [this] {
         if (UIHandler* ui = UIHandler::of(*this)) {
             ui->run_editor_window(level_id);

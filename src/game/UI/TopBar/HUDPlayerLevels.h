@@ -8,7 +8,8 @@ namespace kv {
 
 /// "UI/TopBar/HUDPlayerLevels", the HUD of a created level: its tray never offers the
 /// hint, its pause button opens the created-level pause popup, and "BackToEditor" goes
-/// back to the editor on `level_id` (written by the created-level runtime).
+/// back to the editor on `level_id` (written by the created-level runtime). It shows no
+/// "Level %s" caption: that number belongs to the built-in levels.
 class HUDPlayerLevels : public HUD {
   public:
     explicit HUDPlayerLevels(std::string name = "HUD");
