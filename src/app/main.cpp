@@ -20,11 +20,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/io/DataDirLock.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/UserDataDir.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/RasterDiskCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
@@ -143,6 +145,11 @@ int run(const kv::AppOptions& options) noexcept {
         std::fprintf(stderr, "kelvora: %s; close it and start again\n", busy.c_str());
         return 1;
     }
+#ifndef __EMSCRIPTEN__
+    // Pictures painted at start are kept for the next start (not in the browser, whose
+    // storage is copied whole at every save).
+    kv::RasterDiskCache::get().set_folder(kv::join_path(kv::UserDataDir::path(), "cache"));
+#endif
     std::unique_ptr<kv::Global> early_global = kv::GameStart::prepare();
     kv::WindowOptions wo;
     wo.size = options.window;

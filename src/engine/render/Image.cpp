@@ -1,14 +1,22 @@
 #include "engine/render/Image.h"
 
 #if KELVORA_WITH_SDL
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 #endif
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 
 namespace kv {
+
+#if KELVORA_WITH_SDL
+namespace {
+
+/// The largest side of a picture that is read: a forged header cannot ask for gigabytes.
+constexpr png_uint_32 MAX_SIDE = 16384;
+
+}  // namespace
+#endif
 
 Image::Image(int width, int height, Pixel fill)
     : width_(width > 0 ? width : 0),
@@ -29,43 +37,6 @@ void Image::set_pixel(int x, int y, Pixel p) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = p;
 }
 
-#if KELVORA_WITH_SDL
-namespace {
-
-/// An SDL stream that appends what is written to a string.
-SDL_RWops* string_writer(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) {
-        return nullptr;
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
-        // The PNG writer only asks where it is; the stream is append-only.
-        auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
-        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(text->size())
-                                                              : -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(self->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
-
-}  // namespace
-
-#endif
-
 // Builds without SDL (flight tools for other processors) neither read nor write pictures.
 std::optional<std::string> Image::encode_png() const {
 #if !KELVORA_WITH_SDL
@@ -74,21 +45,26 @@ std::optional<std::string> Image::encode_png() const {
     if (is_empty()) {
         return std::nullopt;
     }
-    // RGBA32 is byte order R, G, B, A on every platform, matching Pixel.
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(pixels_.data()), width_, height_, 32,
-                                           width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width_);
+    png.height = static_cast<png_uint_32>(height_);
+    png.format = PNG_FORMAT_RGBA;  // byte order R, G, B, A, as Pixel
+    // The first call only works out the size.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels_.data(), 0, nullptr)) {
+        png_image_free(&png);
         return std::nullopt;
     }
-    std::string png;
-    SDL_RWops* out = string_writer(png);
-    const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
-    SDL_FreeSurface(s);
-    if (rc != 0 || png.empty()) {
+    std::string bytes(size, '\0');
+    const bool ok =
+        png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels_.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    if (!ok) {
         return std::nullopt;
     }
-    return png;
+    bytes.resize(size);
+    return bytes;
 #endif
 }
 
@@ -102,7 +78,7 @@ bool Image::save_png(const std::string& path, std::string* error) const {
         }
     } else {
 #if KELVORA_WITH_SDL
-        why = std::string("the picture cannot be encoded: ") + SDL_GetError();
+        why = "the picture cannot be encoded as PNG";
 #else
         why = "this build writes no pictures";
 #endif
@@ -120,26 +96,26 @@ std::optional<Image> Image::load(const std::string& path) {
     log_warn("Image: cannot read {}: this build reads no pictures", path);
     return std::nullopt;
 #else
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        log_warn("Image: cannot read {}: {}", path, IMG_GetError());
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        log_warn("Image: cannot read {}: {}", path, png.message);
+        png_image_free(&png);
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log_warn("Image: cannot convert {}: {}", path, SDL_GetError());
+    if (png.width > MAX_SIDE || png.height > MAX_SIDE) {
+        log_warn("Image: cannot read {}: {} x {} pixels is more than a picture may have", path,
+                 png.width, png.height);
+        png_image_free(&png);
         return std::nullopt;
     }
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        SDL_memcpy(&img.pixels_[static_cast<std::size_t>(y) * img.width_], row,
-                   static_cast<std::size_t>(rgba->w) * 4);
+    png.format = PNG_FORMAT_RGBA;
+    Image img(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (img.is_empty() || !png_image_finish_read(&png, nullptr, img.pixels_.data(), 0, nullptr)) {
+        log_warn("Image: cannot read {}: {}", path, png.message);
+        png_image_free(&png);
+        return std::nullopt;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return img;
 #endif
 }

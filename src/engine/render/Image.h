@@ -34,7 +34,7 @@ class Image {
     bool save_png(const std::string& path, std::string* error = nullptr) const;
     /// The picture as PNG bytes; nothing when it cannot be encoded.
     std::optional<std::string> encode_png() const;
-    /// Reads a PNG (or any format SDL_image knows); nothing when it cannot.
+    /// Reads a PNG; nothing when it cannot (the reason goes to the log).
     static std::optional<Image> load(const std::string& path);
 
   private:

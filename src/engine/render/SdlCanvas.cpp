@@ -440,30 +440,54 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
         it->second.last_used = frame_;
         return &it->second;
     }
-    Image img = texture->rasterize(w, h);
+    // Bitmaps and painted images go up as they are; vector art is rasterised at the size.
+    Image rasterised;
+    const Image* pixels = texture->get_image();
+    if (pixels == nullptr) {
+        rasterised = texture->rasterize(w, h);
+        pixels = &rasterised;
+    }
+    const Image& img = *pixels;
     if (img.is_empty()) {
         return nullptr;
     }
     // An opaque picture (a backdrop) goes up in the frame's own format, so drawing it is
     // a plain copy; translucent ones keep their format, whose blending rounds exactly.
-    const bool opaque = std::all_of(img.pixels().begin(), img.pixels().end(),
-                                    [](const Pixel& p) { return p.a == 255; });
+    std::uint8_t alpha = 255;
+    for (const Pixel& p : img.pixels()) {
+        alpha &= p.a;  // no early exit, so the loop vectorises
+    }
+    const bool opaque = alpha == 255;
+    // Opaque pictures are written into the texture's own memory as they are converted:
+    // SDL's general converter and a staging copy cost more than painting a backdrop.
     const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, img.get_width(),
-                                       img.get_height());
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer_, format, opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+        img.get_width(), img.get_height());
     if (!t) {
         log_once(LogLevel::Error, "texture upload",
                  fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
         return nullptr;
     }
-    if (opaque) {
-        std::vector<std::uint32_t> argb(img.pixels().size());
-        SDL_ConvertPixels(img.get_width(), img.get_height(), SDL_PIXELFORMAT_RGBA32,
-                          img.pixels().data(), img.get_width() * 4, SDL_PIXELFORMAT_ARGB8888,
-                          argb.data(), img.get_width() * 4);
-        SDL_UpdateTexture(t, nullptr, argb.data(), img.get_width() * 4);
-    } else {
+    void* locked = nullptr;
+    int pitch = 0;
+    if (opaque && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+        const Pixel* in = img.pixels().data();
+        for (int y = 0; y < img.get_height(); ++y, in += img.get_width()) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked) + y * pitch);
+            for (int x = 0; x < img.get_width(); ++x) {
+                row[x] = 0xff000000u | static_cast<std::uint32_t>(in[x].r) << 16 |
+                         static_cast<std::uint32_t>(in[x].g) << 8 | in[x].b;
+            }
+        }
+        SDL_UnlockTexture(t);
+    } else if (!opaque) {
         SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
+    } else {
+        SDL_DestroyTexture(t);
+        log_once(LogLevel::Error, "texture upload",
+                 fmt::format("Renderer: cannot write a texture: {}", SDL_GetError()));
+        return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Raster r{t, img.get_width(), img.get_height(), frame_, {}};

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Hasher.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/RasterDiskCache.h"
 #include "engine/scene/SceneTree.h"
 
 namespace kv {
@@ -14,6 +16,9 @@ namespace kv {
 namespace {
 
 constexpr const char* GLOW = "art/engine/glow.svg";
+// Bump whenever paint_backdrop paints other pixels for the same look: pictures of the old
+// painting kept on disk are then painted afresh.
+constexpr int BACKDROP_VERSION = 1;
 
 struct LayerSpec {
     int count;
@@ -116,6 +121,16 @@ TextureRef Starfield::paint_backdrop(Vec2 vp, float pixel_scale) const {
     // At the pixel size, so drawing it is a plain copy.
     int w = std::max(1, static_cast<int>(vp.x * pixel_scale));
     int h = std::max(1, static_cast<int>(vp.y * pixel_scale));
+    // Painted once per look and size, then read back at later starts.
+    Hasher look;
+    look.add(std::string_view("starfield backdrop")).add(BACKDROP_VERSION);
+    for (float v : backdrop_key(vp, pixel_scale)) {
+        look.add(v);
+    }
+    RasterDiskCache& kept = RasterDiskCache::get();
+    if (std::optional<Image> img = kept.find(look.value(), w, h)) {
+        return Texture::from_image(std::move(*img), "<starfield backdrop>");
+    }
     Image img(w, h);
     Pixel* out = img.pixels().data();
     Random noise(99);
@@ -192,6 +207,7 @@ TextureRef Starfield::paint_backdrop(Vec2 vp, float pixel_scale) const {
         }
         out += w;
     }
+    kept.store(look.value(), img);
     return Texture::from_image(std::move(img), "<starfield backdrop>");
 }
 

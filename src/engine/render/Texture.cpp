@@ -13,14 +13,24 @@
 #include <map>
 #include <string_view>
 
+#include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
+#include "engine/render/RasterDiskCache.h"
 
 namespace kv {
 
 namespace {
 
 constexpr float PLACEHOLDER_SIZE = 64.0f;
+
+// Names the SVG rasteriser in the RasterDiskCache's keys, so an upgraded one paints afresh.
+#if KELVORA_WITH_SDL
+constexpr int SVG_RASTER_VERSION =
+    SDL_IMAGE_MAJOR_VERSION * 10000 + SDL_IMAGE_MINOR_VERSION * 100 + SDL_IMAGE_PATCHLEVEL;
+#else
+constexpr int SVG_RASTER_VERSION = 0;
+#endif
 
 std::map<std::string, TextureRef>& cache() {
     static std::map<std::string, TextureRef> c;
@@ -243,6 +253,29 @@ std::string with_fractional_gradients_as_percent(std::string_view svg) {
 }
 
 #if KELVORA_WITH_SDL
+using SvgLoader = SDL_Surface* (*)(SDL_RWops*, int, int);
+
+// SDL_image brings every format it reads along (some twenty libraries, several milliseconds
+// at every start): the desktop builds load it only when an SVG is not in the RasterDiskCache.
+SvgLoader svg_loader() {
+#ifdef __EMSCRIPTEN__
+    return &IMG_LoadSizedSVG_RW;
+#else
+    static const SvgLoader loader = [] {
+        void* library = SDL_LoadObject("libSDL2_image-2.0.so.0");
+        if (library == nullptr) {
+            library = SDL_LoadObject("libSDL2_image.so");
+        }
+        void* fn = library ? SDL_LoadFunction(library, "IMG_LoadSizedSVG_RW") : nullptr;
+        if (fn == nullptr) {
+            log_error("Texture: no SVG rasteriser (SDL_image): {}", SDL_GetError());
+        }
+        return reinterpret_cast<SvgLoader>(fn);
+    }();
+    return loader;
+#endif
+}
+
 Image surface_to_image(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
@@ -316,6 +349,12 @@ TextureRef Texture::load(const std::string& name) {
         } else {
             tex = std::make_shared<Texture>(Source::Svg, name, path, size);
             tex->file_data_.assign(text.begin(), text.end());
+            // The rasteriser's version too: another one may paint the same text differently.
+            tex->content_key_ = Hasher()
+                                    .add(std::string_view("svg"))
+                                    .add(SVG_RASTER_VERSION)
+                                    .add(std::string_view(text))
+                                    .value();
         }
     } else if (auto img = Image::load(path)) {
         Vec2 size{img->get_width(), img->get_height()};
@@ -368,18 +407,27 @@ Image Texture::rasterize(int width, int height) const {
     // Builds without SDL draw nothing: an SVG's natural size is all they need of it.
     return checker(width, height);
 #else
-    SDL_RWops* rw = SDL_RWFromConstMem(file_data_.data(), static_cast<int>(file_data_.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    RasterDiskCache& kept = RasterDiskCache::get();
+    if (std::optional<Image> img = kept.find(content_key_, width, height)) {
+        return std::move(*img);
+    }
+    const SvgLoader load = svg_loader();
+    SDL_RWops* rw =
+        load ? SDL_RWFromConstMem(file_data_.data(), static_cast<int>(file_data_.size())) : nullptr;
+    SDL_Surface* s = rw ? load(rw, width, height) : nullptr;
     if (rw) {
         SDL_RWclose(rw);
     }
     if (!s) {
         log_once(LogLevel::Warning, "svg raster " + path_,
-                 fmt::format("Texture: cannot rasterise {}: {}", path_, IMG_GetError()));
+                 fmt::format("Texture: cannot rasterise {}: {}", path_, SDL_GetError()));
         return checker(width, height);
     }
     Image img = surface_to_image(s);
     SDL_FreeSurface(s);
+    if (img.get_width() == width && img.get_height() == height) {
+        kept.store(content_key_, img);
+    }
     return img;
 #endif
 }

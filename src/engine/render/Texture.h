@@ -47,8 +47,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
     /// Changes whenever the content changes; no two textures share a version.
     std::uint64_t get_version() const { return version_; }
 
-    /// Rasterises the picture at `width` × `height` pixels (used by the renderer).
+    /// Rasterises the picture at `width` × `height` pixels (used by the renderer). SVG art
+    /// comes from the RasterDiskCache when it has the picture at that size.
     Image rasterize(int width, int height) const;
+    /// The pixels of a bitmap or image texture as they are (nullptr for vector art and
+    /// placeholders), so the renderer uploads them without a copy.
+    const Image* get_image() const {
+        return source_ == Source::Bitmap || source_ == Source::Pixels ? &image_ : nullptr;
+    }
 
     Texture(Source source, std::string name, std::string path, Vec2 size);
 
@@ -57,8 +63,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
     std::string name_;
     std::string path_;
     Vec2 size_;
-    std::vector<char> file_data_;  // SVG text or bitmap file bytes
-    Image image_;                  // Pixels source, or the decoded bitmap
+    std::vector<char> file_data_;    // SVG text or bitmap file bytes
+    std::uint64_t content_key_ = 0;  // names the SVG text in the RasterDiskCache
+    Image image_;                    // Pixels source, or the decoded bitmap
     std::uint64_t version_;
 };
 

@@ -79,8 +79,9 @@ PixelSize Window::default_size() {
 
 bool Window::create_renderer() {
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+        // Every frame is drawn into the frame texture (see begin_frame) and nothing ever
+        // shows this surface: one pixel spares a frame's worth of memory written at start.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
             log_error("Window: cannot make a {}x{} frame: {}", size_.width, size_.height,
                       SDL_GetError());

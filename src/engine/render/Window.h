@@ -119,7 +119,7 @@ class Window {
     bool headless_ = false;
     PixelSize size_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // headless drawing surface
+    SDL_Surface* surface_ = nullptr;  // what a headless renderer stands on (one pixel)
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     std::uint64_t renderer_generation_ = 0;
