@@ -28,6 +28,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RasterDiskCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Starfield.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/GuiInput.h"
@@ -199,6 +200,9 @@ int run(const kv::AppOptions& options) noexcept {
         kv::BrowserPage::attach(&tree);
         kv::Renderer renderer(window);
         renderer.attach(tree);
+        // The save key is still being derived on a worker (see GameStart::prepare): meanwhile
+        // the backdrop the first screen stands on is painted, or read back, and uploaded.
+        kv::Starfield::paint_ahead(renderer, kv::Global::fit_window(window.get_size()).size);
 
         std::string error;
         if (!kv::GameStart::start(tree, options, std::move(early_global), error)) {

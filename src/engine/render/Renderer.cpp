@@ -105,6 +105,14 @@ Renderer::Renderer(Window& window)
 
 Renderer::~Renderer() = default;
 
+void Renderer::prepare(const TextureRef& texture, float scale) {
+    canvas_->prepare(texture, scale);
+}
+
+float Renderer::pixel_scale_for(Vec2 design_size) const {
+    return SdlCanvas::pixel_scale(window_.get_size(), design_size);
+}
+
 void Renderer::attach(SceneTree& tree) {
     tree.draw_hook = [this](SceneTree& t) {
         draw(t);

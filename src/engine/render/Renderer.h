@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Color.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
 namespace kv {
@@ -26,6 +27,11 @@ class Renderer {
     void draw(SceneTree& tree);
     /// Sets the tree's draw_hook to draw and present every frame.
     void attach(SceneTree& tree);
+    /// Rasterises and uploads `texture` for drawing at `scale` pixels per natural unit, ahead
+    /// of the frame that draws it: start-up work done while something else is awaited.
+    void prepare(const TextureRef& texture, float scale);
+    /// Pixels per design unit of frames of `design_size` in this window.
+    float pixel_scale_for(Vec2 design_size) const;
     /// Background colour behind everything.
     void set_clear_color(Color c) { clear_color_ = c; }
 

@@ -143,9 +143,9 @@ void SdlCanvas::begin(Vec2 design_size) {
     }
     design_size_ = design_size;
     PixelSize px = window_.get_size();
+    pixel_scale_ = pixel_scale(px, design_size);
     float sx = design_size.x > 0 ? static_cast<float>(px.width) / design_size.x : 1.0f;
     float sy = design_size.y > 0 ? static_cast<float>(px.height) / design_size.y : 1.0f;
-    pixel_scale_ = std::sqrt(sx * sy);
     viewport_to_px_ = Transform2D{{sx, 0.0f}, {0.0f, sy}, {}};
     clips_.clear();
     clip_empty_ = false;
@@ -155,6 +155,12 @@ void SdlCanvas::begin(Vec2 design_size) {
     set_transform({});
     modulate_ = colors::WHITE;
     blend_ = BlendMode::Mix;
+}
+
+float SdlCanvas::pixel_scale(PixelSize window, Vec2 design_size) {
+    float sx = design_size.x > 0 ? static_cast<float>(window.width) / design_size.x : 1.0f;
+    float sy = design_size.y > 0 ? static_cast<float>(window.height) / design_size.y : 1.0f;
+    return std::sqrt(sx * sy);
 }
 
 void SdlCanvas::end() {

@@ -12,10 +12,9 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/Window.h"
 
 namespace kv {
-
-class Window;
 
 /// The Canvas of a Window's SDL renderer. Everything becomes triangles
 /// (SDL_RenderGeometry) transformed straight to window pixels, so pictures and
@@ -74,6 +73,12 @@ class SdlCanvas final : public Canvas {
                       float wrap_width) const override;
     void push_clip_rect(Rect2 rect) override;
     void pop_clip_rect() override;
+
+    /// Rasterises and uploads `texture` for drawing at `scale` pixels per natural unit before
+    /// a frame draws it.
+    void prepare(const TextureRef& texture, float scale) { raster_for(texture, scale); }
+    /// Pixels per design unit of a viewport `design_size` large stretched over `window`.
+    static float pixel_scale(PixelSize window, Vec2 design_size);
 
   private:
     struct Raster {

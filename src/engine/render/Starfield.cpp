@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RasterDiskCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneTree.h"
 
 namespace kv {
@@ -44,6 +45,13 @@ Starfield::Starfield(std::string name, std::uint64_t seed)
     : Node2D(std::move(name)), glow_(Texture::load(GLOW)) {
     generate(seed);
     set_process(true);
+}
+
+void Starfield::paint_ahead(Renderer& renderer, Vec2 viewport) {
+    const Starfield look;
+    const float pixel_scale = renderer.pixel_scale_for(viewport);
+    // Drawn at its pixel size, so one raster serves any scale.
+    renderer.prepare(look.painted_backdrop(viewport, pixel_scale), 1.0f);
 }
 
 void Starfield::generate(std::uint64_t seed) {

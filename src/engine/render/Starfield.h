@@ -10,6 +10,8 @@
 
 namespace kv {
 
+class Renderer;
+
 /// A deep-space backdrop: a dark gradient, soft nebula clouds and several
 /// layers of stars filling the viewport. Draws in screen space whatever canvas
 /// it is in (put it first, or in a CanvasLayer with a negative layer); the
@@ -33,6 +35,10 @@ class Starfield : public Node2D {
     };
 
     explicit Starfield(std::string name = "Starfield", std::uint64_t seed = 7);
+
+    /// Paints (or reads back) and uploads the backdrop of the look every screen has, for a
+    /// viewport of `viewport` design units, before the first frame needs it.
+    static void paint_ahead(Renderer& renderer, Vec2 viewport);
 
     /// Rebuilds the layers (star counts per 720 × 1280 screen).
     void generate(std::uint64_t seed);
