@@ -126,6 +126,17 @@ class DuplicateKeyFinder {
     std::vector<std::string> places_;
 };
 
+/// The parser's messages start with its own tag ("[json.exception.parse_error.101] "),
+/// which tells a reader of the message nothing: the rest says where and what.
+std::string without_library_tag(std::string message) {
+    if (message.starts_with("[json.exception.")) {
+        if (const auto end = message.find("] "); end != std::string::npos) {
+            message.erase(0, end + 2);
+        }
+    }
+    return message;
+}
+
 const char* reason_text(JsonError::Reason reason) {
     switch (reason) {
         case JsonError::Reason::TOO_LARGE:
@@ -162,7 +173,7 @@ std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, 
                                 return finder.on_event(event, parsed);
                             });
     } catch (const Json::exception& e) {
-        error = {JsonError::Reason::INVALID, e.what()};
+        error = {JsonError::Reason::INVALID, without_library_tag(e.what())};
         return std::nullopt;
     }
     if (duplicates) {

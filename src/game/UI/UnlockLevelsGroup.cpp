@@ -36,7 +36,8 @@ UnlockLevelsGroup::UnlockLevelsGroup(std::string name) : Popup(std::move(name)) 
     auto* dialog = content()->make_child<Panel>("Dialog");
     dialog->set_fill_color(theme.panel);
     dialog->set_border_color(theme.gold);
-    dialog->make_child<Label>("Heading", "New galaxy unlocked!")->set_style(theme.title);
+    // The heading size: the title size would run the words past the dialog.
+    dialog->make_child<Label>("Heading", "New galaxy unlocked!")->set_style(theme.heading);
     auto* group_name = dialog->make_child<Label>("LevelsGroupName", "");
     group_name->set_style(theme.heading);
     group_name->set_font_color(theme.gold);

@@ -2,10 +2,14 @@
 // popup and the back request, on the real screens and popups of a headless game tree.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LevelGame.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextureButton.h"
+#include "engine/ui/TextureRect.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/Balance.h"
 #include "game/UI/Home.h"
@@ -26,6 +30,67 @@ std::string caption(LevelGame& game) {
 WinPopup* win_popup(LevelGame& game) {
     std::vector<WinPopup*> shown = game.popups_in<WinPopup>(game.at("UI"));
     return shown.empty() ? nullptr : shown.front();
+}
+
+// Every text of every popup a level shows lies inside its panel (or the picture it is
+// written on) and the screen, on both
+// phone shapes ("New galaxy unlocked!" ran past the panel and off the screen).
+TEST(LevelScreens, EveryPopupKeepsItsTextsInsideItsPanel) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelGame&)> show;
+    };
+    const Case cases[] = {
+        {"pause", [](LevelGame& g) { g.ui->show_pause_popup(); }},
+        {"win", [](LevelGame& g) { g.ui->show_win_popup(3, "0", "0"); }},
+        {"group 1 unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("1"); }},
+        {"group 2 unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("2"); }},
+        {"no more levels", [](LevelGame& g) { g.ui->show_there_is_no_more_levels(); }},
+        {"settings", [](LevelGame& g) { g.ui->show_settings_popup(); }},
+        {"rate us", [](LevelGame& g) { g.ui->show_rate_us_popup(); }},
+        {"shop", [](LevelGame& g) { g.ui->show_store_popup(); }},
+    };
+    for (const PixelSize window : {PixelSize{720, 1280}, PixelSize{720, 1560}}) {
+        for (const Case& c : cases) {
+            LevelGame game("", window);
+            game.play("0", "0");
+            c.show(game);
+            game.seconds(3.0);
+            const Vec2 screen = game.tree.get_design_size();
+            const std::string what = std::string(c.what) + " at " + std::to_string(window.height);
+            int labels = 0;
+            // A text's frame is the nearest panel or picture it is drawn on.
+            std::function<void(const Node&, const Control*)> walk = [&](const Node& n,
+                                                                        const Control* panel) {
+                for (Node* child : n.get_children()) {
+                    auto* item = dynamic_cast<const CanvasItem*>(child);
+                    if (item && !item->is_visible()) {
+                        continue;
+                    }
+                    const Control* inside = panel;
+                    if (dynamic_cast<const Panel*>(child) ||
+                        dynamic_cast<const TextureRect*>(child)) {
+                        inside = dynamic_cast<const Control*>(child);
+                    }
+                    if (auto* label = dynamic_cast<const Label*>(child);
+                        label && !label->get_text().empty()) {
+                        ++labels;
+                        const Rect2 r = label->get_global_rect();
+                        const Rect2 frame = inside ? inside->get_global_rect() : Rect2{{}, screen};
+                        EXPECT_TRUE(r.position.x >= std::max(0.0f, frame.position.x) &&
+                                    r.end().x <= std::min(screen.x, frame.end().x) &&
+                                    r.position.y >= std::max(0.0f, frame.position.y) &&
+                                    r.end().y <= std::min(screen.y, frame.end().y))
+                            << what << ": \"" << label->get_text() << "\" from " << r.position.x
+                            << "," << r.position.y << " to " << r.end().x << "," << r.end().y;
+                    }
+                    walk(*child, inside);
+                }
+            };
+            walk(*game.tree.get_root(), nullptr);
+            EXPECT_GT(labels, 0) << what;
+        }
+    }
 }
 
 TEST(LevelScreens, NewPlayerWinsThreeStarsFromHomeAndGoesOnToTheNextLevel) {

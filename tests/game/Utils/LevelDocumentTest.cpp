@@ -62,6 +62,7 @@ TEST(LevelDocument, BadDocumentsGiveOneClearError) {
     const Case cases[] = {
         {"empty text", "", "not valid JSON"},
         {"not JSON", "{items: [", "not valid JSON"},
+        {"cut short", "{\"items\": [\n", "not valid JSON: parse error at line 2, column 1"},
         {"not an object", "[1, 2]", "must be a JSON object"},
         {"no items", R"({"name": "x"})", "\"items\" is missing"},
         {"items not an array", R"({"items": {}})", "items: must be an array"},
@@ -161,6 +162,8 @@ TEST(LevelDocument, BadDocumentsGiveOneClearError) {
         EXPECT_FALSE(r.ok()) << c.label;
         EXPECT_NE(r.error.find(c.expected), std::string::npos)
             << c.label << ": got \"" << r.error << "\"";
+        EXPECT_EQ(r.error.find("json.exception"), std::string::npos)
+            << c.label << ": the parser's own tag means nothing to a level designer";
         LevelBuildResult built = LevelBuilder::build_from_text(c.text);
         EXPECT_FALSE(built.ok()) << c.label;
         EXPECT_EQ(built.error, r.error) << c.label;
