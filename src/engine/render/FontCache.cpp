@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
+#include "engine/render/RasterDiskCache.h"
 
 namespace kv {
 
@@ -85,9 +87,26 @@ TTF_Font* FontCache::open(int file, int pixel_size, int outline) {
         if (outline > 0) {
             TTF_SetFontOutline(f, outline);
         }
+        if (file_prints_[file] == 0) {
+            file_prints_[file] = RasterDiskCache::fingerprint(bytes.data(), bytes.size());
+        }
+        keys_[f] = Hasher()
+                       .add(std::string_view("text"))
+                       .add(file_prints_[file])
+                       .add(pixel_size)
+                       .add(outline)
+                       .add(TTF_HINTING_LIGHT)
+                       .add(SDL_TTF_MAJOR_VERSION * 10000 + SDL_TTF_MINOR_VERSION * 100 +
+                            SDL_TTF_PATCHLEVEL)
+                       .value();
     }
     fonts_[key] = f;
     return f;
+}
+
+std::uint64_t FontCache::key_of(TTF_Font* font) const {
+    auto it = keys_.find(font);
+    return it == keys_.end() ? 0 : it->second;
 }
 
 bool FontCache::covers(TTF_Font* font, std::string_view text) const {

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class FontCache {
     /// The game font, or the fallback when the game font lacks a glyph of `text`.
     /// nullptr without fonts.
     TTF_Font* font_for(std::string_view text, int pixel_size, int outline = 0);
+    /// Names what `font` draws (its file's bytes, pixel size, outline, hinting and the text
+    /// library's version) for the RasterDiskCache; 0 for a font not opened here.
+    std::uint64_t key_of(TTF_Font* font) const;
 
   private:
     FontCache() = default;
@@ -34,6 +38,8 @@ class FontCache {
     std::string paths_[2];
     std::vector<char> files_[2];  // the font files' bytes; the open fonts read from them
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
+    std::uint64_t file_prints_[2] = {};
+    std::map<TTF_Font*, std::uint64_t> keys_;
 };
 
 }  // namespace kv

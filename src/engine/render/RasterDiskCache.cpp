@@ -82,29 +82,35 @@ void RasterDiskCache::set_folder(std::string folder) {
     folder_ = std::move(folder);
 }
 
-std::string RasterDiskCache::entry_path(std::uint64_t key, int width, int height) const {
-    const std::uint64_t name = Hasher().add(key).add(width).add(height).value();
-    return fmt::format("{}/{:016x}.px", folder_, name);
+std::uint64_t RasterDiskCache::fingerprint(const void* data, std::size_t size) {
+    return checksum(static_cast<const unsigned char*>(data), size);
 }
 
-std::optional<Image> RasterDiskCache::find(std::uint64_t key, int width, int height) const {
-    if (folder_.empty() || width <= 0 || height <= 0) {
+std::string RasterDiskCache::entry_path(std::uint64_t key) const {
+    return fmt::format("{}/{:016x}.px", folder_, key);
+}
+
+std::optional<Image> RasterDiskCache::find(std::uint64_t key) const {
+    if (folder_.empty()) {
         return std::nullopt;
     }
-    File in(std::fopen(entry_path(key, width, height).c_str(), "rb"), &std::fclose);
+    File in(std::fopen(entry_path(key).c_str(), "rb"), &std::fclose);
     if (!in) {
         return std::nullopt;
     }
     unsigned char header[HEADER_SIZE];
     if (std::fread(header, 1, HEADER_SIZE, in.get()) != HEADER_SIZE ||
         std::memcmp(header, MAGIC, 4) != 0 || get_u32(header + 4) != FORMAT ||
-        get_u64(header + 8) != key || get_u32(header + 16) != static_cast<std::uint32_t>(width) ||
-        get_u32(header + 20) != static_cast<std::uint32_t>(height)) {
+        get_u64(header + 8) != key) {
         return std::nullopt;
     }
-    Image image(width, height);
+    const std::uint32_t width = get_u32(header + 16), height = get_u32(header + 20);
+    if (width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE) {
+        return std::nullopt;
+    }
+    Image image(static_cast<int>(width), static_cast<int>(height));
     auto* pixels = reinterpret_cast<unsigned char*>(image.pixels().data());
-    const std::size_t size = pixel_bytes(width, height);
+    const std::size_t size = pixel_bytes(image.get_width(), image.get_height());
     // One byte more than the pixels is asked for: a longer file is not this entry either.
     unsigned char extra;
     if (std::fread(pixels, 1, size, in.get()) != size || std::fread(&extra, 1, 1, in.get()) != 0 ||
@@ -120,7 +126,7 @@ void RasterDiskCache::store(std::uint64_t key, const Image& image) const {
     }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    const std::string path = entry_path(key, image.get_width(), image.get_height());
+    const std::string path = entry_path(key);
     const std::string temp = AtomicFile::temp_path(path);
     const auto* pixels = reinterpret_cast<const unsigned char*>(image.pixels().data());
     const std::size_t size = pixel_bytes(image.get_width(), image.get_height());

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/RasterDiskCache.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/render/Window.h"
 
@@ -15,6 +16,8 @@ namespace kv {
 namespace {
 
 constexpr int MAX_RASTER = 4096;
+// Text lines drawn by this many first frames come from, and go to, the RasterDiskCache.
+constexpr std::uint64_t KEPT_TEXT_FRAMES = 2;
 constexpr std::uint64_t RASTER_KEEP_FRAMES = 180;
 // Rasters come in quarter-octave steps, so a picture is never more than ~19% oversampled.
 constexpr float BUCKETS_PER_OCTAVE = 4.0f;
@@ -97,6 +100,44 @@ std::vector<int> triangulate(const std::vector<Vec2>& p) {
         }
     }
     return out;
+}
+
+// A line of text as the text library draws it (32-bit ARGB words) as an image, for the disk.
+Image argb_image(SDL_Surface* s) {
+    Image img(s->w, s->h);
+    Pixel* out = img.pixels().data();
+    for (int y = 0; y < s->h; ++y, out += s->w) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint32_t v = row[x];
+            out[x] = Pixel{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                           static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 24)};
+        }
+    }
+    return img;
+}
+
+// Writes `img` as rows of 32-bit ARGB words, `pitch` bytes apart, from `out`.
+void write_argb(const Image& img, void* out, int pitch) {
+    const Pixel* in = img.pixels().data();
+    for (int y = 0; y < img.get_height(); ++y, in += img.get_width()) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + y * pitch);
+        for (int x = 0; x < img.get_width(); ++x) {
+            row[x] = static_cast<std::uint32_t>(in[x].a) << 24 |
+                     static_cast<std::uint32_t>(in[x].r) << 16 |
+                     static_cast<std::uint32_t>(in[x].g) << 8 | in[x].b;
+        }
+    }
+}
+
+SDL_Surface* argb_surface(const Image& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.get_width(), img.get_height(), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+        write_argb(img, s->pixels, s->pitch);
+    }
+    return s;
 }
 
 Rect2 bounds_of(std::span<const Vec2> pts) {
@@ -478,14 +519,7 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
     void* locked = nullptr;
     int pitch = 0;
     if (opaque && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
-        const Pixel* in = img.pixels().data();
-        for (int y = 0; y < img.get_height(); ++y, in += img.get_width()) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked) + y * pitch);
-            for (int x = 0; x < img.get_width(); ++x) {
-                row[x] = 0xff000000u | static_cast<std::uint32_t>(in[x].r) << 16 |
-                         static_cast<std::uint32_t>(in[x].g) << 8 | in[x].b;
-            }
-        }
+        write_argb(img, locked, pitch);
         SDL_UnlockTexture(t);
     } else if (!opaque) {
         SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
@@ -1183,9 +1217,25 @@ const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::strin
         it->second.last_used = frame_;
         return &it->second;
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    // The lines the start draws are kept on disk for the next start; later ones come and go
+    // with play (counters, typed names) and are not worth a file each.
+    RasterDiskCache& kept = RasterDiskCache::get();
+    const std::uint64_t font_key = frame_ <= KEPT_TEXT_FRAMES ? FontCache::get().key_of(font) : 0;
+    const std::uint64_t disk_key = Hasher().add(font_key).add(std::string_view(line)).value();
+    SDL_Surface* s = nullptr;
+    if (font_key != 0) {
+        if (std::optional<Image> img = kept.find(disk_key)) {
+            s = argb_surface(*img);
+        }
+    }
     if (!s) {
-        return nullptr;
+        s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            return nullptr;
+        }
+        if (font_key != 0 && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            kept.store(disk_key, argb_image(s));
+        }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Raster r{t, s->w, s->h, frame_, {}};

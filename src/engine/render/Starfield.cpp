@@ -131,12 +131,13 @@ TextureRef Starfield::paint_backdrop(Vec2 vp, float pixel_scale) const {
     int h = std::max(1, static_cast<int>(vp.y * pixel_scale));
     // Painted once per look and size, then read back at later starts.
     Hasher look;
-    look.add(std::string_view("starfield backdrop")).add(BACKDROP_VERSION);
+    look.add(std::string_view("starfield backdrop")).add(BACKDROP_VERSION).add(w).add(h);
     for (float v : backdrop_key(vp, pixel_scale)) {
         look.add(v);
     }
     RasterDiskCache& kept = RasterDiskCache::get();
-    if (std::optional<Image> img = kept.find(look.value(), w, h)) {
+    if (std::optional<Image> img = kept.find(look.value());
+        img && img->get_width() == w && img->get_height() == h) {
         return Texture::from_image(std::move(*img), "<starfield backdrop>");
     }
     Image img(w, h);

@@ -408,7 +408,9 @@ Image Texture::rasterize(int width, int height) const {
     return checker(width, height);
 #else
     RasterDiskCache& kept = RasterDiskCache::get();
-    if (std::optional<Image> img = kept.find(content_key_, width, height)) {
+    const std::uint64_t key = Hasher().add(content_key_).add(width).add(height).value();
+    if (std::optional<Image> img = kept.find(key);
+        img && img->get_width() == width && img->get_height() == height) {
         return std::move(*img);
     }
     const SvgLoader load = svg_loader();
@@ -426,7 +428,7 @@ Image Texture::rasterize(int width, int height) const {
     Image img = surface_to_image(s);
     SDL_FreeSurface(s);
     if (img.get_width() == width && img.get_height() == height) {
-        kept.store(content_key_, img);
+        kept.store(key, img);
     }
     return img;
 #endif

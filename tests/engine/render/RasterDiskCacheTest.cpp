@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Canvas.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/scene/Node2D.h"
 #include "support/TempDir.h"
 
 namespace kv::test {
@@ -55,21 +57,21 @@ constexpr std::uint64_t KEY = 0x1234abcd;
 
 }  // namespace
 
-TEST_F(RasterDiskCacheTest, KeepsPicturesByKeyAndSizeOnly) {
+TEST_F(RasterDiskCacheTest, KeepsPicturesByKey) {
     const Image img = gradient(17, 9);
-    EXPECT_FALSE(cache.find(KEY, 17, 9)) << "nothing kept yet";
+    EXPECT_FALSE(cache.find(KEY)) << "nothing kept yet";
     cache.store(KEY, img);
-    std::optional<Image> back = cache.find(KEY, 17, 9);
+    std::optional<Image> back = cache.find(KEY);
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->get_width(), 17);
     EXPECT_EQ(back->pixels(), img.pixels());
-    EXPECT_FALSE(cache.find(KEY, 9, 17)) << "another size";
-    EXPECT_FALSE(cache.find(KEY + 1, 17, 9)) << "another content";
+    EXPECT_FALSE(cache.find(KEY + 1)) << "another picture";
 }
 
 TEST_F(RasterDiskCacheTest, DamagedOrStaleEntriesAreMissesAndStoredAfresh) {
     const Image img = gradient(12, 10);
     cache.store(KEY, img);
-    const std::string path = cache.entry_path(KEY, 12, 10);
+    const std::string path = cache.entry_path(KEY);
     const std::string good = read_bytes(path);
     ASSERT_EQ(good.size(), RasterDiskCache::HEADER_SIZE + 12 * 10 * 4);
     auto with_byte = [&](std::size_t at, char value) {
@@ -90,14 +92,15 @@ TEST_F(RasterDiskCacheTest, DamagedOrStaleEntriesAreMissesAndStoredAfresh) {
         {"an older format", with_byte(4, static_cast<char>(RasterDiskCache::FORMAT + 1))},
         {"another key in the header", with_byte(8, static_cast<char>(good[8] ^ 1))},
         {"another width in the header", with_byte(16, 13)},
+        {"a side beyond the largest", with_byte(19, 1)},
         {"a changed pixel",
          with_byte(good.size() - 5, static_cast<char>(good[good.size() - 5] ^ 4))},
     };
     for (const Case& c : cases) {
         write_bytes(path, c.bytes);
-        EXPECT_FALSE(cache.find(KEY, 12, 10)) << c.what;
+        EXPECT_FALSE(cache.find(KEY)) << c.what;
         cache.store(KEY, img);
-        std::optional<Image> back = cache.find(KEY, 12, 10);
+        std::optional<Image> back = cache.find(KEY);
         ASSERT_TRUE(back) << c.what << ": stored again";
         EXPECT_EQ(back->pixels(), img.pixels()) << c.what;
     }
@@ -107,10 +110,10 @@ TEST_F(RasterDiskCacheTest, AFolderThatCannotBeWrittenOnlyMisses) {
     // The cache's folder is a file: nothing can be kept, and nothing breaks.
     write_bytes(dir.path() + "/cache", "not a folder");
     cache.store(KEY, gradient(4, 4));
-    EXPECT_FALSE(cache.find(KEY, 4, 4));
+    EXPECT_FALSE(cache.find(KEY));
     cache.set_folder("");
     cache.store(KEY, gradient(4, 4));
-    EXPECT_FALSE(cache.find(KEY, 4, 4)) << "off";
+    EXPECT_FALSE(cache.find(KEY)) << "off";
 }
 
 TEST_F(RasterDiskCacheTest, TheOldestEntriesGoPastTheBudget) {
@@ -121,13 +124,13 @@ TEST_F(RasterDiskCacheTest, TheOldestEntriesGoPastTheBudget) {
         // Entries written in the same instant would have no order.
         const auto when = std::filesystem::file_time_type::clock::now() -
                           std::chrono::seconds(10 - static_cast<int>(key));
-        std::filesystem::last_write_time(cache.entry_path(key, 16, 16), when);
+        std::filesystem::last_write_time(cache.entry_path(key), when);
     }
     cache.store(4, gradient(16, 16));
-    EXPECT_FALSE(cache.find(1, 16, 16));
-    EXPECT_FALSE(cache.find(2, 16, 16));
-    EXPECT_TRUE(cache.find(3, 16, 16));
-    EXPECT_TRUE(cache.find(4, 16, 16));
+    EXPECT_FALSE(cache.find(1));
+    EXPECT_FALSE(cache.find(2));
+    EXPECT_TRUE(cache.find(3));
+    EXPECT_TRUE(cache.find(4));
 }
 
 class RasterDiskCacheArtTest : public RenderFixture {
@@ -177,6 +180,46 @@ TEST_F(RasterDiskCacheArtTest, SvgArtIsReadBackAsItWasRasterisedAndADamagedEntry
     ASSERT_NE(redrawn.pixels(), fresh.pixels());
     EXPECT_EQ(changed->rasterize(80, 60).pixels(), redrawn.pixels());
     EXPECT_EQ(entries().size(), 2u);
+}
+
+namespace {
+
+struct Caption : Node2D {
+    using Node2D::Node2D;
+    void _draw(Canvas& canvas) override {
+        TextStyle style;
+        style.size = 44.0f;
+        style.outline_size = 3.0f;
+        canvas.draw_text({{30, 100}, {660, 0}}, "Pull back and let go", style);
+        style.size = 28.0f;
+        style.outline_size = 0.0f;
+        canvas.draw_text({{30, 300}, {660, 0}}, "Level 1", style);
+    }
+};
+
+}  // namespace
+
+TEST_F(RasterDiskCacheArtTest, TextOfTheFirstFrameLooksTheSameReadBackOrRedone) {
+    auto first_frame = [&] {
+        open();  // a fresh renderer, as at a start
+        tree->get_root()->make_child<Caption>("Caption");
+        return frame();
+    };
+    const Image painted = first_frame();
+    RasterDiskCache::get().set_folder(dir.path());
+    EXPECT_EQ(first_frame().pixels(), painted.pixels()) << "stored";
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        kept.push_back(e.path().string());
+    }
+    ASSERT_GE(kept.size(), 3u) << "the lines and their outlines";
+    EXPECT_EQ(first_frame().pixels(), painted.pixels()) << "read back";
+    for (const std::string& entry : kept) {
+        std::string bytes = read_bytes(entry);
+        bytes[bytes.size() - 3] ^= 0x21;
+        write_bytes(entry, bytes);
+    }
+    EXPECT_EQ(first_frame().pixels(), painted.pixels()) << "damaged: drawn again";
 }
 
 }  // namespace kv::test
