@@ -48,10 +48,16 @@ Starfield::Starfield(std::string name, std::uint64_t seed)
 }
 
 void Starfield::paint_ahead(Renderer& renderer, Vec2 viewport) {
+#if KELVORA_WITH_SDL
     const Starfield look;
     const float pixel_scale = renderer.pixel_scale_for(viewport);
     // Drawn at its pixel size, so one raster serves any scale.
     renderer.prepare(look.painted_backdrop(viewport, pixel_scale), 1.0f);
+#else
+    // Builds without SDL have no renderer to paint for.
+    (void)renderer;
+    (void)viewport;
+#endif
 }
 
 void Starfield::generate(std::uint64_t seed) {
