@@ -5,6 +5,16 @@
 
 namespace kv {
 
+namespace {
+
+void release(const PictureCache::Picture& p) {
+    if (p.texture) {
+        SDL_DestroyTexture(p.texture);
+    }
+}
+
+}  // namespace
+
 PictureCache::~PictureCache() {
     clear(true);
 }
@@ -25,15 +35,15 @@ bool PictureCache::recurs(std::uint64_t key, std::uint64_t frame) {
     return earlier;
 }
 
-const PictureCache::Picture* PictureCache::insert(std::uint64_t key, const Picture& picture) {
+const PictureCache::Picture* PictureCache::insert(std::uint64_t key, Picture picture) {
     const std::size_t size = bytes_of(picture);
     evict_to(budget_ > size ? budget_ - size : 0);
-    auto [it, fresh] = pictures_.try_emplace(key, picture);
+    auto [it, fresh] = pictures_.try_emplace(key);
     if (!fresh) {
         bytes_ -= bytes_of(it->second);
-        SDL_DestroyTexture(it->second.texture);
-        it->second = picture;
+        release(it->second);
     }
+    it->second = std::move(picture);
     bytes_ += size;
     seen_.erase(key);
     return &it->second;
@@ -45,7 +55,7 @@ void PictureCache::evict_to(std::size_t limit) {
             return a.second.last_used < b.second.last_used;
         });
         bytes_ -= bytes_of(oldest->second);
-        SDL_DestroyTexture(oldest->second.texture);
+        release(oldest->second);
         pictures_.erase(oldest);
     }
 }
@@ -54,7 +64,7 @@ void PictureCache::purge(std::uint64_t frame, std::uint64_t keep_frames) {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame - it->second.last_used > keep_frames) {
             bytes_ -= bytes_of(it->second);
-            SDL_DestroyTexture(it->second.texture);
+            release(it->second);
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -67,7 +77,7 @@ void PictureCache::purge(std::uint64_t frame, std::uint64_t keep_frames) {
 void PictureCache::clear(bool destroy) {
     if (destroy) {
         for (auto& [key, p] : pictures_) {
-            SDL_DestroyTexture(p.texture);
+            release(p);
         }
     }
     pictures_.clear();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace kv {
 
@@ -16,8 +17,11 @@ namespace kv {
 /// Internal to the renderer; owns its SDL textures.
 class PictureCache {
   public:
+    /// Either an SDL texture or, where the canvas blends into the frame itself,
+    /// its pixels (0xAARRGGBB, straight alpha, rows of `width`).
     struct Picture {
         SDL_Texture* texture = nullptr;
+        std::vector<std::uint32_t> pixels;
         int width = 0;
         int height = 0;
         /// Pixels from the drawing's (rounded) origin to the picture's top-left.
@@ -36,7 +40,7 @@ class PictureCache {
     /// Notes that `key` was drawn in `frame`; true when it was drawn in an earlier frame too.
     bool recurs(std::uint64_t key, std::uint64_t frame);
     /// Keeps `picture` (taking its texture) for `key`.
-    const Picture* insert(std::uint64_t key, const Picture& picture);
+    const Picture* insert(std::uint64_t key, Picture picture);
     /// Drops pictures and notes unused for more than `keep_frames`.
     void purge(std::uint64_t frame, std::uint64_t keep_frames);
     /// Forgets everything; with `destroy` false the textures are already gone with their renderer.

@@ -122,15 +122,10 @@ void Renderer::attach(SceneTree& tree) {
 
 void Renderer::draw(SceneTree& tree) {
     Camera2D::update_canvas_transform(tree);
-    window_.begin_frame();
-    SDL_Renderer* r = window_.get_sdl_renderer();
-    if (!r) {
+    window_.begin_frame(clear_color_);
+    if (!window_.get_sdl_renderer()) {
         return;
     }
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear_color_.r * 255),
-                           static_cast<Uint8>(clear_color_.g * 255),
-                           static_cast<Uint8>(clear_color_.b * 255), 255);
-    SDL_RenderClear(r);
 
     std::vector<DrawCanvas> canvases(1);
     canvases[0].transform = tree.get_canvas_transform();

@@ -1,12 +1,14 @@
 #include "engine/render/SdlCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/FrameBlender.h"
 #include "engine/render/RasterDiskCache.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/render/Window.h"
@@ -140,6 +142,12 @@ SDL_Surface* argb_surface(const Image& img) {
     return s;
 }
 
+// A vertex colour as the 0xAARRGGBB tint of FrameBlender.
+std::uint32_t tint_of(SDL_Color c) {
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+           (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
 Rect2 bounds_of(std::span<const Vec2> pts) {
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (Vec2 q : pts) {
@@ -216,6 +224,23 @@ void SdlCanvas::reset_clip() {
     }
     clips_.clear();
     clip_empty_ = false;
+}
+
+bool SdlCanvas::direct_frame(FramePixels& out) {
+    SDL_Surface* frame = window_.get_frame_surface();
+    if (!frame || !renderer_ || painting_picture_ || SDL_GetRenderTarget(renderer_) != nullptr) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    out.pixels = static_cast<std::uint32_t*>(frame->pixels);
+    out.pitch = frame->pitch / 4;
+    out.area = {0, 0, frame->w, frame->h};
+    if (clip_empty_) {
+        out.area.w = out.area.h = 0;
+    } else if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &out.area, &out.area)) {
+        out.area.w = out.area.h = 0;
+    }
+    return true;
 }
 
 void SdlCanvas::purge() {
@@ -348,7 +373,7 @@ void SdlCanvas::cached(std::uint64_t key, Bounds&& bounds, Paint&& paint) {
         return;
     }
     PictureCache::Picture pic = paint_picture(paint, x0, y0, w, hgt);
-    if (!pic.texture) {
+    if (!pic.texture && pic.pixels.empty()) {
         paint();
         return;
     }
@@ -432,6 +457,13 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
             (static_cast<std::uint32_t>(a) << 24) | straight(16) | straight(8) | straight(0);
     }
     std::vector<std::uint32_t>& pixels = over_black;
+    if (window_.get_frame_surface()) {
+        // Blended into the frame by the canvas itself (see blit): kept as pixels only.
+        for (std::uint32_t& p : pixels) {
+            p = FrameBlender::from_rgba(p);
+        }
+        return {nullptr, std::move(pixels), w, h, x0, y0, frame_};
+    }
     // In the textures' own format: SDL's faster blender for the frame's format rounds
     // faint pixels visibly darker.
     SDL_Texture* picture =
@@ -440,12 +472,29 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
         return {};
     }
     SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
-    return {picture, w, h, x0, y0, frame_};
+    return {picture, {}, w, h, x0, y0, frame_};
 }
 
 void SdlCanvas::blit(const PictureCache::Picture& p, int ox, int oy) {
     const SDL_Color c = vertex_color(colors::WHITE);
     if (c.a == 0) {
+        return;
+    }
+    if (!p.texture) {
+        FramePixels f;
+        const SDL_Rect dst{ox + p.offset_x, oy + p.offset_y, p.width, p.height};
+        SDL_Rect part;
+        if (!direct_frame(f) || !SDL_IntersectRect(&dst, &f.area, &part)) {
+            return;
+        }
+        const FrameBlender blender(
+            blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix,
+            tint_of(c));
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const std::size_t from =
+                static_cast<std::size_t>(y - dst.y) * p.width + (part.x - dst.x);
+            blender.row(f.row(y) + part.x, p.pixels.data() + from, part.w);
+        }
         return;
     }
     SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
@@ -516,10 +565,17 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
                  fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
         return nullptr;
     }
+    // Where the canvas copies into the frame itself, an opaque picture keeps its pixels
+    // too (see copy_into_frame).
+    std::vector<std::uint32_t> argb;
     void* locked = nullptr;
     int pitch = 0;
     if (opaque && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
         write_argb(img, locked, pitch);
+        if (window_.get_frame_surface()) {
+            argb.resize(img.pixels().size());
+            write_argb(img, argb.data(), img.get_width() * 4);
+        }
         SDL_UnlockTexture(t);
     } else if (!opaque) {
         SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
@@ -530,8 +586,12 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    Raster r{t, img.get_width(), img.get_height(), frame_, {}};
-    return &(entry.rasters[bucket] = r);
+    Raster& r = entry.rasters[bucket] =
+        Raster{t, img.get_width(), img.get_height(), frame_, {}, {}};
+    if (opaque && window_.get_frame_surface()) {
+        r.argb = std::move(argb);  // see copy_into_frame
+    }
+    return &r;
 }
 
 void SdlCanvas::draw_texture(const TextureRef& texture, Vec2 position, Color modulate, bool flip_h,
@@ -602,6 +662,9 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
         std::swap(v0, v1);
     }
     const Transform2D& t = pixel_transform_;
+    if (!r->argb.empty() && copy_into_frame(*r, dest, {u0, v0}, {u1, v1}, modulate)) {
+        return;
+    }
     if ((t.x.y != 0.0f || t.y.x != 0.0f) &&
         turned_quad(tex, *r, dest, {u0, v0}, {u1, v1}, modulate)) {
         return;
@@ -610,6 +673,57 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     quad(r->texture, corners, uvs, modulate);
+}
+
+bool SdlCanvas::copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1,
+                                Color modulate) {
+    const Transform2D& t = pixel_transform_;
+    if (t.x.y != 0.0f || t.y.x != 0.0f || uv0.x > uv1.x || uv0.y > uv1.y) {
+        return false;
+    }
+    // Texel (i, j) must land on pixel (i + dx, j + dy): a whole-pixel shift, no scaling.
+    const Vec2 p0 = t.xform(dest.position), p1 = t.xform(dest.end());
+    const float tx0 = uv0.x * static_cast<float>(raster.width),
+                tx1 = uv1.x * static_cast<float>(raster.width);
+    const float ty0 = uv0.y * static_cast<float>(raster.height),
+                ty1 = uv1.y * static_cast<float>(raster.height);
+    const float fx = std::round(p0.x - tx0), fy = std::round(p0.y - ty0);
+    constexpr float EPS = 1e-3f;
+    if (std::fabs(p0.x - tx0 - fx) > EPS || std::fabs(p0.y - ty0 - fy) > EPS ||
+        std::fabs(p1.x - tx1 - fx) > EPS || std::fabs(p1.y - ty1 - fy) > EPS) {
+        return false;
+    }
+    FramePixels frame;
+    if (!direct_frame(frame)) {
+        return false;
+    }
+    const SDL_Color col = vertex_color(modulate);
+    if (col.a == 0) {
+        return true;
+    }
+    const SDL_Rect src{static_cast<int>(std::lround(tx0)), static_cast<int>(std::lround(ty0)),
+                       static_cast<int>(std::lround(tx1 - tx0)),
+                       static_cast<int>(std::lround(ty1 - ty0))};
+    const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
+    const SDL_Rect dst{src.x + dx, src.y + dy, src.w, src.h};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&dst, &frame.area, &part)) {
+        return true;
+    }
+    const FrameBlender blender(
+        blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix, tint_of(col));
+    const bool copy =
+        blend_ == BlendMode::Replace || (blend_ == BlendMode::Mix && tint_of(col) == 0xffffffffu);
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        const std::uint32_t* from =
+            raster.argb.data() + static_cast<std::size_t>(y - dy) * raster.width + (part.x - dx);
+        if (copy) {
+            FrameBlender::copy(frame.row(y) + part.x, from, part.w);
+        } else {
+            blender.row(frame.row(y) + part.x, from, part.w);
+        }
+    }
+    return true;
 }
 
 bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0,
@@ -633,8 +747,12 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
+    FramePixels frame;
+    const bool direct = direct_frame(frame);
     SDL_Rect area{0, 0, window_.get_size().width, window_.get_size().height};
-    if (painting_picture_) {
+    if (direct) {
+        area = frame.area;
+    } else if (painting_picture_) {
         SDL_RenderGetViewport(renderer_, &area);
         area.x = area.y = 0;
     } else if (!clips_.empty()) {
@@ -662,7 +780,9 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
             return false;
         }
     }
-    if (!scratch_ || w > scratch_w_ || h > scratch_h_) {
+    if (direct) {
+        row_pixels_.resize(static_cast<std::size_t>(w));
+    } else if (!scratch_ || w > scratch_w_ || h > scratch_h_) {
         if (scratch_) {
             SDL_DestroyTexture(scratch_);
         }
@@ -686,7 +806,11 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
     const Vec2 step_x = texel(inv.basis_xform({1.0f, 0.0f}) + a) - texel(a);
     const Pixel* src = raster.pixels.pixels().data();
     const std::size_t row_texels = static_cast<std::size_t>(raster.width);
-    scratch_pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Pixel{});
+    if (!direct) {
+        scratch_pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Pixel{});
+    }
+    const FrameBlender blender(
+        blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix, tint_of(col));
     // Fixed point along a row; only the run of pixels inside the picture is visited.
     constexpr float ONE = 65536.0f;
     const std::int64_t du = std::llround(step_x.x * ONE), dv = std::llround(step_x.y * ONE);
@@ -709,18 +833,39 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
         within(uv.y, step_x.y, rh);
         const int from = std::max(0, static_cast<int>(first));
         const int to = std::min(w, static_cast<int>(last));
-        Pixel* out =
-            scratch_pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         std::int64_t u = std::llround((uv.x + step_x.x * static_cast<float>(from)) * ONE);
         std::int64_t v = std::llround((uv.y + step_x.y * static_cast<float>(from)) * ONE);
+        auto inside = [&] {
+            return u >= 0 && v >= 0 &&
+                   static_cast<std::uint64_t>(u >> 16) < static_cast<std::uint64_t>(raster.width) &&
+                   static_cast<std::uint64_t>(v >> 16) < static_cast<std::uint64_t>(raster.height);
+        };
+        auto texel = [&] {
+            return src[static_cast<std::uint64_t>(v >> 16) * row_texels +
+                       static_cast<std::uint64_t>(u >> 16)];
+        };
+        if (direct) {
+            // One row sampled, then blended straight into the frame.
+            std::uint32_t* out = row_pixels_.data();
+            for (int x = from; x < to; ++x, u += du, v += dv) {
+                out[x] =
+                    inside() ? FrameBlender::from_rgba(std::bit_cast<std::uint32_t>(texel())) : 0u;
+            }
+            if (to > from) {
+                blender.row(frame.row(y0 + y) + x0 + from, out + from, to - from);
+            }
+            continue;
+        }
+        Pixel* out =
+            scratch_pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = from; x < to; ++x, u += du, v += dv) {
-            const auto tu = static_cast<std::uint64_t>(u >> 16),
-                       tv = static_cast<std::uint64_t>(v >> 16);
-            if (u >= 0 && v >= 0 && tu < static_cast<std::uint64_t>(raster.width) &&
-                tv < static_cast<std::uint64_t>(raster.height)) {
-                out[x] = src[tv * row_texels + tu];
+            if (inside()) {
+                out[x] = texel();
             }
         }
+    }
+    if (direct) {
+        return true;
     }
     const SDL_Rect part{0, 0, w, h};
     SDL_UpdateTexture(scratch_, &part, scratch_pixels_.data(), w * 4);
@@ -1238,7 +1383,7 @@ const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::strin
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    Raster r{t, s->w, s->h, frame_, {}};
+    Raster r{t, s->w, s->h, frame_, {}, {}};
     SDL_FreeSurface(s);
     if (!t) {
         return nullptr;

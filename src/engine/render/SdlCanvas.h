@@ -88,6 +88,15 @@ class SdlCanvas final : public Canvas {
         std::uint64_t last_used = 0;
         /// Its pixels, kept once it is drawn turned (see turned_quad).
         mutable Image pixels;
+        /// An opaque one's pixels as 0xAARRGGBB, where the canvas copies into the frame itself.
+        std::vector<std::uint32_t> argb;
+    };
+    /// The frame's own pixels, where the canvas writes them itself (see direct_frame).
+    struct FramePixels {
+        std::uint32_t* pixels = nullptr;
+        int pitch = 0;  // pixels per row
+        SDL_Rect area;  // what may be drawn: the frame within the clip
+        std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
     };
     struct Layout {
         std::vector<std::string> lines;
@@ -131,6 +140,10 @@ class SdlCanvas final : public Canvas {
     void add_soft_rim(const std::vector<Vec2>& pts, SDL_Color col, std::vector<SDL_Vertex>& v,
                       std::vector<int>& idx);
     void purge();
+    /// The frame's pixels when the canvas may blend into them itself (a headless frame,
+    /// not a picture being painted), SDL's pending drawing done; false otherwise.
+    /// Its loops cost a fraction of SDL's per pixel and almost nothing per call.
+    bool direct_frame(FramePixels& out);
     /// Draws what `paint` draws, or the kept picture of it (see PictureCache);
     /// `bounds()` gives the local rectangle that holds it, asked only to make a picture.
     template <class Bounds, class Paint>
@@ -144,6 +157,9 @@ class SdlCanvas final : public Canvas {
     /// False when it cannot (the caller draws triangles instead).
     bool turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1,
                      Color modulate);
+    /// Copies an opaque raster drawn at its own pixel size (a backdrop) straight
+    /// into the frame; false when it cannot.
+    bool copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1, Color modulate);
     void texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Color modulate, bool flip_h,
                         bool flip_v);
     void strip_now(std::span<const Vec2> points, std::span<const Color> colors, float width,
@@ -173,6 +189,7 @@ class SdlCanvas final : public Canvas {
     SDL_Texture* scratch_ = nullptr;  // streaming, for turned_quad
     int scratch_w_ = 0, scratch_h_ = 0;
     std::vector<Pixel> scratch_pixels_;
+    std::vector<std::uint32_t> row_pixels_;  // one sampled row (turned_quad)
     bool painting_picture_ = false;
 };
 

@@ -79,9 +79,10 @@ PixelSize Window::default_size() {
 
 bool Window::create_renderer() {
     if (headless_) {
-        // Every frame is drawn into the frame texture (see begin_frame) and nothing ever
-        // shows this surface: one pixel spares a frame's worth of memory written at start.
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The frame itself: drawn into straight, with no frame texture beside it (see
+        // get_frame_surface), so a headless window holds one frame's worth of pixels.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
             log_error("Window: cannot make a {}x{} frame: {}", size_.width, size_.height,
                       SDL_GetError());
@@ -139,6 +140,9 @@ bool Window::ensure_target() {
     if (!renderer_) {
         return false;
     }
+    if (headless_) {
+        return true;  // the frame is the surface itself: no copy to keep it for capture
+    }
     if (target_) {
         int w = 0, h = 0;
         SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
@@ -175,6 +179,7 @@ void Window::set_size(PixelSize size) {
     if (headless_) {
         destroy_renderer();
         size_ = size;
+        frames_drawn_ = 0;
         if (create_renderer()) {
             ensure_target();
         }
@@ -359,22 +364,24 @@ void Window::poll_events(SceneTree& tree) {
     }
 }
 
-void Window::begin_frame() {
+void Window::begin_frame(Color clear) {
     if (!ensure_target()) {
         return;
     }
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderClear(renderer_);
 }
 
 void Window::present() {
-    if (!renderer_ || !target_) {
+    if (!renderer_ || (!target_ && !headless_)) {
         return;
     }
     ++frames_drawn_;
     if (headless_) {
+        SDL_RenderFlush(renderer_);
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -385,7 +392,7 @@ void Window::present() {
 }
 
 Image Window::capture() const {
-    if (!renderer_ || !target_ || frames_drawn_ == 0) {
+    if (!renderer_ || (!target_ && !headless_) || frames_drawn_ == 0) {
         return {};
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);

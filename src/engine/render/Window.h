@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Vec2.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Image.h"
@@ -78,8 +79,8 @@ class Window {
     /// The InputEvent for one SDL event, if it is input (exposed for tests).
     std::optional<InputEvent> translate(const SDL_Event& event, Vec2 design_size);
 
-    /// Starts a frame: the offscreen target becomes the drawing target, cleared.
-    void begin_frame();
+    /// Starts a frame: the offscreen target becomes the drawing target, cleared to `clear`.
+    void begin_frame(Color clear = colors::BLACK);
     /// Shows the finished frame (copies the target to the window; headless: nothing).
     void present();
     /// The last drawn frame, upright, at the window size (empty before the first frame).
@@ -90,6 +91,9 @@ class Window {
     std::uint64_t get_frames_drawn() const { return frames_drawn_; }
 
     SDL_Renderer* get_sdl_renderer() const { return renderer_; }
+    /// Headless: the surface the frame is drawn straight into (0xAARRGGBB pixels), which
+    /// the canvas may also write itself once SDL's pending drawing is flushed. Else null.
+    SDL_Surface* get_frame_surface() const { return headless_ ? surface_ : nullptr; }
     SDL_Window* get_sdl_window() const { return window_; }
     /// Bumped whenever the renderer is recreated (cached GPU textures are stale).
     std::uint64_t get_renderer_generation() const { return renderer_generation_; }
@@ -119,9 +123,9 @@ class Window {
     bool headless_ = false;
     PixelSize size_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // what a headless renderer stands on (one pixel)
+    SDL_Surface* surface_ = nullptr;  // headless: the frame itself
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
+    SDL_Texture* target_ = nullptr;  // with a window: the frame, copied to it to show
     std::uint64_t renderer_generation_ = 0;
     std::uint64_t frames_drawn_ = 0;
     bool quit_requested_ = false;

@@ -1,0 +1,150 @@
+#include "engine/render/FrameBlender.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+namespace kv {
+
+namespace {
+
+constexpr std::uint32_t OPAQUE = 0xff000000u;
+
+// floor(x / 255) for 0 <= x <= 255 * 255, as SDL's divisions round.
+constexpr std::uint32_t div255(std::uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+std::uint32_t channel(std::uint32_t p, int shift) {
+    return (p >> shift) & 0xffu;
+}
+
+std::uint32_t plain(std::uint32_t d, std::uint32_t s) {
+    const std::uint32_t a = s >> 24;
+    if (a == 0) {
+        return d;
+    }
+    // d + ((s - d) * a >> 8), with a whole source pixel copied as it is.
+    const std::uint32_t w = a == 255 ? 256 : a;
+    std::uint32_t out = OPAQUE;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        out |= ((channel(s, shift) * w + channel(d, shift) * (256 - w)) >> 8) << shift;
+    }
+    return out;
+}
+
+std::uint32_t tinted(std::uint32_t d, std::uint32_t s, std::uint32_t tint, bool add) {
+    const std::uint32_t a = div255(channel(s, 24) * channel(tint, 24));
+    std::uint32_t out = OPAQUE;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t c = div255(div255(channel(s, shift) * channel(tint, shift)) * a);
+        const std::uint32_t under = channel(d, shift);
+        const std::uint32_t v = add ? std::min(255u, c + under) : c + div255((255 - a) * under);
+        out |= v << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+// Two pixels per register, one channel per 16-bit lane (B, G, R, A from the low end).
+__m128i alphas(__m128i px) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xff), 0xff);
+}
+
+__m128i div255(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+__m128i plain2(__m128i d, __m128i s) {
+    const __m128i a = alphas(s);
+    // 255 counts as 256 (the compare gives -1 there), so a whole pixel is copied.
+    const __m128i w = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, _mm_set1_epi16(255)));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, rest)), 8);
+}
+
+__m128i tinted2(__m128i d, __m128i s, __m128i tint, bool add) {
+    const __m128i m = div255(_mm_mullo_epi16(s, tint));  // its alpha lane: the tinted alpha
+    const __m128i a = alphas(m);
+    const __m128i c = div255(_mm_mullo_epi16(m, a));
+    if (add) {
+        return _mm_add_epi16(c, d);  // the pack saturates at 255
+    }
+    return _mm_add_epi16(c, div255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), d)));
+}
+#endif
+
+}  // namespace
+
+FrameBlender::FrameBlender(Mode mode, std::uint32_t tint)
+    : kind_(mode == Mode::Add     ? Kind::Add
+            : tint == 0xffffffffu ? Kind::Plain
+                                  : Kind::Tinted),
+      tint_(tint) {}
+
+void FrameBlender::copy(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i < n && reinterpret_cast<std::uintptr_t>(dst + i) % 16 != 0; ++i) {
+        dst[i] = src[i];
+    }
+    for (; i + 16 <= n; i += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(src + i + 64), _MM_HINT_NTA);
+        const auto* from = reinterpret_cast<const __m128i*>(src + i);
+        auto* to = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+        _mm_stream_si128(to, a);
+        _mm_stream_si128(to + 1, b);
+        _mm_stream_si128(to + 2, c);
+        _mm_stream_si128(to + 3, d);
+    }
+    _mm_sfence();
+#endif
+    std::copy(src + i, src + n, dst + i);
+}
+
+void FrameBlender::row(std::uint32_t* dst, const std::uint32_t* src, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE));
+    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint_)), zero);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Pictures are mostly clear margins and solid middles: those take no arithmetic.
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero));
+        if (clear == 0xffff) {
+            continue;
+        }
+        if (kind_ == Kind::Plain &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
+        const __m128i d_lo = _mm_unpacklo_epi8(d, zero), d_hi = _mm_unpackhi_epi8(d, zero);
+        __m128i lo, hi;
+        if (kind_ == Kind::Plain) {
+            lo = plain2(d_lo, s_lo);
+            hi = plain2(d_hi, s_hi);
+        } else {
+            lo = tinted2(d_lo, s_lo, tint, kind_ == Kind::Add);
+            hi = tinted2(d_hi, s_hi, tint, kind_ == Kind::Add);
+        }
+        const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        dst[i] = kind_ == Kind::Plain ? plain(dst[i], src[i])
+                                      : tinted(dst[i], src[i], tint_, kind_ == Kind::Add);
+    }
+}
+
+}  // namespace kv
