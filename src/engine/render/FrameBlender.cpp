@@ -6,6 +6,9 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace kv {
 
@@ -78,6 +81,77 @@ __m128i tinted2(__m128i d, __m128i s, __m128i tint, bool add) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same arithmetic eight pixels at a time, where the processor has AVX2. Unpacking and
+// packing work within each 128-bit half alike, so the pixels come back in their order.
+#define KV_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+KV_AVX2 __m256i alphas8(__m256i px) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xff), 0xff);
+}
+
+KV_AVX2 __m256i div255_8(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
+                             8);
+}
+
+KV_AVX2 __m256i plain8(__m256i d, __m256i s) {
+    const __m256i a = alphas8(s);
+    const __m256i w = _mm256_sub_epi16(a, _mm256_cmpeq_epi16(a, _mm256_set1_epi16(255)));
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(s, w), _mm256_mullo_epi16(d, rest)), 8);
+}
+
+KV_AVX2 __m256i tinted8(__m256i d, __m256i s, __m256i tint, bool add) {
+    const __m256i m = div255_8(_mm256_mullo_epi16(s, tint));
+    const __m256i a = alphas8(m);
+    const __m256i c = div255_8(_mm256_mullo_epi16(m, a));
+    if (add) {
+        return _mm256_add_epi16(c, d);
+    }
+    return _mm256_add_epi16(
+        c, div255_8(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), d)));
+}
+
+// Blends the first multiple of eight pixels; returns how many.
+__attribute__((target("avx2"))) int row_avx2(bool plain, bool add, std::uint32_t tint_px,
+                                             std::uint32_t* dst, const std::uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(OPAQUE));
+    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint_px)), zero);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alpha = _mm256_and_si256(s, opaque);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
+            continue;
+        }
+        if (plain && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
+        const __m256i d_lo = _mm256_unpacklo_epi8(d, zero), d_hi = _mm256_unpackhi_epi8(d, zero);
+        const __m256i lo = plain ? plain8(d_lo, s_lo) : tinted8(d_lo, s_lo, tint, add);
+        const __m256i hi = plain ? plain8(d_hi, s_hi) : tinted8(d_hi, s_hi, tint, add);
+        const __m256i out = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    return i;
+}
+
+bool has_avx2() {
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+#endif
+
 }  // namespace
 
 FrameBlender::FrameBlender(Mode mode, std::uint32_t tint)
@@ -110,6 +184,11 @@ void FrameBlender::copy(std::uint32_t* dst, const std::uint32_t* src, int n) {
 
 void FrameBlender::row(std::uint32_t* dst, const std::uint32_t* src, int n) const {
     int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (n >= 8 && has_avx2()) {
+        i = row_avx2(kind_ == Kind::Plain, kind_ == Kind::Add, tint_, dst, src, n);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE));

@@ -7,7 +7,7 @@ namespace kv {
 /// Blends rows of straight-alpha 0xAARRGGBB pixels, tinted, onto an opaque frame
 /// of the same format, with the very arithmetic of SDL's software blitters: a
 /// frame comes out the same whether SDL or the canvas's own loops drew it. Four
-/// pixels at a time where the processor has SSE2.
+/// pixels at a time with SSE2, eight where the processor has AVX2.
 class FrameBlender {
   public:
     enum class Mode { Mix, Add };

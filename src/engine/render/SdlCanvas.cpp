@@ -845,14 +845,29 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
                        static_cast<std::uint64_t>(u >> 16)];
         };
         if (direct) {
-            // One row sampled, then blended straight into the frame.
-            std::uint32_t* out = row_pixels_.data();
-            for (int x = from; x < to; ++x, u += du, v += dv) {
-                out[x] =
-                    inside() ? FrameBlender::from_rgba(std::bit_cast<std::uint32_t>(texel())) : 0u;
+            // The texels along a row are one run (u and v are linear in x): trimmed to it,
+            // the run is sampled without tests, then blended straight into the frame.
+            const std::int64_t u0 = u, v0 = v;
+            auto inside_at = [&](int x) {
+                u = u0 + du * (x - from);
+                v = v0 + dv * (x - from);
+                return inside();
+            };
+            int first_in = from, end_in = to;
+            while (first_in < end_in && !inside_at(first_in)) {
+                ++first_in;
             }
-            if (to > from) {
-                blender.row(frame.row(y0 + y) + x0 + from, out + from, to - from);
+            while (end_in > first_in && !inside_at(end_in - 1)) {
+                --end_in;
+            }
+            std::uint32_t* out = row_pixels_.data();
+            u = u0 + du * (first_in - from);
+            v = v0 + dv * (first_in - from);
+            for (int x = first_in; x < end_in; ++x, u += du, v += dv) {
+                out[x] = FrameBlender::from_rgba(std::bit_cast<std::uint32_t>(texel()));
+            }
+            if (end_in > first_in) {
+                blender.row(frame.row(y0 + y) + x0 + first_in, out + first_in, end_in - first_in);
             }
             continue;
         }
