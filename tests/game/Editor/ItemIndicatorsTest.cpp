@@ -4,7 +4,10 @@
 
 #include "engine/render/Line2D.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/HSlider.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/OptionButton.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/Handle.h"
@@ -126,6 +129,43 @@ TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
     system->delete_second_orbiter();
     EXPECT_EQ(system->get_items().size(), 2u);
     EXPECT_FALSE(system->get_orbit(2)->is_visible());
+}
+
+TEST_F(Items, APanelOpensOnTheItemsOwnValuesAndOpeningChangesNone) {
+    // As a loaded level or an undo leaves them: fields set, controls at their start.
+    auto* hole = add<BlackHoleIndic>(LevelItemKind::BH, {100, 100});
+    ItemRecord r;
+    r.mass = 305.0;  // off the slider's steps of 10
+    r.anti_matter = true;
+    hole->apply_record(r);
+    hole->show_settings();
+    EXPECT_DOUBLE_EQ(hole->mass, 305.0);
+    EXPECT_TRUE(hole->anti_matter);
+    EXPECT_EQ(hole->get_node_as<Label>("Settings/Panel/MassValue")->get_text(), "305 M");
+    EXPECT_NEAR(hole->get_node_as<HSlider>("Settings/Panel/MassSlider")->get_value(), 305, 5);
+    EXPECT_TRUE(hole->get_node_as<CheckBox>("Settings/Panel/AntiMatter")->is_pressed());
+
+    auto* exit = add<StargateExit2Indic>(LevelItemKind::SGEX2, {300, 100});
+    exit->radial_velocity = 0.03;
+    exit->show_settings();
+    EXPECT_DOUBLE_EQ(exit->radial_velocity, 0.03);
+    EXPECT_EQ(exit->get_node_as<Label>("Settings/Panel/SpeedValue")->get_text(), "10");
+
+    auto* system = add<OrbitingSystemIndic>(LevelItemKind::OB, {360, 600});
+    system->change_orbiter_kind(1, 2);
+    tree.step(1.0 / 60.0);
+    system->b1 = 200;
+    system->velocity_multiplier1 = 25.0;
+    system->revolving_direction1 = 1;
+    system->show_settings();
+    EXPECT_EQ(system->b1, 200);
+    EXPECT_DOUBLE_EQ(system->velocity_multiplier1, 25.0);
+    const std::string first = "Settings/Panel/FirstObj/";
+    EXPECT_DOUBLE_EQ(system->get_b_slider(1)->get_value(), 200.0);
+    EXPECT_EQ(system->get_node_as<Label>(first + "BValue")->get_text(), "200");
+    EXPECT_EQ(system->get_node_as<Label>(first + "SpeedValue")->get_text(), "25");
+    EXPECT_EQ(system->get_node_as<OptionButton>(first + "Direction")->get_selected_id(), 1);
+    EXPECT_EQ(system->get_node_as<OptionButton>(first + "Kind")->get_selected(), 2);
 }
 
 }  // namespace

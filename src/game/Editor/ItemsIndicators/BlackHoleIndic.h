@@ -27,6 +27,7 @@ class BlackHoleIndic : public Indicator {
 
   protected:
     void enter_canvas() override;
+    void fill_panel() override;
 };
 
 }  // namespace kv

@@ -100,6 +100,9 @@ void OrbitingSystemIndic::build_panel() {
         HSlider* speed = ItemPanel::add_slider(*box, "Speed " + n, "SpeedSlider", "SpeedValue", 1.0,
                                                50.0, 1.0, 10.0, decimal_text(10.0));
         speed->value_changed.connect([this, k, box](double v) {
+            if (filling_panel) {
+                return;
+            }
             box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(v));
             (k == 1 ? velocity_multiplier1 : velocity_multiplier2) = v;
         });
@@ -225,6 +228,38 @@ void OrbitingSystemIndic::redraw_orbit(int k) {
         slider->set_min(std::trunc(0.66 * x));
     }
     draw_orbit(*get_orbit(k), a_of(k), b_of(k));
+}
+
+void OrbitingSystemIndic::fill_panel() {
+    b_gui_update = false;
+    for (int k = 1; k <= 2; ++k) {
+        const Indicator* orbiter = slot_ref(k).get();
+        if (orbiter == nullptr) {
+            continue;
+        }
+        auto* box =
+            get_node_as<Control>(k == 1 ? "Settings/Panel/FirstObj" : "Settings/Panel/SecondObj");
+        redraw_orbit(k);
+        get_b_slider(k)->set_value(b_of(k));
+        box->get_node_as<Label>("BValue")->set_text(decimal_text(b_of(k)));
+        const double speed = k == 1 ? velocity_multiplier1 : velocity_multiplier2;
+        box->get_node_as<HSlider>("SpeedSlider")->set_value(speed);
+        box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(speed));
+        // 0 plays clockwise, like -1.
+        const int direction = (k == 1 ? revolving_direction1 : revolving_direction2) == 1 ? 1 : -1;
+        auto* directions = box->get_node_as<OptionButton>("Direction");
+        for (int i = 0; i < directions->get_item_count(); ++i) {
+            if (directions->get_item_id(i) == direction) {
+                directions->select(i);
+            }
+        }
+        for (std::size_t i = 0; i < ORBITER_KINDS.size(); ++i) {
+            if (ORBITER_KINDS[i] == orbiter->item_type) {
+                box->get_node_as<OptionButton>("Kind")->select(static_cast<int>(i));
+            }
+        }
+    }
+    b_gui_update = true;
 }
 
 void OrbitingSystemIndic::on_b_slider(int k, double v) {

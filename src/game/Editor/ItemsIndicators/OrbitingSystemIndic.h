@@ -67,6 +67,7 @@ class OrbitingSystemIndic : public Indicator {
 
   protected:
     void enter_canvas() override;
+    void fill_panel() override;
 
   private:
     void adopt(Indicator* member, int slot);

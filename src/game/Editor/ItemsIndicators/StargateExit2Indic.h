@@ -17,6 +17,9 @@ class StargateExit2Indic : public StargateExitIndic {
 
     ItemRecord to_record() const override;
     void apply_record(const ItemRecord& record) override;
+
+  protected:
+    void fill_panel() override;
 };
 
 }  // namespace kv
