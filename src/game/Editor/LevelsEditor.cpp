@@ -373,11 +373,36 @@ void LevelsEditor::add_item_at(Vec2 screen_point) {
         default:
             return;
     }
+    if (std::string full = room_for(kind); !full.empty()) {
+        show_notice(full);
+        return;
+    }
     std::unique_ptr<Indicator> item = EditorItems::make(kind);
     LevelCanvas* view = canvas();
     item->set_position(game_elms()->to_local(view->to_global(view->to_canvas(screen_point))));
     Indicator* added = game_elms()->add_child(std::move(item), true);
     connect_item(added);
+}
+
+std::string LevelsEditor::room_for(LevelItemKind kind) const {
+    // A saved level past the document's limits would never open again, nor would an
+    // undo step. A system counts with the members it may come to hold.
+    constexpr std::size_t SYSTEM_ITEMS = 4;
+    std::size_t count = kind == LevelItemKind::OB ? SYSTEM_ITEMS : 1;
+    std::size_t systems = kind == LevelItemKind::OB ? 1 : 0;
+    for (const Indicator* item : items()) {
+        const bool system = item->item_type == LevelItemKind::OB;
+        count += system ? SYSTEM_ITEMS : 1;
+        systems += system ? 1 : 0;
+    }
+    if (systems > LevelDocumentReader::MAX_SYSTEMS) {
+        return "A level holds at most " + std::to_string(LevelDocumentReader::MAX_SYSTEMS) +
+               " orbiting systems.";
+    }
+    if (count > LevelDocumentReader::MAX_ITEMS) {
+        return "This level is full: delete something to make room.";
+    }
+    return "";
 }
 
 // --- undo ----------------------------------------------------------------------------------

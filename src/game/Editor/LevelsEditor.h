@@ -81,6 +81,8 @@ class LevelsEditor : public Screen {
     void select_item(Indicator* item);
     void connect_item(Indicator* item);
     void add_item_at(Vec2 screen_point);
+    /// Why one more item of `kind` would not fit in a level ("" when it fits).
+    std::string room_for(LevelItemKind kind) const;
     void show_name();
     void restore(const std::string& snapshot);
     void on_edit_level(const std::string& id);

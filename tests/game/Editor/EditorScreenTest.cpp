@@ -166,6 +166,41 @@ TEST_F(EditorScreen, ATapCreatesWithACreatingToolOnlyAndNeverAfterADrag) {
     EXPECT_EQ(e->items().size(), 4u);
 }
 
+// Past the document's limits a saved level would never open again.
+TEST_F(EditorScreen, ATapPlacesNothingPastWhatALevelHolds) {
+    state().unlock_levels_group("1");
+    LevelsEditor* e = open_editor();
+    auto fill = [&](LevelItemKind kind, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            e->game_elms()->add_child(EditorItems::make(kind), true);
+        }
+        step();
+    };
+    fill(LevelItemKind::OB, LevelDocumentReader::MAX_SYSTEMS - 1);
+    tap_control("RadioBtn/OB");
+    tap({200, 600});
+    const std::size_t systems_full = e->items().size();
+    EXPECT_EQ(systems_full, 2 + LevelDocumentReader::MAX_SYSTEMS);
+    tap({500, 900});
+    EXPECT_EQ(e->items().size(), systems_full);
+    EXPECT_NE(e->get_notice().find("orbiting systems"), std::string::npos);
+    // Every system counts with the three members it may hold.
+    fill(LevelItemKind::BH,
+         LevelDocumentReader::MAX_ITEMS - 2 - 4 * LevelDocumentReader::MAX_SYSTEMS - 1);
+    tap_control("RadioBtn/BH1");
+    tap({600, 950});
+    const std::size_t full = e->items().size();
+    EXPECT_EQ(full, systems_full + 1 + LevelDocumentReader::MAX_ITEMS - 2 -
+                        4 * LevelDocumentReader::MAX_SYSTEMS - 1);
+    tap({150, 950});
+    EXPECT_EQ(e->items().size(), full);
+    EXPECT_NE(e->get_notice().find("full"), std::string::npos);
+    e->save_level();
+    Editor reader;
+    Node2D reopened("GameElms");
+    EXPECT_TRUE(reader.dict_to_editor(e->level_dict, reopened)) << reader.last_error();
+}
+
 TEST_F(EditorScreen, SelectionDecidesWhatTrashAndPropertiesDo) {
     state().unlock_levels_group("1");
     state().unlock_levels_group("2");
