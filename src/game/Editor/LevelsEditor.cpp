@@ -63,16 +63,6 @@ constexpr LayoutElement LAYOUT[] = {
     {"Share", {2.0f / 3, 1.0f, 1.0f, 1.0f}, {4.0f, -100.0f, -8.0f, -16.0f}},
 };
 
-bool editor_can_place(const std::vector<ItemRecord>& items) {
-    for (const ItemRecord& item : items) {
-        if (*ItemKinds::of(item.item_type).indicator == '\0' || !item.tags.empty() ||
-            !editor_can_place(item.children)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 LevelsEditor::LevelsEditor() : Screen("LevelsEditor") {
@@ -630,8 +620,8 @@ bool LevelsEditor::import_picture(const std::string& path, std::string& error) {
         error = "Only a shared level's picture (a PNG) can be imported.";
     } else if (LevelDocumentResult read = SharedLevel::extract(*head); !read.ok()) {
         error = "This picture holds no playable level: " + read.error;
-    } else if (!editor_can_place(read.document->items) || !read.document->settings.empty() ||
-               !read.document->tutorial.empty()) {
+    } else if (!Editor::unplaceable(read.document->items).empty() ||
+               !read.document->settings.empty() || !read.document->tutorial.empty()) {
         error = "This picture's level uses things the editor cannot place.";
     } else if (GameState* store = state(); store == nullptr) {
         error = "There is no save file to import into.";

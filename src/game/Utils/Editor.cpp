@@ -12,6 +12,7 @@
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Levels/Level.h"
 #include "game/Utils/DecimalText.h"
+#include "game/Utils/ItemKinds.h"
 #include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
@@ -128,6 +129,11 @@ bool Editor::dict_to_editor(const Json& document, Node& parent, bool restore_rot
         last_error_ = read.error;
         return false;
     }
+    // Left out, such an item would be gone from the record at the next save.
+    if (std::string why = unplaceable(read.document->items); !why.empty()) {
+        last_error_ = why;
+        return false;
+    }
     for (std::unique_ptr<Indicator>& item :
          array_to_editor(read.document->items, restore_rotations)) {
         parent.add_child(std::move(item), true);
@@ -140,6 +146,22 @@ bool Editor::dict_to_editor(const Json& document, Node& parent, bool restore_rot
     }
     stargate_entries.clear();
     return true;
+}
+
+std::string Editor::unplaceable(const std::vector<ItemRecord>& items) {
+    for (const ItemRecord& item : items) {
+        if (*ItemKinds::of(item.item_type).indicator == '\0') {
+            return std::string("the editor has no item for a ") +
+                   level_item_kind_name(item.item_type);
+        }
+        if (!item.tags.empty()) {
+            return "the editor cannot keep the tags of \"" + item.name + "\"";
+        }
+        if (std::string why = unplaceable(item.children); !why.empty()) {
+            return why;
+        }
+    }
+    return "";
 }
 
 std::string Editor::make_level_id(std::int64_t unix_time, double r) {

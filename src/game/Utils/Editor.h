@@ -51,6 +51,10 @@ class Editor {
     /// The entries met by the last dict_to_editor, in document order.
     std::vector<NodeRef<StarGateEntryIndic>> stargate_entries;
 
+    /// Why the editor could not keep every item of `items` ("" when it can): kinds
+    /// it has no item for and tags would vanish at the next save.
+    static std::string unplaceable(const std::vector<ItemRecord>& items);
+
     /// A new level's id: the Unix time's digits followed by `r` (10 to 100)
     /// rounded to six decimals without trailing zeros: T = 1700000000, r = 42.5
     /// gives "170000000042.5".

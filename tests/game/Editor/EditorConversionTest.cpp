@@ -138,8 +138,15 @@ TEST_F(EditorConversion, BadRecordsAddNothing) {
     EXPECT_FALSE(container->get_node_as<StarGateEntryIndic>("StarGateEntry")->is_linked());
     EXPECT_FALSE(container->get_node_as<StarGateEntryIndic>("StarGateEntry2")->is_linked());
     Node2D* empty = tree.get_root()->make_child<Node2D>("Empty");
-    for (const char* bad :
-         {R"({"items": 3})", R"({"items": [{"item_type": 1, "x": 0, "y": 0}]})", R"([1])"}) {
+    // Things the editor cannot place or keep would be gone from the record at its next save.
+    const std::string start = R"({"items": [{"item_type": 0, "x": 0, "y": 0},
+                                            {"item_type": 1, "x": 0, "y": 99},)";
+    const std::string star = start + R"({"item_type": 7, "x": 50, "y": 50}]})";
+    const std::string tagged =
+        start + R"({"item_type": 2, "x": 50, "y": 50, "tags": ["deadly"]}]})";
+    for (const std::string& bad : {std::string(R"({"items": 3})"),
+                                   std::string(R"({"items": [{"item_type": 1, "x": 0, "y": 0}]})"),
+                                   std::string(R"([1])"), star, tagged}) {
         EXPECT_FALSE(editor.dict_to_editor(Json::parse(bad), *empty)) << bad;
         EXPECT_FALSE(editor.last_error().empty());
         EXPECT_EQ(empty->get_child_count(), 0);
