@@ -39,7 +39,7 @@ function(kelvora_web_library target)
         INTERFACE_LINK_LIBRARIES "${paths}")
 endfunction()
 
-kelvora_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf SDL2_mixer SDL2 freetype png16 z)
+kelvora_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf SDL2 freetype png16 z)
 kelvora_web_library(PkgConfig::SODIUM sodium)
 kelvora_web_library(fmt::fmt fmt)
 kelvora_web_library(nlohmann_json::nlohmann_json)

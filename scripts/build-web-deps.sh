@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2 and its image, font and mixer
+# Builds the libraries the web build links (SDL2 and its image and font
 # libraries, freetype, libpng, zlib, libsodium, fmt, sigc++) for WebAssembly
 # from Debian's source packages, with only the parts the game uses.
 #
@@ -14,7 +14,7 @@ JOBS=${JOBS:-$(nproc)}
 SCRIPT="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer libsodium fmtlib libsigc++-3.0)
+SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsodium fmtlib libsigc++-3.0)
 # Where a source package is not served for this suite, the next suite's is used
 # (only its sources; no binary package changes).
 NEXT_SUITE=trixie
@@ -171,14 +171,6 @@ if step SDL2_ttf; then
   src=$(unpack libsdl2-ttf)
   cmake_build "$src" -- "${SDL_ADDONS[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF
-fi
-
-if step SDL2_mixer; then
-  src=$(unpack libsdl2-mixer)
-  cmake_build "$src" -- "${SDL_ADDONS[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON
 fi
 
 if step libsodium; then

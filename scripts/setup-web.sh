@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev fonts-comfortaa fonts-dejavu-core
 )
 # Source packages of the libraries the web build links; their versions key the cache.
-SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype libpng1.6 zlib libsodium fmtlib libsigc++-3.0)
+SOURCES=(libsdl2 libsdl2-image libsdl2-ttf freetype libpng1.6 zlib libsodium fmtlib libsigc++-3.0)
 SRC_LIST=/etc/apt/sources.list.d/kelvora-deb-src.sources
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -1,7 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+#include <pthread.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +13,10 @@
 
 namespace kv {
 
-struct AudioDevice::CachedChunk {
-    std::vector<std::int16_t> pcm;  // interleaved stereo; the chunk points into it
-    Mix_Chunk* chunk = nullptr;
-    unsigned revision = 0;
-};
-
 namespace {
 
 constexpr int CHANNELS_STEP = 16;
+constexpr int BUFFER_FRAMES = 1024;
 
 /// Mono float samples at any rate to interleaved 16-bit stereo at the device rate.
 std::vector<std::int16_t> to_device_pcm(const SampleBuffer& b) {
@@ -40,6 +37,18 @@ std::vector<std::int16_t> to_device_pcm(const SampleBuffer& b) {
     return pcm;
 }
 
+/// Holds the output's lock for a scope: its callback does not run meanwhile.
+class OutputLock {
+  public:
+    explicit OutputLock(std::uint32_t device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~OutputLock() { SDL_UnlockAudioDevice(device_); }
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+  private:
+    std::uint32_t device_;
+};
+
 }  // namespace
 
 AudioDevice& AudioDevice::get() {
@@ -53,6 +62,12 @@ AudioDevice::~AudioDevice() {
     }
 }
 
+void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
+    auto* device = static_cast<AudioDevice*>(self);
+    device->mixer_.mix(reinterpret_cast<std::int16_t*>(stream),
+                       static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
+}
+
 bool AudioDevice::open() {
     if (tried_ || disabled_) {
         return open_;
@@ -62,136 +77,145 @@ bool AudioDevice::open() {
         log_warn("sound is off: the audio system did not start ({})", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudioDevice(SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        log_warn("sound is off: no audio output could be opened ({})", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = SAMPLE_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = BUFFER_FRAMES;
+    want.callback = &AudioDevice::fill;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) {
+        log_warn("sound is off: no audio output could be opened ({})", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    allocated_channels_ = Mix_AllocateChannels(CHANNELS_STEP);
+    mixer_.set_channel_count(CHANNELS_STEP);
     free_channels_.clear();
-    for (int c = allocated_channels_ - 1; c >= 0; --c) {
+    for (int c = CHANNELS_STEP - 1; c >= 0; --c) {
         free_channels_.push_back(c);
     }
     open_ = true;
     ++generation_;
+    SDL_PauseAudioDevice(device_, 0);
+#ifndef __EMSCRIPTEN__
+    // A forked worker (the level solver's) gets no mixing thread, and the output's lock
+    // may have been held by it at the fork: the child must never touch the output.
+    static const bool forks_handled = [] {
+        return pthread_atfork(nullptr, nullptr, [] { get().forget_in_child(); }) == 0;
+    }();
+    (void)forks_handled;
+#endif
     return true;
+}
+
+void AudioDevice::forget_in_child() {
+    open_ = false;
+    tried_ = true;  // nothing opens it again
+    left_to_exit_ = true;
+    free_channels_.clear();
 }
 
 void AudioDevice::close() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        free_chunks();
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device_);  // waits for its callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    mixer_.halt(-1);
+    mixer_.set_channel_count(0);
+    sounds_.clear();
+    device_ = 0;
     open_ = false;
     tried_ = false;
-    allocated_channels_ = 0;
     free_channels_.clear();
 }
 
 void AudioDevice::close_at_exit() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        free_chunks();
-        Mix_Pause(-1);
+        SDL_PauseAudioDevice(device_, 1);  // from here the callback no longer runs
         left_to_exit_ = true;
     }
     open_ = false;
     tried_ = true;  // nothing opens it again
-    allocated_channels_ = 0;
     free_channels_.clear();
-}
-
-void AudioDevice::free_chunks() {
-    for (auto& [name, cached] : chunks_) {
-        if (cached->chunk) {
-            Mix_FreeChunk(cached->chunk);
-        }
-    }
-    chunks_.clear();
 }
 
 int AudioDevice::acquire_channel() {
     if (!open()) {
         return -1;
     }
+    OutputLock lock(device_);
     if (free_channels_.empty()) {
-        const int wanted = allocated_channels_ + CHANNELS_STEP;
-        const int got = Mix_AllocateChannels(wanted);
-        for (int c = got - 1; c >= allocated_channels_; --c) {
+        const int had = mixer_.channel_count();
+        mixer_.set_channel_count(had + CHANNELS_STEP);
+        for (int c = had + CHANNELS_STEP - 1; c >= had; --c) {
             free_channels_.push_back(c);
-        }
-        allocated_channels_ = got;
-        if (free_channels_.empty()) {
-            return -1;
         }
     }
     const int c = free_channels_.back();
     free_channels_.pop_back();
-    Mix_Volume(c, MIX_MAX_VOLUME);
+    mixer_.set_volume(c, Mixer::MAX_VOLUME);
     return c;
 }
 
 void AudioDevice::release_channel(int channel) {
-    if (!open_ || channel < 0 || channel >= allocated_channels_) {
+    if (!open_ || channel < 0 || channel >= mixer_.channel_count()) {
         return;
     }
-    Mix_HaltChannel(channel);
+    OutputLock lock(device_);
+    mixer_.halt(channel);
     if (std::find(free_channels_.begin(), free_channels_.end(), channel) == free_channels_.end()) {
         free_channels_.push_back(channel);
     }
 }
 
-Mix_Chunk* AudioDevice::chunk_for(const std::string& name) {
+Mixer::Sound AudioDevice::sound_for(const std::string& name) {
     SoundLibrary& lib = SoundLibrary::get();
     const SampleBuffer* buffer = lib.find(name);
     if (!buffer || buffer->empty()) {
         return nullptr;
     }
-    auto& slot = chunks_[name];
-    if (slot && slot->revision == lib.revision(name)) {
-        return slot->chunk;
+    DeviceSound& slot = sounds_[name];
+    if (!slot.pcm || slot.revision != lib.revision(name)) {
+        slot.pcm = std::make_shared<const std::vector<std::int16_t>>(to_device_pcm(*buffer));
+        slot.revision = lib.revision(name);
     }
-    if (slot && slot->chunk) {
-        Mix_FreeChunk(slot->chunk);  // halts any channel still playing it
-    }
-    slot = std::make_unique<CachedChunk>();
-    slot->revision = lib.revision(name);
-    slot->pcm = to_device_pcm(*buffer);
-    slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->pcm.data()),
-                                    static_cast<Uint32>(slot->pcm.size() * sizeof(std::int16_t)));
-    if (!slot->chunk) {
-        log_once(LogLevel::Warning, "chunk:" + name,
-                 fmt::format("sound \"{}\" could not be prepared ({})", name, Mix_GetError()));
-    }
-    return slot->chunk;
+    return slot.pcm;
 }
 
 bool AudioDevice::play(int channel, const std::string& name, bool loop) {
-    if (!open_ || channel < 0 || channel >= allocated_channels_) {
+    if (!open_ || channel < 0 || channel >= mixer_.channel_count()) {
         return false;
     }
-    Mix_Chunk* chunk = chunk_for(name);
-    if (!chunk) {
+    Mixer::Sound sound = sound_for(name);
+    if (!sound) {
         return false;
     }
-    return Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel;
+    OutputLock lock(device_);
+    mixer_.play(channel, std::move(sound), loop);
+    return mixer_.is_playing(channel);
 }
 
 void AudioDevice::halt(int channel) {
-    if (open_ && channel >= 0 && channel < allocated_channels_) {
-        Mix_HaltChannel(channel);
+    if (open_ && channel >= 0) {
+        OutputLock lock(device_);
+        mixer_.halt(channel);
     }
 }
 
 bool AudioDevice::is_channel_playing(int channel) const {
-    return open_ && channel >= 0 && channel < allocated_channels_ && Mix_Playing(channel) != 0;
+    if (!open_) {
+        return false;
+    }
+    OutputLock lock(device_);
+    return mixer_.is_playing(channel);
 }
 
 void AudioDevice::set_channel_volume(int channel, int volume) {
-    if (open_ && channel >= 0 && channel < allocated_channels_) {
-        Mix_Volume(channel, std::clamp(volume, 0, MIX_MAX_VOLUME));
+    if (open_) {
+        OutputLock lock(device_);
+        mixer_.set_volume(channel, volume);
     }
 }
 

@@ -2,18 +2,18 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
+#include "engine/audio/Mixer.h"
 
 namespace kv {
 
 /// The one sound output of the process (44100 Hz, 16-bit stereo). It opens on
 /// first use; when it cannot (no sound card, no driver) every player stays
 /// silent and that is logged once. Each player owns a mixer channel of its
-/// own, so the end of its sound is never confused with another player's.
+/// own, so the end of its sound is never confused with another player's. The
+/// channels are mixed by our Mixer in the output's callback.
 class AudioDevice {
   public:
     static constexpr int SAMPLE_RATE = 44100;
@@ -31,9 +31,9 @@ class AudioDevice {
     unsigned generation() const { return generation_; }
     /// Stops every sound and closes the output (call before SDL_Quit); `open` may try again.
     void close();
-    /// At the process's end: stops every sound and silences the output, but leaves it to
-    /// the system instead of closing it (closing waits out two buffers in SDL's mixing
-    /// thread, about 50 ms). Nothing plays or opens afterwards; quit SDL without its audio.
+    /// At the process's end: silences the output, but leaves it to the system instead of
+    /// closing it (closing waits out two buffers in SDL's mixing thread, about 50 ms).
+    /// Nothing plays or opens afterwards; quit SDL without its audio.
     void close_at_exit();
 
     /// A channel for one player's exclusive use, or -1 when the device is closed.
@@ -51,18 +51,27 @@ class AudioDevice {
 
   private:
     AudioDevice() = default;
-    struct CachedChunk;
-    Mix_Chunk* chunk_for(const std::string& name);
-    void free_chunks();
+    /// The output's callback: mixes the channels into `bytes` of 16-bit stereo.
+    static void fill(void* self, std::uint8_t* stream, int bytes);
+    /// In a forked child: the output stays the parent's; every player here is silent.
+    void forget_in_child();
+    /// The device copy of sound `name`, remade when the library's copy changed.
+    Mixer::Sound sound_for(const std::string& name);
+
+    struct DeviceSound {
+        Mixer::Sound pcm;
+        unsigned revision = 0;
+    };
 
     bool tried_ = false;
     bool disabled_ = false;
     bool left_to_exit_ = false;
     unsigned generation_ = 0;
     bool open_ = false;
-    int allocated_channels_ = 0;
+    std::uint32_t device_ = 0;
+    Mixer mixer_;  // guarded by the output's lock while it is open
     std::vector<int> free_channels_;
-    std::map<std::string, std::unique_ptr<CachedChunk>> chunks_;
+    std::map<std::string, DeviceSound> sounds_;
 };
 
 }  // namespace kv

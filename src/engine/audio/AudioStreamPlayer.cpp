@@ -79,9 +79,11 @@ void AudioStreamPlayer::play() {
         return;
     }
     AudioDevice& device = AudioDevice::get();
-    audible_ = ensure_channel() && device.play(channel_, stream_, loop_);
-    if (audible_) {
+    audible_ = false;
+    if (ensure_channel()) {
+        // The volume first: a muted sound must not start loud for a buffer.
         device.set_channel_volume(channel_, db_to_mix_volume(volume_db_));
+        audible_ = device.play(channel_, stream_, loop_);
     }
     silent_left_ = sound->duration();
     playing_ = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -136,7 +137,7 @@ TEST(WavFile, RefusesWhatIsNotSixteenBitMonoPcm) {
 // The build synthesised the sounds into the asset folder: players get those, to 16 bits;
 // a sound a program added itself wins over the file.
 TEST(SoundLibrary, BuiltInSoundsComeFromTheBuildsFilesAndAddedOnesWin) {
-    SoundLibrary& library = SoundLibrary::get();
+    SoundLibrary library;
     SampleBuffer own;
     own.samples.assign(100, 0.25f);
     library.add("explosion", own);
@@ -164,7 +165,8 @@ TEST(SoundLibrary, WithoutItsFileASoundIsMadeOnTheSpot) {
     Assets::set_root(empty.string());
     static std::vector<std::string> logged;
     set_log_sink([](LogLevel, std::string_view line) { logged.emplace_back(line); });
-    const SampleBuffer* coin = SoundLibrary::get().find("coin");
+    SoundLibrary library;
+    const SampleBuffer* coin = library.find("coin");
     set_log_sink(nullptr);
     Assets::set_root(saved_root);
     std::filesystem::remove_all(empty);
@@ -249,6 +251,33 @@ TEST_F(Players, WithoutAnOutputPlayersAreSilentButStillTimeTheirEnd) {
     EXPECT_EQ(ends, 1);
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     AudioDevice::get().close();
+}
+
+// The level solver flies in forked workers: they have no mixing thread, and the output's
+// lock may have been taken by it at the fork, so a child must stay off the output.
+TEST_F(Players, AForkedWorkerIsSilentButStillTimesItsSounds) {
+    auto* p = tree.get_root()->make_child<AudioStreamPlayer>("Blip");
+    p->set_stream("test_blip");
+    p->play();
+    ASSERT_TRUE(AudioDevice::get().is_open());
+    const pid_t child = fork();
+    if (child == 0) {
+        int ends = 0;
+        p->finished.connect([&] { ++ends; });
+        p->play();
+        for (int i = 0; i < 3; ++i) {  // 0.05 s is three frames
+            tree.step(FRAME);
+        }
+        _exit(!AudioDevice::get().is_open() && AudioDevice::get().acquire_channel() == -1 &&
+                      ends == 1
+                  ? 0
+                  : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(AudioDevice::get().is_open());
 }
 
 TEST_F(Players, UnknownSoundPlaysNothing) {

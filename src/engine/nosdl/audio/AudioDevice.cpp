@@ -6,8 +6,6 @@
 
 namespace kv {
 
-struct AudioDevice::CachedChunk {};
-
 AudioDevice& AudioDevice::get() {
     static AudioDevice device;
     return device;
