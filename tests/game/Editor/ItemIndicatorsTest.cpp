@@ -168,5 +168,34 @@ TEST_F(Items, APanelOpensOnTheItemsOwnValuesAndOpeningChangesNone) {
     EXPECT_EQ(system->get_node_as<OptionButton>(first + "Kind")->get_selected(), 2);
 }
 
+// Added against orbiter 1, orbiter 2 starts a hair inside it (79 of 79.17 units).
+TEST_F(Items, MembersThatTouchCanStillBeDraggedApartButNeverThrough) {
+    auto* system = add<OrbitingSystemIndic>(LevelItemKind::OB, {360, 600});
+    tree.step(1.0 / 60.0);
+    system->add_second_orbiter();
+    tree.step(1.0 / 60.0);
+    Indicator* first = system->get_items()[1];
+    Indicator* second = system->get_items()[2];
+    auto drag_member = [&](Indicator* member, float to_x) {
+        member->select();
+        const Vec2 from = member->get_global_position();
+        touch(InputEvent::touch_press(from, 0));
+        for (int i = 1; i <= 20; ++i) {
+            touch(InputEvent::touch_drag({from.x + (to_x - from.x) * i / 20.0f, from.y}, {}, 0));
+        }
+        touch(InputEvent::touch_release({to_x, from.y}, 0));
+        member->unselect();
+    };
+    drag_member(first, 660.0f);
+    EXPECT_GT(first->get_position().x, 200.0f);
+    drag_member(second, 400.0f);  // towards the centre at x = -60, against it
+    EXPECT_LT(second->get_position().x, 60.0f);
+    EXPECT_GT(second->get_position().x, -60.0f + 79.0f);
+    const float first_x = first->get_position().x;
+    drag_member(second, 800.0f);  // into orbiter 1: it stops there
+    EXPECT_GT(first_x - second->get_position().x, 79.0f);
+    EXPECT_FLOAT_EQ(first->get_position().x, first_x);
+}
+
 }  // namespace
 }  // namespace kv

@@ -214,7 +214,14 @@ void Indicator::move_to_mouse() {
         // A tenth of the way per drag event, and never through another member.
         const Vec2 step = (target - get_position()) * 0.1f;
         const float turn = parent ? parent->get_global_rotation() : 0.0f;
-        move_and_collide(step.rotated(turn));
+        const Vec2 motion = step.rotated(turn);
+        const std::optional<KinematicCollision> hit = move_and_collide(motion);
+        if (hit && hit->started_overlapping && motion.dot(hit->normal) > 0.0f) {
+            // Members may come to overlap (a second orbiter is placed a hair inside the
+            // first, a black hole grows with its mass); moving apart is always allowed,
+            // or neither could ever be moved again.
+            set_global_position(get_global_position() + motion);
+        }
         if (restrict_movement_to_x) {
             set_position({get_position().x, 0.0f});
         }
