@@ -138,8 +138,20 @@ SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& va
         return replaced ? Verdict::Trimmed : v;
     }
     if (key == "created_levels") {
-        return value.is_object() ? keep_entries(value, [](Json& v) { return v.is_object(); })
-                                 : Verdict::Rejected;
+        if (!value.is_object()) {
+            return Verdict::Rejected;
+        }
+        // The key is the level's identity: an "id" that says otherwise (or none) would
+        // send the editor's saves elsewhere and leave the level's list row dead.
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.value().is_object()) {
+                const auto id = it.value().find("id");
+                if (id == it.value().end() || !id->is_string() || *id != it.key()) {
+                    it.value()["id"] = it.key();
+                }
+            }
+        }
+        return keep_entries(value, [](Json& v) { return v.is_object(); });
     }
     return Verdict::Kept;
 }

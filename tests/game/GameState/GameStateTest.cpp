@@ -317,6 +317,23 @@ TEST_F(GameStateFiles, CreatedLevelsKeepTheirOrderAcrossARestart) {
     }
 }
 
+// A hand-edited or damaged save: the key is what the editor and the list go by.
+TEST_F(GameStateFiles, ACreatedLevelIsKnownByItsKeyWhateverItsIdSays) {
+    write_plain({{"created_levels",
+                  {{"a", {{"name", "no id"}}},
+                   {"b", {{"id", "elsewhere"}, {"name", "wrong id"}}},
+                   {"c", {{"id", 3}, {"name", "number id"}}}}}});
+    GameState gs(options(SaveFileMode::Plain));
+    ASSERT_TRUE(gs.read_game_state());
+    for (const char* key : {"a", "b", "c"}) {
+        Json* level = gs.get_level(key);
+        ASSERT_NE(level, nullptr) << key;
+        EXPECT_EQ((*level)["id"], key);
+        EXPECT_TRUE(gs.save_level(*level)) << key;
+    }
+    EXPECT_EQ(gs.get_created_levels().size(), 3u);
+}
+
 TEST_F(GameStateFiles, StoredRecordMergesShallowly) {
     write_plain({{"__v__", 7},
                  {"balance", 42},
