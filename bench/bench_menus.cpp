@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneTree.h"
@@ -21,6 +22,9 @@ namespace {
 
 struct Game {
     kv::Window window;
+    // As `kelvora --headless`: the platform reports this window, so the game fits its design
+    // size to the window's shape (720x1560 at 1080x2340) instead of stretching 720x1280.
+    kv::HeadlessPlatform platform{&window};
     kv::SceneTree tree;
     kv::Renderer renderer;
     kv::FakeClock clock;
@@ -35,6 +39,7 @@ struct Game {
               return wo;
           }()),
           renderer(window) {
+        kv::Platform::install(&platform);
         renderer.attach(tree);
         kv::register_game_templates();
         kv::GuiInput::install(tree);
@@ -52,7 +57,10 @@ struct Game {
         ui = kv::UIHandler::start(tree);
         frames(3);
     }
-    ~Game() { std::filesystem::remove_all(data); }
+    ~Game() {
+        std::filesystem::remove_all(data);
+        kv::Platform::install(nullptr);
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             clock.advance_seconds(1.0 / 60.0);
