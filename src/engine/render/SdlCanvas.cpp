@@ -587,7 +587,7 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Raster& r = entry.rasters[bucket] =
-        Raster{t, img.get_width(), img.get_height(), frame_, {}, {}};
+        Raster{t, img.get_width(), img.get_height(), frame_, {}, {}, {}};
     if (opaque && window_.get_frame_surface()) {
         r.argb = std::move(argb);  // see copy_into_frame
     }
@@ -670,6 +670,10 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
         return;
     }
     Vec2 a = dest.position, b = dest.end();
+    if (u0 == 0.0f && v0 == 0.0f && u1 == 1.0f && v1 == 1.0f &&
+        stretched_quad(tex, *r, a, b, t, vertex_color(modulate))) {
+        return;
+    }
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     quad(r->texture, corners, uvs, modulate);
@@ -726,6 +730,92 @@ bool SdlCanvas::copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2
     return true;
 }
 
+bool SdlCanvas::load_pixels(const TextureRef& tex, const Raster& raster) {
+    if (!raster.pixels.is_empty()) {
+        return true;
+    }
+    const bool vector_art = tex->get_source() == Texture::Source::Svg ||
+                            tex->get_source() == Texture::Source::Placeholder;
+    raster.pixels = vector_art ? tex->rasterize(raster.width, raster.height) : tex->rasterize(0, 0);
+    if (raster.pixels.get_width() != raster.width || raster.pixels.get_height() != raster.height) {
+        raster.pixels = Image();
+        return false;
+    }
+    return true;
+}
+
+bool SdlCanvas::stretched_quad(const TextureRef& tex, const Raster& raster, Vec2 a, Vec2 b,
+                               const Transform2D& to_px, SDL_Color col) {
+    if (blend_ == BlendMode::Replace || to_px.x.y != 0.0f || to_px.y.x != 0.0f) {
+        return false;
+    }
+    // The window pixels SDL covers: its vertices' corner, and their distance, cut to whole pixels.
+    const Vec2 p0 = to_px.xform(a), p1 = to_px.xform(b);
+    const SDL_Rect dst{static_cast<int>(p0.x), static_cast<int>(p0.y),
+                       static_cast<int>(p1.x - p0.x), static_cast<int>(p1.y - p0.y)};
+    if (!(p1.x - p0.x >= 1.0f && p1.y - p0.y >= 1.0f) || dst.w > MAX_RASTER || dst.h > MAX_RASTER ||
+        (dst.w == raster.width && dst.h == raster.height)) {
+        return false;  // mirrored, degenerate, huge, or not stretched at all
+    }
+    FramePixels frame;
+    if (!direct_frame(frame)) {
+        return false;
+    }
+    // Within a clip, SDL stretches only the part that shows, which samples differently.
+    if (!clips_.empty()) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&dst, &frame.area, &inside) || inside.w != dst.w ||
+            inside.h != dst.h) {
+            return false;
+        }
+    }
+    if (col.a == 0 || clip_empty_) {
+        return true;
+    }
+    if (!raster.surface) {
+        if (!load_pixels(tex, raster)) {
+            return false;
+        }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, raster.width, raster.height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        if (!s) {
+            return false;
+        }
+        SDL_ConvertPixels(raster.width, raster.height, SDL_PIXELFORMAT_RGBA32,
+                          raster.pixels.pixels().data(), raster.width * 4, SDL_PIXELFORMAT_ARGB8888,
+                          s->pixels, s->pitch);
+        raster.surface.reset(s, SDL_FreeSurface);
+    }
+    if (!stretch_ || stretch_->w < dst.w || stretch_->h < dst.h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+            0, std::max({dst.w, stretch_ ? stretch_->w : 0, 256}),
+            std::max({dst.h, stretch_ ? stretch_->h : 0, 256}), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) {
+            return false;
+        }
+        stretch_.reset(s, SDL_FreeSurface);
+    }
+    SDL_Rect whole{0, 0, raster.width, raster.height};
+    SDL_Rect into{0, 0, dst.w, dst.h};
+    if (SDL_SoftStretchLinear(raster.surface.get(), &whole, stretch_.get(), &into) != 0) {
+        return false;
+    }
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&dst, &frame.area, &part)) {
+        return true;
+    }
+    const FrameBlender blender(
+        blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix, tint_of(col));
+    const auto* stretched = static_cast<const std::uint32_t*>(stretch_->pixels);
+    const int pitch = stretch_->pitch / 4;
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        blender.row(frame.row(y) + part.x,
+                    stretched + static_cast<std::ptrdiff_t>(y - dst.y) * pitch + (part.x - dst.x),
+                    part.w);
+    }
+    return true;
+}
+
 bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0,
                             Vec2 uv1, Color modulate) {
     if (blend_ == BlendMode::Replace) {
@@ -769,16 +859,8 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
     if (w > MAX_RASTER || h > MAX_RASTER) {
         return false;
     }
-    if (raster.pixels.is_empty()) {
-        const bool vector_art = tex->get_source() == Texture::Source::Svg ||
-                                tex->get_source() == Texture::Source::Placeholder;
-        raster.pixels =
-            vector_art ? tex->rasterize(raster.width, raster.height) : tex->rasterize(0, 0);
-        if (raster.pixels.get_width() != raster.width ||
-            raster.pixels.get_height() != raster.height) {
-            raster.pixels = Image();
-            return false;
-        }
+    if (!load_pixels(tex, raster)) {
+        return false;
     }
     if (direct) {
         row_pixels_.resize(static_cast<std::size_t>(w));
@@ -918,6 +1000,8 @@ void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
     const Vec2 a = dest.position, b = dest.end();
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const SDL_FPoint uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    FramePixels frame;
+    const bool direct = direct_frame(frame);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     v.reserve(transforms.size() * 4);
@@ -928,6 +1012,17 @@ void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
             continue;
         }
         const Transform2D m = pixel_transform_ * transforms[i];
+        if (direct && m.x.y == 0.0f && m.y.x == 0.0f) {
+            // Drawn in order: what SDL has not drawn yet goes first.
+            if (!v.empty()) {
+                emit(r->texture, v, idx);
+                v.clear();
+                idx.clear();
+            }
+            if (stretched_quad(tex, *r, a, b, m, c)) {
+                continue;
+            }
+        }
         const int base = static_cast<int>(v.size());
         for (int k = 0; k < 4; ++k) {
             const Vec2 p = m.xform(corners[k]);
@@ -1398,7 +1493,7 @@ const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::strin
         }
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    Raster r{t, s->w, s->h, frame_, {}, {}};
+    Raster r{t, s->w, s->h, frame_, {}, {}, {}};
     SDL_FreeSurface(s);
     if (!t) {
         return nullptr;

@@ -90,6 +90,9 @@ class SdlCanvas final : public Canvas {
         mutable Image pixels;
         /// An opaque one's pixels as 0xAARRGGBB, where the canvas copies into the frame itself.
         std::vector<std::uint32_t> argb;
+        /// Its pixels as a 0xAARRGGBB surface, kept once it is drawn stretched (see
+        /// stretched_quad).
+        mutable std::shared_ptr<SDL_Surface> surface;
     };
     /// The frame's own pixels, where the canvas writes them itself (see direct_frame).
     struct FramePixels {
@@ -157,6 +160,14 @@ class SdlCanvas final : public Canvas {
     /// False when it cannot (the caller draws triangles instead).
     bool turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1,
                      Color modulate);
+    /// Loads `raster.pixels` when they are not kept yet; false when it cannot.
+    bool load_pixels(const TextureRef& tex, const Raster& raster);
+    /// Draws a whole picture stretched along the axes into the frame: stretched by SDL's
+    /// own stretcher into a scratch surface, then blended, which is what SDL's renderer does
+    /// but without its per-draw conversions and allocations. False when it cannot (the
+    /// caller draws triangles instead, so the frame is the same either way).
+    bool stretched_quad(const TextureRef& tex, const Raster& raster, Vec2 a, Vec2 b,
+                        const Transform2D& to_px, SDL_Color col);
     /// Copies an opaque raster drawn at its own pixel size (a backdrop) straight
     /// into the frame; false when it cannot.
     bool copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1, Color modulate);
@@ -190,6 +201,7 @@ class SdlCanvas final : public Canvas {
     int scratch_w_ = 0, scratch_h_ = 0;
     std::vector<Pixel> scratch_pixels_;
     std::vector<std::uint32_t> row_pixels_;  // one sampled row (turned_quad)
+    std::shared_ptr<SDL_Surface> stretch_;   // scratch of stretched_quad
     bool painting_picture_ = false;
 };
 
