@@ -154,8 +154,17 @@ std::string Editor::unplaceable(const std::vector<ItemRecord>& items) {
             return std::string("the editor has no item for a ") +
                    level_item_kind_name(item.item_type);
         }
-        if (!item.tags.empty()) {
-            return "the editor cannot keep the tags of \"" + item.name + "\"";
+        // Keys of built-in levels that no editor item carries.
+        const char* kept_by_none =
+            !item.tags.empty()                                               ? "tags"
+            : item.start_rotation                                            ? "start rotation"
+            : item.item_type == LevelItemKind::PLANET && item.mass           ? "mass"
+            : item.item_type == LevelItemKind::PLANET && !item.target        ? "target flag"
+            : item.item_type == LevelItemKind::SGEX1 && item.radial_velocity ? "spin"
+                                                                             : nullptr;
+        if (kept_by_none != nullptr) {
+            return std::string("the editor cannot keep the ") + kept_by_none + " of \"" +
+                   item.name + "\"";
         }
         if (std::string why = unplaceable(item.children); !why.empty()) {
             return why;

@@ -52,7 +52,8 @@ class Editor {
     std::vector<NodeRef<StarGateEntryIndic>> stargate_entries;
 
     /// Why the editor could not keep every item of `items` ("" when it can): kinds
-    /// it has no item for and tags would vanish at the next save.
+    /// it has no item for, and keys its items do not carry (tags, a planet's mass),
+    /// would vanish at the next save.
     static std::string unplaceable(const std::vector<ItemRecord>& items);
 
     /// A new level's id: the Unix time's digits followed by `r` (10 to 100)

@@ -144,9 +144,12 @@ TEST_F(EditorConversion, BadRecordsAddNothing) {
     const std::string star = start + R"({"item_type": 7, "x": 50, "y": 50}]})";
     const std::string tagged =
         start + R"({"item_type": 2, "x": 50, "y": 50, "tags": ["deadly"]}]})";
+    const std::string heavy = start + R"({"item_type": 1, "x": 9, "y": 9, "mass": 5}]})";
+    const std::string spun =
+        start + R"({"item_type": 5, "x": 9, "y": 9, "radial_velocity": 0.1}]})";
     for (const std::string& bad : {std::string(R"({"items": 3})"),
                                    std::string(R"({"items": [{"item_type": 1, "x": 0, "y": 0}]})"),
-                                   std::string(R"([1])"), star, tagged}) {
+                                   std::string(R"([1])"), star, tagged, heavy, spun}) {
         EXPECT_FALSE(editor.dict_to_editor(Json::parse(bad), *empty)) << bad;
         EXPECT_FALSE(editor.last_error().empty());
         EXPECT_EQ(empty->get_child_count(), 0);
