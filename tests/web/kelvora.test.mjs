@@ -105,6 +105,15 @@ async function aimWithFinger(page, ship, rest, drag) {
   return seen;
 }
 
+/// Tells the page it was hidden or shown, as the browser does when the phone switches apps.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 /// Distinct colours and the share of pixels brighter than the darkest backdrop.
 function picture(img) {
   const colours = new Set();
@@ -157,7 +166,7 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
-  test('play opens the first level; there the back key pauses and the browser back resumes', async () => {
+  test('play opens the first level; there the back key pauses, the browser back resumes, hiding pauses and silences', async () => {
     const context = await env.browser.newContext(PHONE);
     const page = await openGame(context, env.url);
     await waitForNode(page, 'Main/Home', (n) => n.exists && n.visible);
@@ -174,6 +183,16 @@ describe('Kelvora in a phone browser', () => {
     await page.goBack();
     await waitForNode(page, 'Main/Level/UI', (n) => !n.children.includes('PausePopup') && !n.paused);
     assert.ok((await node(page, 'Main/Level')).exists, 'the page stayed on the game');
+
+    // The phone's home button or another app: the page is hidden (headless chromium
+    // never hides a page, so the page is told so), then shown again.
+    const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    const heard = await sound();
+    await setHidden(page, true);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended');
+    await setHidden(page, false);
+    await waitForNode(page, 'Main/Level/UI', (n) => n.children.includes('PausePopup') && n.paused);
+    await page.waitForFunction((state) => Module.SDL2.audioContext.state === state, heard);
     await context.close();
   });
 

@@ -51,7 +51,19 @@
     call('kv_web_back');
   });
 
+  // A hidden page stops drawing, but its sound would play on behind other apps (a
+  // flight's engine loop for ever): it goes quiet until the page shows again.
+  var quietWhileHidden = false;
   document.addEventListener('visibilitychange', function () {
+    var sdl = Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (document.hidden && context && context.state === 'running') {
+      quietWhileHidden = true;
+      context.suspend();
+    } else if (!document.hidden && quietWhileHidden && context) {
+      quietWhileHidden = false;
+      context.resume();
+    }
     call('kv_web_visibility', document.hidden ? 1 : 0);
   });
 
