@@ -350,7 +350,8 @@ void UIHandler::show_win_popup(std::int64_t stars_number, const std::string& win
     play_win_sound();
     std::unique_ptr<WinPopupBase> popup = instantiate<WinPopupBase>("UI/WinPopup/WinPopup");
     Node* place = level_ui();
-    if (!popup || !place) {
+    // A screen still waiting to be added cannot start the popup (it needs the tree).
+    if (!popup || !place || !place->is_inside_tree()) {
         return;
     }
     popup->winned_group = winned_group;

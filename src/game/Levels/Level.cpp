@@ -295,6 +295,11 @@ void Level::win(double used_force, double force_multiplier_x1000) {
     const std::int64_t stars = stars_number;
     if (Tween* tween = get_tween("WinTween")) {
         tween->interpolate_callback(this, 0.7, [this, stars] {
+            // A level already replaced by another screen shows no result on that screen.
+            UIHandler* ui = UIHandler::of(*this);
+            if (is_queued_for_deletion() || (ui && ui->current_scene.get() != this)) {
+                return;
+            }
             if (Global* global = Global::of(*this)) {
                 global->win_active_level(static_cast<int>(stars));
             }
@@ -333,7 +338,8 @@ void Level::show_hint() {
 
 bool Level::on_back_request() {
     UIHandler* ui = UIHandler::of(*this);
-    if (ui && !ui->pause_popup.get()) {
+    // Once won, the level only waits for its result: leaving now would lose the win.
+    if (ui && !ui->pause_popup.get() && !is_won()) {
         ui->play_basic_click_sound();
         show_pause();
     }
@@ -349,7 +355,7 @@ void Level::show_pause() {
 void Level::on_app_background() {
     UIHandler* ui = UIHandler::of(*this);
     // A popup that pauses (win, group unlocked, pause) already holds the player.
-    if (ui && !ui->pause_popup.get() && !get_tree()->is_paused()) {
+    if (ui && !ui->pause_popup.get() && !get_tree()->is_paused() && !is_won()) {
         show_pause();
     }
 }

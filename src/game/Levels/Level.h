@@ -68,6 +68,8 @@ class Level : public Node2D, public SystemRequestHandler {
     double b = 512.0;
     /// Stars of the last win (0 before any).
     std::int64_t stars_number = 0;
+    /// Won: the craft touched the target; the result is on its way to the player.
+    bool is_won() const { return stars_number > 0; }
     /// Physics ticks the level has played since it started (not while paused): the
     /// wait before a launch, as a hint records it.
     std::int64_t played_ticks = 0;
@@ -98,9 +100,10 @@ class Level : public Node2D, public SystemRequestHandler {
     /// The HUD "UI/HUD", or nullptr.
     HUD* get_hud() const;
 
-    /// Opens the pause popup (with the click) unless one is open.
+    /// Opens the pause popup (with the click) unless one is open or the level is won.
     bool on_back_request() override;
-    /// Opens the pause popup unless the game is already paused (a popup is up).
+    /// Opens the pause popup unless the game is already paused (a popup is up) or the
+    /// level is won.
     void on_app_background() override;
 
     void _ready() override;

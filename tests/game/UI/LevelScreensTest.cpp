@@ -269,5 +269,49 @@ TEST(LevelScreens, RestartButtonReplaysTheLevelOnceHowEverOftenPressed) {
     EXPECT_EQ(game.level(), replayed) << "the second press did nothing";
 }
 
+// Between the touch of the target and the win popup the level only waits for its
+// result: pausing, restarting or leaving then lost the stars and the coins, and a level
+// left in the frame its result came put the popup on a screen not yet shown (a crash).
+TEST(LevelScreens, AWonLevelCannotBePausedRestartedOrLeftBeforeItsPopup) {
+    const char* ways[] = {"pause button", "restart button", "back request", "background"};
+    for (const char* way : ways) {
+        LevelGame game;
+        Level* playing = game.play("0", "0");
+        game.launch(THREE_STAR_DRAG);
+        for (int i = 0; i < 6 * 60 && !playing->is_won(); ++i) {
+            game.step();
+        }
+        ASSERT_TRUE(playing->is_won()) << way;
+        const std::string w = way;
+        if (w == "pause button") {
+            game.tap("UI/HUD/PauseButton");
+        } else if (w == "restart button") {
+            game.tap("UI/HUD/RestartLevel");
+        } else if (w == "back request") {
+            game.back();
+        } else {
+            game.platform.app_background();
+            game.step();
+        }
+        EXPECT_EQ(game.ui->pause_popup.get(), nullptr) << way;
+        EXPECT_EQ(game.level(), playing) << way;
+        game.seconds(1.0);
+        EXPECT_NE(win_popup(game), nullptr) << way;
+        EXPECT_EQ(game.saved_state().get_level_stars("0", "0"), 3) << way;
+        EXPECT_EQ(game.saved_state().get_balance(), 30.0) << way;
+    }
+
+    LevelGame game;
+    Level* playing = game.play("0", "0");
+    game.launch(THREE_STAR_DRAG);
+    for (int i = 0; i < 6 * 60 && !playing->is_won(); ++i) {
+        game.step();
+    }
+    game.seconds(0.69);
+    game.ui->back_to_home(false);  // the result comes in the frame of the switch
+    game.step(3);
+    EXPECT_NE(dynamic_cast<Home*>(game.scene()), nullptr);
+}
+
 }  // namespace
 }  // namespace kv::test

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
 #include "engine/scene/Tween.h"
+#include "engine/ui/BaseButton.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -171,6 +172,8 @@ void HUD::_ready() {
     }
     resized_ = get_tree()->screen_resized.connect(
         sigc::mem_fun(*this, &HUD::update_special_items_buttons));
+    won_ = get_level()->stars_earned.connect(
+        [this](std::int64_t /*stars*/) { disable_leaving_buttons(); });
     update_special_items_buttons();
     wait_for_aimer();
 }
@@ -179,6 +182,7 @@ void HUD::_exit_tree() {
     banner_.disconnect();
     resized_.disconnect();
     released_.disconnect();
+    won_.disconnect();
     Control::_exit_tree();
 }
 
@@ -394,6 +398,14 @@ void HUD::hide_buttons(Vec2 /*ignored*/) {
     slide(toggles, lowered_height(), 0.3);
     slide(tray, lowered_height(), 0.5);
     tween->start();
+}
+
+void HUD::disable_leaving_buttons() {
+    for (const char* name : {"PauseButton", "RestartLevel", "BackToEditor"}) {
+        if (auto* button = get_node_as<BaseButton>(name)) {
+            button->set_disabled(true);
+        }
+    }
 }
 
 void HUD::on_pause_pressed() {

@@ -53,6 +53,9 @@ class HUD : public Control {
     void unfreez();
     /// The launch: toggles and tray slide away.
     void hide_buttons(Vec2 ignored = {});
+    /// The win: the buttons that leave or restart the level go off, so the win that is
+    /// on its way to the player cannot be lost.
+    void disable_leaving_buttons();
     void show_star(TextureRect* star);
     void hide_star(TextureRect* star);
 
@@ -84,6 +87,7 @@ class HUD : public Control {
     sigc::connection banner_;
     sigc::connection resized_;
     sigc::connection released_;
+    sigc::connection won_;
 };
 
 }  // namespace kv
