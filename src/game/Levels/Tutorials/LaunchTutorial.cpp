@@ -25,7 +25,8 @@ LaunchTutorial::LaunchTutorial() : TutorialOverlay("LaunchTutorial") {
     arrow->set_position(ARROW_POS);
     arrow->hide();
     make_child<Node2D>("DetectLunchMoment")->set_position(LAUNCH_MOMENT);
-    make_dialog("The moon swings around. Launch when it is out of the way!");
+    // The level's pair is drawn as two black holes: the text names what the player sees.
+    make_dialog("The black holes swing around. Launch when they are out of the way!");
     dialog_button("PlayTutorial")->pressed.connect([this] {
         click();
         if (Node* window = find_child("DialogWindow")) {
