@@ -620,9 +620,10 @@ bool LevelsEditor::import_picture(const std::string& path, std::string& error) {
         error = "Only a shared level's picture (a PNG) can be imported.";
     } else if (LevelDocumentResult read = SharedLevel::extract(*head); !read.ok()) {
         error = "This picture holds no playable level: " + read.error;
-    } else if (!Editor::unplaceable(read.document->items).empty() ||
-               !read.document->settings.empty() || !read.document->tutorial.empty()) {
-        error = "This picture's level uses things the editor cannot place.";
+    } else if (const std::string why = Editor::unplaceable(read.document->items); !why.empty()) {
+        error = "This picture's level cannot be edited: " + why + ".";
+    } else if (!read.document->settings.empty() || !read.document->tutorial.empty()) {
+        error = "This picture's level cannot be edited: the editor cannot keep its settings.";
     } else if (GameState* store = state(); store == nullptr) {
         error = "There is no save file to import into.";
     } else {

@@ -150,9 +150,9 @@ bool Editor::dict_to_editor(const Json& document, Node& parent, bool restore_rot
 
 std::string Editor::unplaceable(const std::vector<ItemRecord>& items) {
     for (const ItemRecord& item : items) {
-        if (*ItemKinds::of(item.item_type).indicator == '\0') {
-            return std::string("the editor has no item for a ") +
-                   level_item_kind_name(item.item_type);
+        if (const ItemKinds::Kind& kind = ItemKinds::of(item.item_type); *kind.indicator == '\0') {
+            return std::string("the editor has no item for a ") + kind.label + " (\"" + item.name +
+                   "\")";
         }
         // Keys of built-in levels that no editor item carries.
         const char* kept_by_none =

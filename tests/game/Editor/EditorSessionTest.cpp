@@ -326,7 +326,7 @@ TEST_F(EditorSession, ImportRefusesPicturesWithoutAGoodLevel) {
         {carrying("collectable.png",
                   R"({"items": [{"item_type": 0, "x": 1, "y": 0}, {"item_type": 1, "x": 5, "y": 5},
                                {"item_type": 7, "x": 9, "y": 9}]})"),
-         "cannot place"},
+         "no item for a collectable star"},
     };
     for (const auto& c : cases) {
         std::string error;
