@@ -11,6 +11,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Line2D.h"
 #include "engine/render/Starfield.h"
+#include "engine/render/TextMetrics.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
@@ -41,6 +42,7 @@ constexpr Vec2 NEW_PLAYER{360.0f, 1000.0f};
 constexpr Vec2 NEW_PLANET{360.0f, 300.0f};
 constexpr double NOTICE_SECONDS = 4.0;
 constexpr int SHARE_WAIT_FRAMES = 3;
+constexpr float MIN_NAME_SIZE = 20.0f;
 
 const char* const BOTTOM_BUTTONS[][2] = {{"Home", "Home"}, {"Restart", "New"}, {"Save", "Save"},
                                          {"Play", "Play"}, {"Menu", "Levels"}, {"Share", "Share"}};
@@ -223,7 +225,17 @@ void LevelsEditor::show_name() {
     const auto it = level_dict.find("name");
     const std::string name =
         it != level_dict.end() && it->is_string() ? it->get<std::string>() : "";
-    get_node_as<Label>("UI/Hud/TopBar/LevelName")->set_text(name);
+    // A long name (up to 64 characters, any of them wide) shrinks and takes a second
+    // line rather than run off the screen.
+    auto* label = get_node_as<Label>("UI/Hud/TopBar/LevelName");
+    const Vec2 room = get_node_as<Control>("UI/Hud/TopBar")->get_size();
+    TextStyle style = UITheme::get().heading;
+    style.wrap = true;
+    while (style.size > MIN_NAME_SIZE && TextMetrics::measure(name, style, room.x).y > room.y) {
+        style.size -= 2.0f;
+    }
+    label->set_style(style);
+    label->set_text(name);
 }
 
 void LevelsEditor::show_notice(const std::string& text) {

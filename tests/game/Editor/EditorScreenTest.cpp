@@ -61,6 +61,22 @@ TEST_F(EditorScreen, EveryButtonStandsInsideTheScreen) {
     EXPECT_EQ(seen, 10);
 }
 
+// Names are up to 64 characters, any of them wide: the top bar keeps them all.
+TEST_F(EditorScreen, ALongNameStaysInsideTheTopBar) {
+    LevelsEditor* e = open_editor();
+    e->save_level();
+    const Rect2 bar = e->get_node_as<Control>("UI/Hud/TopBar")->get_global_rect();
+    for (const std::string& name :
+         {std::string(64, 'W'), std::string("A very long level name that keeps going and going")}) {
+        e->saved_levels_menu()->update_name.emit(e->level_id, name);
+        auto* label = e->get_node_as<Label>("UI/Hud/TopBar/LevelName");
+        const Vec2 text = label->get_minimum_size();
+        EXPECT_LE(text.x, bar.size.x) << name;
+        EXPECT_LE(text.y, bar.size.y) << name;
+        EXPECT_EQ(label->get_text(), name);
+    }
+}
+
 // Every settings panel holds its controls inside its frame, none on top of another, and
 // every value beside a slider shows a value from the start: a binary and a triple
 // system (with the longest list entries chosen), a black hole and a spinning exit.
