@@ -32,11 +32,13 @@ void LevelListItem::_ready() {
     UIButtons::on_press(*get_node_as<Button>("Edit"), *this, [this] { edit.emit(id); });
     UIButtons::on_press(*get_node_as<Button>("Delete"), *this, [this] { delete_request.emit(id); });
     get_node_as<LineEdit>("LevelName")->text_entered.connect([this](const std::string& text) {
-        if (text.empty()) {
+        // Spaces around a name are dropped: a name of spaces only would show as none.
+        const auto first = text.find_first_not_of(" \t");
+        if (first == std::string::npos) {
             return;
         }
         ScreenKeyboard::hide();
-        rename.emit(id, text);
+        rename.emit(id, text.substr(first, text.find_last_not_of(" \t") - first + 1));
     });
 }
 

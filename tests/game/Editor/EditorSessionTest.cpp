@@ -118,7 +118,10 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     tap_control("Menu");
     SavedLevelsMenu* menu = e->saved_levels_menu();
     ASSERT_EQ(menu->row_count(), 1);
-    type_into(menu->get_node_as<LineEdit>("Scroll/LevelsList/LevelListItem/LevelName"), "Moon run");
+    auto* field = menu->get_node_as<LineEdit>("Scroll/LevelsList/LevelListItem/LevelName");
+    type_into(field, "   ");  // blank: ignored
+    EXPECT_EQ((*state().get_level(id))["name"], "01-02-2030 10:05");
+    type_into(field, "  Moon run ");
     EXPECT_EQ((*state().get_level(id))["name"], "Moon run");
     EXPECT_EQ(e->get_node_as<Label>("UI/Hud/TopBar/LevelName")->get_text(), "Moon run");
     tap({360, 1250});
