@@ -99,6 +99,15 @@ TEST_F(Items, AHandleLinksOnAnExitAndSpringsBackWhenTheExitGoes) {
     touch(InputEvent::touch_release({500, 300}));
     ASSERT_TRUE(entry->is_linked());
     EXPECT_EQ(entry->to_record().exit_path.value_or(""), "../StarGateExit");
+    // Turned by a drag from outside it, the entry's line still ends on the exit.
+    touch(InputEvent::touch_press({300, 600}));
+    touch(InputEvent::touch_drag({290, 660}));
+    touch(InputEvent::touch_drag({200, 700}));
+    touch(InputEvent::touch_release({200, 700}));
+    ASSERT_GT(std::fabs(entry->get_rotation()), 0.5f);
+    const Vec2 end = entry->to_global(entry->get_node_as<Line2D>("Link")->get_points().back());
+    EXPECT_NEAR(end.x, 500.0f, 0.01f);
+    EXPECT_NEAR(end.y, 300.0f, 0.01f);
     entry->unselect();
     exit->queue_free();
     tree.step(1.0 / 60.0);

@@ -193,6 +193,12 @@ void StarGateEntryIndic::move_to_mouse() {
     update_line();
 }
 
+void StarGateEntryIndic::rotate_to_mouse() {
+    Indicator::rotate_to_mouse();
+    // The line lies in the entry's frame: turned with it, it would miss the exit.
+    update_line();
+}
+
 void StarGateEntryIndic::things_changed() {
     Indicator::things_changed();
     update_line();

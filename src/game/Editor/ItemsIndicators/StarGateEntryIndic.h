@@ -38,6 +38,7 @@ class StarGateEntryIndic : public Indicator {
     void select() override;
     void unselect() override;
     void move_to_mouse() override;
+    void rotate_to_mouse() override;
     void things_changed() override;
 
     /// Links to the exit `exit_path` names, relative to this entry; no item, no link.
