@@ -66,7 +66,7 @@ function(kelvora_web_page target)
         -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall
-        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility,_kv_web_touch,_kv_web_node
+        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility,_kv_web_touch,_kv_web_node,_kv_web_text,_kv_web_key
         # SDL's audio calls these from its JavaScript (emscripten's own SDL port would add them).
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json"
         -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js")

@@ -253,6 +253,28 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
+  test("the phone's keyboard comes up for a level's name in the editor and renames the level", async () => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, env.url);
+    await tapNode(page, await waitUntilStill(page, 'Main/Home/Menu/Edit'), { x: 40, y: 40 });
+    const hud = 'Main/LevelsEditor/UI/Hud';
+    await tapNode(page, await waitUntilStill(page, `${hud}/Save`), { x: 40, y: 40 });
+    await tapNode(page, await waitUntilStill(page, `${hud}/Menu`), { x: 40, y: 40 });
+    const name = `${hud}/SavedLevelsMenu/Scroll/LevelsList/LevelListItem/LevelName`;
+    const field = await waitUntilStill(page, name);
+    await tapNode(page, field, { x: 60, y: 30 });
+    // A phone shows its keyboard only for a focused text field of the page.
+    await page.waitForFunction(() => document.activeElement?.id === 'keyboard');
+    for (const _ of field.text) {
+      await page.keyboard.press('Backspace');
+    }
+    await page.keyboard.insertText('Moon base');
+    await page.keyboard.press('Enter');
+    await waitForNode(page, name, (n) => n.text === 'Moon base');
+    await page.waitForFunction(() => document.activeElement?.id !== 'keyboard');
+    await context.close();
+  });
+
   test('the device id is made once and survives a reload in the browser storage', async () => {
     const context = await env.browser.newContext(PHONE);
     const page = await openGame(context, env.url);

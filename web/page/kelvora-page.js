@@ -1,5 +1,5 @@
 // The page around the game: the module's settings, the back button, hiding,
-// sound after the first touch, and the loading line.
+// sound after the first touch, the phone's keyboard, and the loading line.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -96,9 +96,79 @@
     }
     e.stopPropagation();
     e.preventDefault();
+    // Some phones show the keyboard only for a focus given while handling a touch.
+    if (e.type === 'touchend' && keyboardWanted && document.activeElement !== keyboard) {
+      keyboard.focus({ preventScroll: true });
+    }
   }
   Object.keys(TOUCH_PHASES).forEach(function (type) {
     window.addEventListener(type, forwardTouches, { capture: true, passive: false });
+  });
+
+  // A phone shows its keyboard only for a focused text field: while the game edits
+  // text, the page's hidden field has the focus, and what it gains or loses is
+  // typed into the game. It starts with one character of its own, so that a
+  // backspace on it (which the phone's keyboard sends only when there is
+  // something to delete) still erases the game's text.
+  var keyboard = document.getElementById('keyboard');
+  var KEEP = '\u200b';
+  var typed = [];
+  var keyboardWanted = false;
+  function sendKey(code) {
+    call('kv_web_key', code);
+  }
+  function resetKeyboard() {
+    typed = [];
+    keyboard.value = KEEP;
+  }
+  Module.kvKeyboard = function (shown) {
+    keyboardWanted = shown;
+    if (shown) {
+      resetKeyboard();
+      keyboard.blur(); // a phone shows the keyboard again only for a new focus
+      keyboard.focus({ preventScroll: true });
+    } else if (document.activeElement === keyboard) {
+      keyboard.blur();
+    }
+  };
+  keyboard.addEventListener('input', function () {
+    var value = keyboard.value;
+    var kept = value.indexOf(KEEP) === 0;
+    var now = Array.from(kept ? value.slice(KEEP.length) : value.replace(KEEP, ''));
+    var same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) {
+      same++;
+    }
+    for (var i = same; i < typed.length; i++) {
+      sendKey(8);
+    }
+    if (!kept) {
+      sendKey(8); // the backspace went past what was typed here, into the game's text
+    }
+    var added = now.slice(same).join('');
+    if (added && Module.ccall) {
+      Module.ccall('kv_web_text', null, ['string'], [added]);
+    }
+    typed = now;
+    if (!kept) {
+      keyboard.value = KEEP + now.join('');
+    }
+  });
+  keyboard.addEventListener('keydown', function (e) {
+    if (e.key === 'Enter' || e.keyCode === 13) {
+      e.preventDefault();
+      sendKey(13);
+      resetKeyboard();
+    }
+  });
+  // Keys typed here reach the game only as above (the game's own key handlers
+  // would type them twice); Escape stays the back request.
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    keyboard.addEventListener(type, function (e) {
+      if (e.key !== 'Escape') {
+        e.stopPropagation();
+      }
+    });
   });
 
   // Keep the browser's own gestures (scroll, zoom, pull to refresh) off the game.

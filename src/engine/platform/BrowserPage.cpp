@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/CanvasItem.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LineEdit.h"
 #include "engine/ui/TextureRect.h"
 
 #ifdef __EMSCRIPTEN__
@@ -28,6 +30,12 @@ EM_JS(int, kv_web_safe_inset, (int side), {
 
 EM_JS(int, kv_web_vibrate, (int msec),
       { return navigator.vibrate ? (navigator.vibrate(msec) ? 1 : 0) : 0; });
+
+EM_JS(void, kv_web_keyboard, (int shown), {
+    if (Module.kvKeyboard) {
+        Module.kvKeyboard(shown != 0);
+    }
+});
 #define KV_EXPORT EMSCRIPTEN_KEEPALIVE
 #else
 #define KV_EXPORT
@@ -52,6 +60,12 @@ bool BrowserPage::vibrate([[maybe_unused]] int msec) {
     return kv_web_vibrate(msec) != 0;
 #else
     return false;
+#endif
+}
+
+void BrowserPage::show_keyboard([[maybe_unused]] bool shown) {
+#ifdef __EMSCRIPTEN__
+    kv_web_keyboard(shown ? 1 : 0);
 #endif
 }
 
@@ -89,6 +103,8 @@ std::string BrowserPage::describe(const std::string& path) {
         out["text"] = label->get_text();
     } else if (auto* button = dynamic_cast<Button*>(node)) {
         out["text"] = button->get_text();
+    } else if (auto* field = dynamic_cast<LineEdit*>(node)) {
+        out["text"] = field->get_text();
     } else if (auto* picture = dynamic_cast<TextureRect*>(node);
                picture && picture->get_texture()) {
         out["texture"] = picture->get_texture()->get_name();
@@ -138,6 +154,41 @@ extern "C" KV_EXPORT void kv_web_visibility(int hidden) {
     SDL_Event event{};
     event.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
     push_event(event);
+}
+
+extern "C" KV_EXPORT void kv_web_text(const char* utf8) {
+    // An SDL text event holds a few bytes: the text goes in pieces, whole characters each.
+    const std::string text = utf8 ? utf8 : "";
+    constexpr std::size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = std::min(text.size(), from + room);
+        while (to < text.size() && to > from &&
+               (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) {
+            --to;
+        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.timestamp = SDL_GetTicks();
+        text.copy(event.text.text, to - from, from);
+        push_event(event);
+        from = to;
+    }
+}
+
+extern "C" KV_EXPORT void kv_web_key(int key) {
+    if (key != SDLK_BACKSPACE && key != SDLK_RETURN) {
+        return;
+    }
+    SDL_Event event{};
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = key == SDLK_RETURN ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.timestamp = SDL_GetTicks();
+        push_event(event);
+    }
 }
 
 extern "C" KV_EXPORT const char* kv_web_node(const char* path) {

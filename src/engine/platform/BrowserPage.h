@@ -9,11 +9,11 @@ namespace kv {
 class SceneTree;
 
 /// The web page around the game in a browser build. The page forwards its back
-/// button, its hiding and the touches on the canvas (web/page/kelvora-page.js
-/// calls kv_web_back, kv_web_visibility and kv_web_touch), which reach the game
-/// as SDL events: the back request, the app going to the background and coming
-/// back, and fingers. Off the web every
-/// query answers as the desktop does.
+/// button, its hiding, the touches on the canvas and what is typed on the phone's
+/// keyboard (web/page/kelvora-page.js calls kv_web_back, kv_web_visibility,
+/// kv_web_touch, kv_web_text and kv_web_key), which reach the game as SDL events:
+/// the back request, the app going to the background and coming back, fingers,
+/// text and keys. Off the web every query answers as the desktop does.
 class BrowserPage {
   public:
     /// The part of `window` clear of notches and system bars: the page's CSS
@@ -21,13 +21,16 @@ class BrowserPage {
     static PixelRect safe_area(const Window& window);
     /// Vibrates where the browser can; false when it cannot (or off the web).
     static bool vibrate(int msec);
+    /// Shows or hides the phone's keyboard: a phone shows it only for a focused text
+    /// field of the page, so the page focuses one of its own (off the web: nothing).
+    static void show_keyboard(bool shown);
 
     /// The tree the page may look into (nullptr: none).
     static void attach(SceneTree* tree);
     /// What the page (and its browser test) can see of the node at `path` from the
     /// root, as JSON: {"exists", "visible", "screen": [x, y] in design units,
     /// "position": [x, y] on its canvas (the level's world for level items),
-    /// "text" (labels and buttons), "texture" (the picture's name, of pictures),
+    /// "text" (labels, buttons and text fields), "texture" (the picture's name, of pictures),
     /// "children": [names], "paused"}.
     static std::string describe(const std::string& path);
 };
@@ -42,6 +45,10 @@ void kv_web_back();
 void kv_web_touch(int phase, int finger, float x, float y);
 /// The page was hidden (1) or shown again (0).
 void kv_web_visibility(int hidden);
+/// Text typed on the page's keyboard (UTF-8).
+void kv_web_text(const char* utf8);
+/// A key of the page's keyboard that is no text: Backspace (8) or Return (13).
+void kv_web_key(int key);
 /// BrowserPage::describe, for the page's scripts.
 const char* kv_web_node(const char* path);
 }

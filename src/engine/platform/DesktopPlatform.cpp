@@ -46,6 +46,16 @@ bool DesktopPlatform::open_link(const std::string& url) {
     return true;
 }
 
+void DesktopPlatform::show_keyboard() {
+    window_.start_text_input();
+    BrowserPage::show_keyboard(true);
+}
+
+void DesktopPlatform::hide_keyboard() {
+    window_.stop_text_input();
+    BrowserPage::show_keyboard(false);
+}
+
 void DesktopPlatform::vibrate(int msec) {
     if (BrowserPage::vibrate(msec)) {
         return;

@@ -8,7 +8,8 @@ namespace kv {
 
 /// Platform services of a desktop with a real SDL window: xdg-open for links
 /// and images (arguments passed directly, never through a shell), SDL's
-/// clipboard, SDL text input for the keyboard, no vibration.
+/// clipboard, SDL text input for the keyboard (in a browser also the phone's, through
+/// BrowserPage), no vibration.
 class DesktopPlatform : public Platform {
   public:
     explicit DesktopPlatform(Window& window);
@@ -21,8 +22,8 @@ class DesktopPlatform : public Platform {
     bool open_link(const std::string& url) override;
     void quit() override { window_.request_quit(); }
     bool is_quit_requested() const override { return window_.is_quit_requested(); }
-    void show_keyboard() override { window_.start_text_input(); }
-    void hide_keyboard() override { window_.stop_text_input(); }
+    void show_keyboard() override;
+    void hide_keyboard() override;
     bool is_keyboard_shown() const override { return window_.is_text_input_active(); }
     void vibrate(int msec) override;
     bool share(const ShareRequest& request) override;
