@@ -22,6 +22,7 @@
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/Levels/Level.h"
+#include "game/Levels/PlayerCreatedLevel.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/UITheme.h"
@@ -31,6 +32,8 @@ namespace kv {
 namespace {
 
 constexpr const char* NOT_IN_LEVEL = "Hatha mich level ya 3am";
+constexpr const char* NOT_A_LISTED_LEVEL =
+    "No hint here: hints are recorded in levels started from the level list";
 constexpr const char* FINGER = "Assets/Imgs/Tutorial/finger.png";
 constexpr const char* FINGER_CLICKED = "Assets/Imgs/Tutorial/finger_clicked.png";
 constexpr float FINGER_TURN_DEGREES = 120.0f;
@@ -148,6 +151,14 @@ void DeveloperTools::start_hint_recording() {
     auto* aimer = level->get_node_as<Aimer>("SpaceShip/Aimer");
     DefaultPlayer* craft = level->player.get();
     if (!aimer || !craft) {
+        return;
+    }
+    // The hint is saved under the active level's keys: recorded in a created level or
+    // in a level opened from a file, it would replace another level's hint.
+    SceneTree* tree = global_.get_tree();
+    if (dynamic_cast<PlayerCreatedLevel*>(level) || (tree && ui->main() == tree->get_root())) {
+        log_error("{}", NOT_A_LISTED_LEVEL);
+        show_message(NOT_A_LISTED_LEVEL, false, 2.0);
         return;
     }
     // A recording belongs to the level it was started in: nothing of an earlier one is saved.

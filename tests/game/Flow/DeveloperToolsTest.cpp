@@ -19,8 +19,10 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Label.h"
 #include "game/Global/DeveloperTools.h"
+#include "game/Levels/PlayerCreatedLevel.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/LevelGame.h"
+#include "game/Utils/Editor.h"
 #include "game/Utils/HintDocument.h"
 #include "support/FlyLevel.h"
 
@@ -246,6 +248,26 @@ TEST(DeveloperTools, AWinWithoutARecordedLaunchSavesNoHint) {
     game.level()->player->win.emit(0.0, 3200.0);
     EXPECT_FALSE(fs::exists(game.data("Levels/Hints/0-2.json")));
     EXPECT_TRUE(game.shows("No launch was recorded: the hint is not saved"));
+}
+
+// A created level has no hint of its own: recorded there, the hint would replace the
+// active built-in level's.
+TEST(DeveloperTools, ACreatedLevelRecordsNoHint) {
+    ToolsGame game;
+    Editor converter;
+    converter.make_created_level = [] { return std::make_unique<PlayerCreatedLevel>(); };
+    std::unique_ptr<Level> created = converter.dict_to_level(
+        nlohmann::json::parse(std::string("[") + test::LevelGame::TARGET_ABOVE + "]"));
+    ASSERT_NE(created, nullptr) << converter.last_error();
+    ASSERT_TRUE(game.ui->run_level_scene(created->restart_factory));
+    game.step(15);
+    ASSERT_NE(dynamic_cast<PlayerCreatedLevel*>(game.level()), nullptr);
+    game.key(keys::F1);
+    EXPECT_FALSE(game.shows("START RECORDING"));
+    EXPECT_EQ(game.messages().size(), 1u);
+    game.launch({0.0f, 100.0f});
+    game.seconds(3.0);
+    EXPECT_FALSE(fs::exists(game.data("Levels/Hints/0-0.json")));
 }
 
 }  // namespace
