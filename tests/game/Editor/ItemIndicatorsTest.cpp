@@ -138,6 +138,15 @@ TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
     system->delete_second_orbiter();
     EXPECT_EQ(system->get_items().size(), 2u);
     EXPECT_FALSE(system->get_orbit(2)->is_visible());
+    // Choosing the kind an orbiter already is keeps it; another kind replaces it.
+    auto* heavy = dynamic_cast<BlackHoleIndic*>(system->get_items()[1]);
+    ASSERT_NE(heavy, nullptr);
+    heavy->set_mass(500);
+    system->change_orbiter_kind(1, 0);
+    EXPECT_EQ(system->get_items()[1], heavy);
+    EXPECT_DOUBLE_EQ(heavy->mass, 500.0);
+    system->change_orbiter_kind(1, 3);
+    EXPECT_EQ(system->get_items()[1]->item_type, LevelItemKind::SGEX2);
 }
 
 TEST_F(Items, APanelOpensOnTheItemsOwnValuesAndOpeningChangesNone) {

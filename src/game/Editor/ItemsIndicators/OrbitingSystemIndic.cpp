@@ -320,6 +320,10 @@ void OrbitingSystemIndic::change_orbiter_kind(int k, int kind_index) {
     if (old == nullptr || kind_index < 0 || kind_index >= static_cast<int>(ORBITER_KINDS.size())) {
         return;
     }
+    // Choosing the kind it already is keeps the orbiter, with its settings and links.
+    if (old->item_type == ORBITER_KINDS[static_cast<std::size_t>(kind_index)]) {
+        return;
+    }
     std::unique_ptr<Indicator> made =
         EditorItems::make(ORBITER_KINDS[static_cast<std::size_t>(kind_index)]);
     made->set_position(old->get_position());
