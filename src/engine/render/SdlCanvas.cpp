@@ -166,7 +166,9 @@ SdlCanvas::~SdlCanvas() {
     if (renderer_ && renderer_ == window_.get_sdl_renderer()) {
         for (auto& [k, e] : textures_) {
             for (auto& [b, r] : e.rasters) {
-                SDL_DestroyTexture(r.texture);
+                if (r.texture) {
+                    SDL_DestroyTexture(r.texture);
+                }
             }
         }
         for (auto& [k, r] : text_) {
@@ -249,7 +251,9 @@ void SdlCanvas::purge() {
         bool expired = e.owner.expired();
         for (auto r = e.rasters.begin(); r != e.rasters.end();) {
             if (expired || frame_ - r->second.last_used > RASTER_KEEP_FRAMES) {
-                SDL_DestroyTexture(r->second.texture);
+                if (r->second.texture) {
+                    SDL_DestroyTexture(r->second.texture);
+                }
                 r = e.rasters.erase(r);
             } else {
                 ++r;
@@ -513,7 +517,9 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
     if (entry.owner.expired() || entry.owner.lock() != texture ||
         entry.version != texture->get_version()) {
         for (auto& [b, r] : entry.rasters) {
-            SDL_DestroyTexture(r.texture);
+            if (r.texture) {
+                SDL_DestroyTexture(r.texture);
+            }
         }
         entry.rasters.clear();
         entry.owner = texture;
@@ -554,44 +560,80 @@ const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float 
         alpha &= p.a;  // no early exit, so the loop vectorises
     }
     const bool opaque = alpha == 255;
-    // Opaque pictures are written into the texture's own memory as they are converted:
-    // SDL's general converter and a staging copy cost more than painting a backdrop.
-    const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-    SDL_Texture* t = SDL_CreateTexture(
-        renderer_, format, opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-        img.get_width(), img.get_height());
-    if (!t) {
+    const bool headless = window_.get_frame_surface() != nullptr;
+    SDL_Texture* t = nullptr;
+    std::vector<std::uint32_t> argb;
+    if (opaque && headless) {
+        // A headless frame copies an opaque picture (a backdrop) itself (see copy_into_frame):
+        // it is converted once, into the canvas's own ARGB copy, and goes up to SDL only if
+        // SDL ever draws it (see texture_of).
+        argb.resize(img.pixels().size());
+        write_argb(img, argb.data(), img.get_width() * 4);
+    } else {
+        // Opaque pictures are written into the texture's own memory as they are converted:
+        // SDL's general converter and a staging copy cost more than painting a backdrop.
+        const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        t = SDL_CreateTexture(renderer_, format,
+                              opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              img.get_width(), img.get_height());
+        if (!t) {
+            log_once(LogLevel::Error, "texture upload",
+                     fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
+            return nullptr;
+        }
+        void* locked = nullptr;
+        int pitch = 0;
+        if (opaque && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+            write_argb(img, locked, pitch);
+            SDL_UnlockTexture(t);
+        } else if (!opaque) {
+            SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
+        } else {
+            SDL_DestroyTexture(t);
+            log_once(LogLevel::Error, "texture upload",
+                     fmt::format("Renderer: cannot write a texture: {}", SDL_GetError()));
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    Raster& r = entry.rasters[bucket] =
+        Raster{t, img.get_width(), img.get_height(), frame_, {}, std::move(argb), {}};
+    // A headless frame stretches and turns pictures from their pixels (see load_pixels):
+    // art rasterised here keeps its pixels rather than being rasterised again there.
+    if (headless && pixels == &rasterised) {
+        r.pixels = std::move(rasterised);
+    }
+    return &r;
+}
+
+SDL_Texture* SdlCanvas::texture_of(const Raster& raster) {
+    if (raster.texture || raster.argb.empty()) {
+        return raster.texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
+    if (!t || SDL_UpdateTexture(t, nullptr, raster.argb.data(), raster.width * 4) != 0) {
         log_once(LogLevel::Error, "texture upload",
                  fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
-        return nullptr;
-    }
-    // Where the canvas copies into the frame itself, an opaque picture keeps its pixels
-    // too (see copy_into_frame).
-    std::vector<std::uint32_t> argb;
-    void* locked = nullptr;
-    int pitch = 0;
-    if (opaque && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
-        write_argb(img, locked, pitch);
-        if (window_.get_frame_surface()) {
-            argb.resize(img.pixels().size());
-            write_argb(img, argb.data(), img.get_width() * 4);
+        if (t) {
+            SDL_DestroyTexture(t);
         }
-        SDL_UnlockTexture(t);
-    } else if (!opaque) {
-        SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
-    } else {
-        SDL_DestroyTexture(t);
-        log_once(LogLevel::Error, "texture upload",
-                 fmt::format("Renderer: cannot write a texture: {}", SDL_GetError()));
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    Raster& r = entry.rasters[bucket] =
-        Raster{t, img.get_width(), img.get_height(), frame_, {}, {}, {}};
-    if (opaque && window_.get_frame_surface()) {
-        r.argb = std::move(argb);  // see copy_into_frame
+    return raster.texture = t;
+}
+
+void SdlCanvas::emit_raster(const Raster* raster, std::vector<SDL_Vertex>& vertices,
+                            const std::vector<int>& indices) {
+    if (vertices.empty()) {
+        return;
     }
-    return &r;
+    SDL_Texture* t = raster ? texture_of(*raster) : nullptr;
+    if (raster && !t) {
+        return;
+    }
+    emit(t, vertices, indices);
 }
 
 void SdlCanvas::draw_texture(const TextureRef& texture, Vec2 position, Color modulate, bool flip_h,
@@ -676,7 +718,9 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
     }
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    quad(r->texture, corners, uvs, modulate);
+    if (SDL_Texture* t = texture_of(*r)) {
+        quad(t, corners, uvs, modulate);
+    }
 }
 
 bool SdlCanvas::copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1,
@@ -1015,7 +1059,7 @@ void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
         if (direct && m.x.y == 0.0f && m.y.x == 0.0f) {
             // Drawn in order: what SDL has not drawn yet goes first.
             if (!v.empty()) {
-                emit(r->texture, v, idx);
+                emit_raster(r, v, idx);
                 v.clear();
                 idx.clear();
             }
@@ -1030,7 +1074,7 @@ void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
         }
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    emit(r->texture, v, idx);
+    emit_raster(r, v, idx);
 }
 
 void SdlCanvas::draw_line(Vec2 from, Vec2 to, Color color, float width) {
@@ -1200,7 +1244,7 @@ void SdlCanvas::strip_now(std::span<const Vec2> in_points, std::span<const Color
             }
         }
     }
-    emit(r ? r->texture : nullptr, v, idx);
+    emit_raster(r, v, idx);
 }
 
 void SdlCanvas::fill_convex(const std::vector<Vec2>& pts, Color color, bool soft_edge) {
@@ -1296,7 +1340,7 @@ void SdlCanvas::draw_textured_polygon(std::span<const Vec2> points, std::span<co
     for (std::size_t i = 0; i < p.size(); ++i) {
         v.push_back({to_px(p[i]), col, {uvs[i].x, uvs[i].y}});
     }
-    emit(r->texture, v, triangulate(p));
+    emit_raster(r, v, triangulate(p));
 }
 
 const TextureRef& SdlCanvas::disc_texture(int size) {

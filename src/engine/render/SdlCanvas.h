@@ -82,11 +82,13 @@ class SdlCanvas final : public Canvas {
 
   private:
     struct Raster {
-        SDL_Texture* texture = nullptr;
+        /// Null until SDL draws it, for one kept as `argb` (see texture_of).
+        mutable SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         std::uint64_t last_used = 0;
-        /// Its pixels, kept once it is drawn turned (see turned_quad).
+        /// Its pixels, kept once it is drawn turned or stretched, or as it is rasterised
+        /// for a headless frame (see load_pixels).
         mutable Image pixels;
         /// An opaque one's pixels as 0xAARRGGBB, where the canvas copies into the frame itself.
         std::vector<std::uint32_t> argb;
@@ -133,6 +135,12 @@ class SdlCanvas final : public Canvas {
     SDL_Color vertex_color(Color c) const;
     void emit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
+    /// Emits triangles textured with `raster` (untextured when null).
+    void emit_raster(const Raster* raster, std::vector<SDL_Vertex>& vertices,
+                     const std::vector<int>& indices);
+    /// The SDL texture of `raster`, uploaded from its `argb` copy the first time SDL draws
+    /// it; null when it cannot be made.
+    SDL_Texture* texture_of(const Raster& raster);
     void quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     void strip(std::span<const Vec2> points, std::span<const Color> colors, float width,
                bool closed, const TextureRef& texture, bool stretch);

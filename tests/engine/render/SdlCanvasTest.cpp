@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Canvas.h"
@@ -11,13 +13,33 @@ namespace kv::test {
 
 namespace {
 
+// An opaque picture, as a backdrop is: a headless frame copies it without SDL.
+TextureRef opaque_picture() {
+    Image img(64, 48);
+    for (int y = 0; y < img.get_height(); ++y) {
+        for (int x = 0; x < img.get_width(); ++x) {
+            img.set_pixel(
+                x, y,
+                Pixel{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 90, 255});
+        }
+    }
+    return Texture::from_image(std::move(img), "<opaque>");
+}
+
 // Pictures stretched, tinted, added, cut by the frame's edges and by a clip, turned, and
-// as particles: the draws the canvas writes into a headless frame itself.
+// as particles: the draws the canvas writes into a headless frame itself. The opaque one
+// is also drawn where only SDL draws it (stretched within a clip, and in kept pictures).
 struct Pictures : Node2D {
     using Node2D::Node2D;
     TextureRef glow = Texture::load("Assets/Imgs/Test/glow.png");
+    TextureRef opaque = opaque_picture();
     void _draw(Canvas& canvas) override {
         canvas.draw_rect({{0, 0}, {720, 1280}}, Color{0.3f, 0.5f, 0.8f, 1.0f});
+        canvas.draw_texture_rect(opaque, {{520, 300}, {64, 48}});
+        canvas.draw_texture_rect(opaque, {{520, 380}, {100, 70}});
+        canvas.push_clip_rect({{540, 480}, {80, 60}});
+        canvas.draw_texture_rect(opaque, {{520, 470}, {130, 90}});
+        canvas.pop_clip_rect();
         canvas.draw_texture_rect(glow, {{40.3f, 30.6f}, {164.4f, 97.1f}});
         canvas.draw_texture_rect(glow, {{260, 40}, {250, 250}}, false,
                                  Color{1.0f, 0.4f, 0.6f, 0.7f});
