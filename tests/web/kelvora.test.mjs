@@ -275,6 +275,35 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
+  test("the editor's Share gives the level's picture to the phone's share sheet, or downloads it", async () => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, env.url);
+    await tapNode(page, await waitUntilStill(page, 'Main/Home/Menu/Edit'), { x: 40, y: 40 });
+    const share = await waitUntilStill(page, 'Main/LevelsEditor/UI/Hud/Share');
+    const overlayGone = () => waitForNode(page, 'Main/LevelsEditor/UI/Hud/Overlay', (n) => !n.visible);
+    // This chromium has no share sheet: the picture is downloaded.
+    const download = page.waitForEvent('download');
+    await tapNode(page, share, { x: 40, y: 40 });
+    assert.match((await download).suggestedFilename(), /^kelvora\d+\.png$/);
+    await overlayGone();
+    // A phone's browser has one, and takes the picture with the words.
+    await page.evaluate(() => {
+      navigator.canShare = (data) => data.files.every((f) => f.type === 'image/png');
+      navigator.share = async (data) => {
+        const head = new Uint8Array(await data.files[0].arrayBuffer()).slice(0, 8);
+        window.shared = { text: data.text, name: data.files[0].name, head: Array.from(head) };
+      };
+    });
+    await tapNode(page, share, { x: 40, y: 40 });
+    await page.waitForFunction(() => window.shared);
+    const shared = await page.evaluate(() => window.shared);
+    assert.match(shared.name, /^kelvora\d+\.png$/);
+    assert.deepEqual(shared.head, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    assert.match(shared.text, /Kelvora/);
+    await overlayGone();
+    await context.close();
+  });
+
   test('the device id is made once and survives a reload in the browser storage', async () => {
     const context = await env.browser.newContext(PHONE);
     const page = await openGame(context, env.url);

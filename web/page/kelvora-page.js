@@ -1,5 +1,5 @@
 // The page around the game: the module's settings, the back button, hiding,
-// sound after the first touch, the phone's keyboard, and the loading line.
+// sound after the first touch, the phone's keyboard, sharing, and the loading line.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -104,6 +104,34 @@
   Object.keys(TOUCH_PHASES).forEach(function (type) {
     window.addEventListener(type, forwardTouches, { capture: true, passive: false });
   });
+
+  // Sharing a picture: the phone's share sheet where the browser has one, else the
+  // picture is downloaded (the words then go nowhere).
+  Module.kvShare = function (path, title, text) {
+    var file = null;
+    try {
+      file = new File([Module.FS.readFile(path)], path.split('/').pop(), { type: 'image/png' });
+    } catch (e) {
+      file = null;
+    }
+    var data = { title: title, text: text };
+    if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+      data.files = [file];
+    }
+    if (navigator.share && (data.files || !file)) {
+      navigator.share(data).catch(function () {}); // closing the sheet is no fault
+      return true;
+    }
+    if (!file) {
+      return false;
+    }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = file.name;
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    return true;
+  };
 
   // A phone shows its keyboard only for a focused text field: while the game edits
   // text, the page's hidden field has the focus, and what it gains or loses is

@@ -31,6 +31,13 @@ EM_JS(int, kv_web_safe_inset, (int side), {
 EM_JS(int, kv_web_vibrate, (int msec),
       { return navigator.vibrate ? (navigator.vibrate(msec) ? 1 : 0) : 0; });
 
+EM_JS(int, kv_web_share, (const char* path, const char* title, const char* text), {
+    return Module.kvShare &&
+                   Module.kvShare(UTF8ToString(path), UTF8ToString(title), UTF8ToString(text))
+               ? 1
+               : 0;
+});
+
 EM_JS(void, kv_web_keyboard, (int shown), {
     if (Module.kvKeyboard) {
         Module.kvKeyboard(shown != 0);
@@ -58,6 +65,18 @@ PixelRect BrowserPage::safe_area(const Window& window) {
 bool BrowserPage::vibrate([[maybe_unused]] int msec) {
 #ifdef __EMSCRIPTEN__
     return kv_web_vibrate(msec) != 0;
+#else
+    return false;
+#endif
+}
+
+bool BrowserPage::share([[maybe_unused]] const ShareRequest& request) {
+#ifdef __EMSCRIPTEN__
+    std::string text = request.text;
+    if (!request.subject.empty() && text.find(request.subject) == std::string::npos) {
+        text = request.subject + "\n" + text;
+    }
+    return kv_web_share(request.image_path.c_str(), request.title.c_str(), text.c_str()) != 0;
 #else
     return false;
 #endif

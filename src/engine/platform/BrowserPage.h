@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/Window.h"
 
 namespace kv {
@@ -21,6 +22,9 @@ class BrowserPage {
     static PixelRect safe_area(const Window& window);
     /// Vibrates where the browser can; false when it cannot (or off the web).
     static bool vibrate(int msec);
+    /// Hands the picture and the words to the browser's share sheet (where it has none,
+    /// the picture is downloaded); false off the web.
+    static bool share(const ShareRequest& request);
     /// Shows or hides the phone's keyboard: a phone shows it only for a focused text
     /// field of the page, so the page focuses one of its own (off the web: nothing).
     static void show_keyboard(bool shown);

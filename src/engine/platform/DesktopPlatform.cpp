@@ -72,6 +72,9 @@ bool DesktopPlatform::set_clipboard_text(const std::string& text) {
 }
 
 bool DesktopPlatform::share(const ShareRequest& request) {
+    if (BrowserPage::share(request)) {
+        return true;
+    }
     bool done = false;
     std::string text = request.text;
     if (!request.subject.empty() && text.find(request.subject) == std::string::npos) {
