@@ -196,6 +196,18 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
+  test('back on the home screen goes to the page before, as the game cannot close its page', async () => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await context.newPage();
+    await page.goto(`${env.url}icon.svg`);
+    await page.goto(env.url);
+    await waitForFrames(page, 3);
+    await waitUntilStill(page, 'Main/Home/PlayBtn');
+    await page.keyboard.press('Escape');
+    await page.waitForURL(/icon\.svg$/);
+    await context.close();
+  });
+
   // The first level, won with the launch of its hint by a finger on the phone's
   // screen; the next test reloads the same browser profile.
   const HINT = JSON.parse(readFileSync(new URL('../../assets/levels/hints/0-0.json', import.meta.url)));

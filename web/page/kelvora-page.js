@@ -50,6 +50,12 @@
     history.pushState({ kelvora: 'game' }, '');
     call('kv_web_back');
   });
+  // The game quits (back on the home screen): to the page before this one, past the
+  // entry kept in front. With none, nothing happens and the game runs on, as a
+  // stopped game would only leave a still picture.
+  Module.kvLeave = function () {
+    history.go(-2);
+  };
 
   // A hidden page stops drawing, but its sound would play on behind other apps (a
   // flight's engine loop for ever): it goes quiet until the page shows again.

@@ -31,6 +31,14 @@ EM_JS(int, kv_web_safe_inset, (int side), {
 EM_JS(int, kv_web_vibrate, (int msec),
       { return navigator.vibrate ? (navigator.vibrate(msec) ? 1 : 0) : 0; });
 
+EM_JS(int, kv_web_leave, (), {
+    if (!Module.kvLeave) {
+        return 0;
+    }
+    Module.kvLeave();
+    return 1;
+});
+
 EM_JS(int, kv_web_share, (const char* path, const char* title, const char* text), {
     return Module.kvShare &&
                    Module.kvShare(UTF8ToString(path), UTF8ToString(title), UTF8ToString(text))
@@ -65,6 +73,14 @@ PixelRect BrowserPage::safe_area(const Window& window) {
 bool BrowserPage::vibrate([[maybe_unused]] int msec) {
 #ifdef __EMSCRIPTEN__
     return kv_web_vibrate(msec) != 0;
+#else
+    return false;
+#endif
+}
+
+bool BrowserPage::leave() {
+#ifdef __EMSCRIPTEN__
+    return kv_web_leave() != 0;
 #else
     return false;
 #endif

@@ -22,6 +22,9 @@ class BrowserPage {
     static PixelRect safe_area(const Window& window);
     /// Vibrates where the browser can; false when it cannot (or off the web).
     static bool vibrate(int msec);
+    /// Quitting in a browser: a page cannot close itself, so it goes back to the page
+    /// before it, if any, and the game runs on meanwhile; false off the web.
+    static bool leave();
     /// Hands the picture and the words to the browser's share sheet (where it has none,
     /// the picture is downloaded); false off the web.
     static bool share(const ShareRequest& request);

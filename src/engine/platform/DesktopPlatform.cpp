@@ -46,6 +46,12 @@ bool DesktopPlatform::open_link(const std::string& url) {
     return true;
 }
 
+void DesktopPlatform::quit() {
+    if (!BrowserPage::leave()) {
+        window_.request_quit();
+    }
+}
+
 void DesktopPlatform::show_keyboard() {
     window_.start_text_input();
     BrowserPage::show_keyboard(true);

@@ -20,7 +20,7 @@ class DesktopPlatform : public Platform {
     Image capture_screen() const override { return window_.capture(); }
     std::string get_unique_id() const override;
     bool open_link(const std::string& url) override;
-    void quit() override { window_.request_quit(); }
+    void quit() override;
     bool is_quit_requested() const override { return window_.is_quit_requested(); }
     void show_keyboard() override;
     void hide_keyboard() override;
