@@ -191,6 +191,14 @@ void Aimer::set_path(std::vector<Vec2> points) {
 }
 
 void Aimer::_process(double /*frame_delta*/) {
+    if (grabbed && !rely_on_extern_on_inputs && is_inside_tree() &&
+        !get_tree()->input().is_action_pressed(CLICK)) {
+        // The press ended where the aimer could not hear it (the pause popup was up):
+        // the aim is dropped, or the next tap anywhere would launch the craft.
+        release({});
+        set_path({});
+        return;
+    }
     const Vec2 p = drag_vector();
     const Vec2 q = modify_local_mouse_pos(p);
     if (aiming_) {

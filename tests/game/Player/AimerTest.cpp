@@ -66,6 +66,33 @@ TEST(Aimer, PointerDragAndReleaseLaunchTheCraft) {
     EXPECT_LT(launched->y, 0.0f);                       // opposite to the drag
 }
 
+TEST(Aimer, AReleaseUnheardDuringThePauseDropsTheAim) {
+    CraftFixture f;
+    std::optional<Vec2> launched;
+    f.aimer().released.connect([&](Vec2 v) { launched = v; });
+    SceneTree& tree = f.runner.tree();
+    tree.push_input(InputEvent::mouse_button({360.0f, 1100.0f}, InputEvent::MOUSE_LEFT, true));
+    f.runner.step_frame();
+    tree.push_input(InputEvent::mouse_motion({380.0f, 1300.0f}));
+    f.runner.step_frame();
+    ASSERT_TRUE(f.aimer().is_aiming());
+    tree.set_paused(true);
+    tree.push_input(InputEvent::mouse_button({380.0f, 1300.0f}, InputEvent::MOUSE_LEFT, false));
+    f.runner.step_frame();
+    tree.set_paused(false);
+    f.runner.step_frame();
+    EXPECT_FALSE(f.aimer().grabbed);
+    EXPECT_FALSE(f.aimer().is_aiming());
+    EXPECT_TRUE(f.aimer().get_path_points().empty());
+    // A tap far from the craft afterwards is no launch.
+    tree.push_input(InputEvent::mouse_button({600.0f, 300.0f}, InputEvent::MOUSE_LEFT, true));
+    f.runner.step_frame();
+    tree.push_input(InputEvent::mouse_button({600.0f, 300.0f}, InputEvent::MOUSE_LEFT, false));
+    f.runner.step_frame();
+    EXPECT_FALSE(launched.has_value());
+    EXPECT_FALSE(f.craft().active);
+}
+
 TEST(Aimer, PathAndColourFollowTheShapedDrag) {
     struct Case {
         float drag;
