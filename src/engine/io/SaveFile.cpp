@@ -126,6 +126,14 @@ void SaveFile::remove_oldest_kept_aside() {
 }
 
 bool SaveFile::store(std::string_view text) {
+    // `load` refuses more than this, so writing it would lose the whole save at the next start.
+    if (text.size() > MAX_PLAIN_BYTES) {
+        log_error(
+            "could not save {}: {} bytes is more than the {} it can be read back with; the "
+            "previous file is kept",
+            path_, text.size(), MAX_PLAIN_BYTES);
+        return false;
+    }
     const std::string dir = parent_directory(path_);
     if (!fs_.is_directory(dir) && !fs_.make_directories(dir)) {
         log_error("could not save {}: no folder", path_);

@@ -43,7 +43,8 @@ class SaveFile {
     void set_aside_before_next_store() { set_aside_pending_ = true; }
     bool is_set_aside_pending() const { return set_aside_pending_; }
     /// Replaces the file with `text`, creating its folder when needed. False (logged) when
-    /// nothing was written; the previous file is then intact.
+    /// nothing was written, also for a text longer than MAX_PLAIN_BYTES, which `load` would
+    /// refuse; the previous file is then intact.
     bool store(std::string_view text);
 
     const std::string& path() const { return path_; }

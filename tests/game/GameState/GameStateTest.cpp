@@ -571,6 +571,23 @@ TEST_F(GameStateFiles, SaveCreatesAMissingFolder) {
     EXPECT_TRUE(fs::exists(dir_ + "/nested/data/snapshot.save"));
 }
 
+TEST_F(GameStateFiles, ARecordTooLargeToReadBackIsNeverWritten) {
+    for (SaveFileMode mode : {SaveFileMode::Plain, SaveFileMode::Encrypted}) {
+        fs::remove(save_path());
+        GameState gs(options(mode));
+        make_progress(gs);
+        ASSERT_TRUE(gs.save_game_state());
+        // Created levels are the one part of the record that grows without a bound.
+        gs.save_level({{"id", "huge"}, {"name", std::string(SaveFile::MAX_PLAIN_BYTES, 'x')}});
+        EXPECT_FALSE(gs.save_game_state());
+
+        GameState again(options(mode));
+        ASSERT_TRUE(again.read_game_state());
+        EXPECT_EQ(again.get_balance(), 1234);
+        EXPECT_EQ(again.get_created_levels().size(), 1u);
+    }
+}
+
 TEST_F(GameStateFiles, ACrashWhileKeepingAnUnreadableFileAsideNeverLosesIt) {
     const std::string unreadable = "{\"balance\": 12";
     for (int crash_at = 0; crash_at <= 6; ++crash_at) {
