@@ -143,6 +143,7 @@ void Ads::showLoadedRewardVideo() {
     }
     clear_video_flags();
     video_requested_since_show_ = false;
+    ++video_shows_;
     plugin_->show_rewarded_video();
 }
 

@@ -69,6 +69,9 @@ class Ads : public Node {
     void showInterstitial();
     /// Clears both video flags and shows the ready video; callers check `is_video_loaded` first.
     void showLoadedRewardVideo();
+    /// How many rewarded videos were shown in this run. A reward or click belongs to the
+    /// last one, so a listener of an earlier video that closed without a reward can tell.
+    std::uint64_t video_shows() const { return video_shows_; }
     /// Passes a screen size change on to the plugin.
     void onResize();
     /// Debug builds' stand-in for a loaded banner: `height` design units, announced as
@@ -143,6 +146,7 @@ class Ads : public Node {
     // A video load was requested after the last video was shown: the shown
     // video's later events must not clear that load's flags.
     bool video_requested_since_show_ = false;
+    std::uint64_t video_shows_ = 0;
 };
 
 }  // namespace kv

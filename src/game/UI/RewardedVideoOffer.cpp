@@ -22,11 +22,22 @@ bool RewardedVideoOffer::watch(Ads* ads) {
         return false;
     }
     stop_listening();
-    rewarded_ = ads->rewarded.connect(
-        [this](const std::string& /*currency*/, std::int64_t /*amount*/) { on_earned(); });
-    clicked_ = ads->video_clicked.connect([this] { on_earned(); });
+    show_ = ads->video_shows() + 1;
+    rewarded_ =
+        ads->rewarded.connect([this, ads](const std::string& /*currency*/,
+                                          std::int64_t /*amount*/) { on_video_event(*ads); });
+    clicked_ = ads->video_clicked.connect([this, ads] { on_video_event(*ads); });
     ads->showLoadedRewardVideo();
     return true;
+}
+
+void RewardedVideoOffer::on_video_event(const Ads& ads) {
+    if (ads.video_shows() != show_) {
+        // Our video closed without a reward and another offer's video paid this one.
+        stop_listening();
+        return;
+    }
+    on_earned();
 }
 
 void RewardedVideoOffer::stop_listening() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sigc++/sigc++.h>
+#include <cstdint>
 #include <functional>
 
 #include "engine/scene/NodeId.h"
@@ -16,7 +17,8 @@ class Node;
 /// listening, so one video grants once, and the grant runs GRANT_DELAY
 /// seconds later (also while the game is paused) unless the owner has been
 /// freed meanwhile. A video closed without either grants nothing; the offer
-/// keeps listening until a reward or click arrives or the owner goes.
+/// keeps listening (a network may report the reward after the close) until a
+/// reward or click arrives, another video is shown, or the owner goes.
 class RewardedVideoOffer {
   public:
     static constexpr double GRANT_DELAY = 0.3;
@@ -35,11 +37,14 @@ class RewardedVideoOffer {
     bool is_waiting() const { return rewarded_.connected() || clicked_.connected(); }
 
   private:
+    /// A reward or click of the last video shown, which is ours or another offer's.
+    void on_video_event(const Ads& ads);
     void on_earned();
     void stop_listening();
 
     NodeId owner_;
     std::function<void()> grant_;
+    std::uint64_t show_ = 0;  // the video shown for this offer, as `Ads::video_shows` counts
     sigc::connection rewarded_;
     sigc::connection clicked_;
 };

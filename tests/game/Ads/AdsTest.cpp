@@ -7,7 +7,9 @@
 #include "Global/Ads.h"
 #include "engine/platform/AdNetworkPlugin.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
+#include "game/UI/RewardedVideoOffer.h"
 
 using namespace kv;
 
@@ -242,6 +244,31 @@ TEST_F(AdsChain, RewardWithoutOpeningStillRequestsTheNextVideo) {
     EXPECT_EQ(plugin->take(), (Calls{"show_rewarded_video", VIDEO}));
     EXPECT_EQ(signals->rewards, (std::vector<std::string>{"coins 1"}));
     EXPECT_TRUE(ads->is_video_loading());
+}
+
+TEST_F(AdsChain, AVideoClosedWithoutRewardLeavesTheNextVideosRewardToItsOwnOffer) {
+    load_whole_chain();
+    Node* shop_card = tree.get_root()->add_child(std::make_unique<Node>("Card"));
+    Node* suggestion = tree.get_root()->add_child(std::make_unique<Node>("Suggestion"));
+    int card_grants = 0, suggestion_grants = 0;
+    RewardedVideoOffer card(*shop_card, [&card_grants] { ++card_grants; });
+    RewardedVideoOffer ship(*suggestion, [&suggestion_grants] { ++suggestion_grants; });
+
+    ASSERT_TRUE(card.watch(ads));
+    plugin->fire("_on_rewarded_video_ad_opened");
+    plugin->fire("_on_rewarded_video_ad_closed");  // closed early: no reward
+    plugin->fire("_on_rewarded_video_ad_loaded");
+
+    ASSERT_TRUE(ship.watch(ads));
+    plugin->fire("_on_rewarded_video_ad_opened");
+    plugin->fire("_on_rewarded", {"coins", 1});
+    plugin->fire("_on_rewarded_video_ad_left_application");
+    for (int i = 0; i < 60; ++i) {
+        tree.step(1.0 / 60.0);
+    }
+    EXPECT_EQ(suggestion_grants, 1);
+    EXPECT_EQ(card_grants, 0) << "the early-closed video earned nothing";
+    EXPECT_FALSE(card.is_waiting());
 }
 
 TEST_F(AdsChain, UnknownCallbackIsIgnored) {

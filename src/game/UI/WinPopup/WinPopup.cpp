@@ -384,6 +384,7 @@ void WinPopup::on_ad_pressed() {
     if (!ads) {
         return;
     }
+    video_show_ = ads->video_shows() + 1;
     clicked_ = ads->video_clicked.connect(sigc::mem_fun(*this, &WinPopup::on_video_clicked));
     rewarded_ = ads->rewarded.connect(sigc::mem_fun(*this, &WinPopup::reward));
     ads->showLoadedRewardVideo();
@@ -396,6 +397,10 @@ void WinPopup::on_video_clicked() {
 void WinPopup::reward(const std::string& /*currency*/, std::int64_t /*amount*/) {
     clicked_.disconnect();
     rewarded_.disconnect();
+    const Ads* ads = get_tree() ? Ads::find(*get_tree()) : nullptr;
+    if (!ads || ads->video_shows() != video_show_) {
+        return;  // our video closed without a reward; this one was shown for another screen
+    }
     // The badge keeps its own count: star coins still flying finish the first payment,
     // these coins the second, so it ends on the balance. (Taking the balance as its count
     // here would count the coins still in flight twice.)

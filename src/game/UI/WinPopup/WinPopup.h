@@ -76,6 +76,7 @@ class WinPopup : public WinPopupBase {
     sigc::connection video_state_;
     sigc::connection rewarded_;
     sigc::connection clicked_;
+    std::uint64_t video_show_ = 0;  // the video shown for the doubling, as Ads counts them
 };
 
 }  // namespace kv
