@@ -175,6 +175,11 @@ void Level::set_up_a_b() {
     if (Camera2D* cam = camera.get()) {
         cam->set_offset(Global::WINDOW_DEV_SIZE / 2.0f);
     }
+    // The interface layer is not centred like the level: on a taller screen the
+    // countdown keeps to the middle of what the player sees.
+    if (auto* count_down = get_node_as<Node2D>("UI/CountDown")) {
+        count_down->set_position(half);
+    }
 }
 
 void Level::zoom_back() {

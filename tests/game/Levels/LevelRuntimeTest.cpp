@@ -109,6 +109,20 @@ TEST(LevelRuntime, CountdownShowsThreeToZeroOneSecondApart) {
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
 }
 
+TEST(LevelRuntime, CountdownSitsInTheMiddleOfTheScreen) {
+    for (const Vec2 view : {Vec2{720.0f, 1280.0f}, Vec2{720.0f, 1560.0f}}) {
+        FlightRunner runner(factory());
+        runner.tree().set_design_size(view);
+        std::string error;
+        ASSERT_TRUE(runner.start("Default", error)) << error;
+        runner.level()->set_counter(3);
+        runner.step_frame();
+        const auto* panel = runner.level()->get_node_as<Node2D>("UI/CountDown");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->get_global_transform_with_canvas().origin, view / 2.0f) << view.y;
+    }
+}
+
 TEST(LevelRuntime, CrashVibratesFor200TimesTheCrashSpeed) {
     const std::pair<float, int> cases[] = {{1.5f, 300}, {0.7f, 140}, {0.0f, 0}};
     for (const auto& [speed, duration] : cases) {
