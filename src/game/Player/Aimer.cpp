@@ -194,9 +194,11 @@ void Aimer::_process(double /*frame_delta*/) {
     if (grabbed && !rely_on_extern_on_inputs && is_inside_tree() &&
         !get_tree()->input().is_action_pressed(CLICK)) {
         // The press ended where the aimer could not hear it (the pause popup was up):
-        // the aim is dropped, or the next tap anywhere would launch the craft.
+        // the aim is dropped, or the next tap anywhere would launch the craft. The
+        // view goes back to what it shows with the finger on the craft.
         release({});
         set_path({});
+        update_zoom(get_global_position());
         return;
     }
     const Vec2 p = drag_vector();

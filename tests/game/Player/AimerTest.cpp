@@ -74,8 +74,11 @@ TEST(Aimer, AReleaseUnheardDuringThePauseDropsTheAim) {
     tree.push_input(InputEvent::mouse_button({360.0f, 1100.0f}, InputEvent::MOUSE_LEFT, true));
     f.runner.step_frame();
     tree.push_input(InputEvent::mouse_motion({380.0f, 1300.0f}));
-    f.runner.step_frame();
+    for (int i = 0; i < 10; ++i) {
+        f.runner.step_frame();
+    }
     ASSERT_TRUE(f.aimer().is_aiming());
+    ASSERT_GT(f.runner.level()->zoom, 1.0);  // out past the zoom ellipse
     tree.set_paused(true);
     tree.push_input(InputEvent::mouse_button({380.0f, 1300.0f}, InputEvent::MOUSE_LEFT, false));
     f.runner.step_frame();
@@ -84,6 +87,7 @@ TEST(Aimer, AReleaseUnheardDuringThePauseDropsTheAim) {
     EXPECT_FALSE(f.aimer().grabbed);
     EXPECT_FALSE(f.aimer().is_aiming());
     EXPECT_TRUE(f.aimer().get_path_points().empty());
+    EXPECT_EQ(f.runner.level()->zoom, 1.0);
     // A tap far from the craft afterwards is no launch.
     tree.push_input(InputEvent::mouse_button({600.0f, 300.0f}, InputEvent::MOUSE_LEFT, true));
     f.runner.step_frame();
