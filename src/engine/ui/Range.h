@@ -16,6 +16,9 @@ class Range : public Control {
     double get_value() const { return value_; }
     /// Clamps and snaps `v`; emits `value_changed` when the value changes.
     void set_value(double v);
+    /// Clamps and snaps `v` without `value_changed`: a control set to show a value it
+    /// did not choose (as `BaseButton::set_pressed_no_signal`).
+    void set_value_no_signal(double v) { value_ = snapped(v); }
     double get_min() const { return min_; }
     void set_min(double min);
     double get_max() const { return max_; }

@@ -36,18 +36,10 @@ BlackHoleIndic::BlackHoleIndic(std::string name)
     HSlider* slider =
         ItemPanel::add_slider(*panel, "Mass", "MassSlider", "MassValue", 0.0, 1000.0, 10.0,
                               MassiveCore::DEFAULT_MASS, mass_text(MassiveCore::DEFAULT_MASS));
-    slider->value_changed.connect([this](double v) {
-        if (!filling_panel) {
-            set_mass(v);
-        }
-    });
+    slider->value_changed.connect(sigc::mem_fun(*this, &BlackHoleIndic::set_mass));
     auto* box = panel->add_child(std::make_unique<CheckBox>("AntiMatter"));
     box->set_text("Anti-matter");
-    box->toggled.connect([this](bool on) {
-        if (!filling_panel) {
-            set_anti_matter(on);
-        }
-    });
+    box->toggled.connect(sigc::mem_fun(*this, &BlackHoleIndic::set_anti_matter));
     Layout::apply(*panel, PANEL_LAYOUT);
 }
 
@@ -59,7 +51,7 @@ void BlackHoleIndic::enter_canvas() {
 }
 
 void BlackHoleIndic::fill_panel() {
-    get_node_as<HSlider>("Settings/Panel/MassSlider")->set_value(mass);
+    get_node_as<HSlider>("Settings/Panel/MassSlider")->set_value_no_signal(mass);
     get_node_as<Label>("Settings/Panel/MassValue")->set_text(mass_text(mass));
     get_node_as<CheckBox>("Settings/Panel/AntiMatter")->set_pressed_no_signal(anti_matter);
 }

@@ -245,9 +245,7 @@ void Indicator::change_x(double new_x) {
 
 void Indicator::show_settings() {
     if (ItemPanel* panel = get_panel()) {
-        filling_panel = true;
         fill_panel();
-        filling_panel = false;
         panel->popup_centered();
     }
 }

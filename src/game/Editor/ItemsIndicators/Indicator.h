@@ -91,10 +91,9 @@ class Indicator : public KinematicBody2D {
     /// Sizes the selection square to the sprite scaled by `ratio`.
     void fit_selection_square(float ratio);
     /// Sets the panel's controls from the item's fields just before it opens, so a
-    /// loaded or undone item shows its own values; the controls' reactions are off
-    /// meanwhile (`filling_panel`), so showing never changes a field.
+    /// loaded or undone item shows its own values; it sets them without their signals,
+    /// so showing never changes a field.
     virtual void fill_panel() {}
-    bool filling_panel = false;
 
     /// The pointer now, on the canvas (the last touch that reached the item).
     Vec2 pointer_ = {};

@@ -100,9 +100,6 @@ void OrbitingSystemIndic::build_panel() {
         HSlider* speed = ItemPanel::add_slider(*box, "Speed " + n, "SpeedSlider", "SpeedValue", 1.0,
                                                50.0, 1.0, 10.0, decimal_text(10.0));
         speed->value_changed.connect([this, k, box](double v) {
-            if (filling_panel) {
-                return;
-            }
             box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(v));
             (k == 1 ? velocity_multiplier1 : velocity_multiplier2) = v;
         });
@@ -243,7 +240,7 @@ void OrbitingSystemIndic::fill_panel() {
         get_b_slider(k)->set_value(b_of(k));
         box->get_node_as<Label>("BValue")->set_text(decimal_text(b_of(k)));
         const double speed = k == 1 ? velocity_multiplier1 : velocity_multiplier2;
-        box->get_node_as<HSlider>("SpeedSlider")->set_value(speed);
+        box->get_node_as<HSlider>("SpeedSlider")->set_value_no_signal(speed);
         box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(speed));
         // 0 plays clockwise, like -1.
         const int direction = (k == 1 ? revolving_direction1 : revolving_direction2) == 1 ? 1 : -1;

@@ -26,18 +26,14 @@ StargateExit2Indic::StargateExit2Indic(std::string name)
     ItemPanel* panel = add_panel(520.0f, 136.0f);
     HSlider* slider = ItemPanel::add_slider(*panel, "Rotation speed", "SpeedSlider", "SpeedValue",
                                             -10.0, 10.0, 1.0, 0.0, decimal_text(0.0));
-    slider->value_changed.connect([this](double v) {
-        if (!filling_panel) {
-            set_speed(v);
-        }
-    });
+    slider->value_changed.connect(sigc::mem_fun(*this, &StargateExit2Indic::set_speed));
     Layout::apply(*panel, PANEL_LAYOUT);
 }
 
 void StargateExit2Indic::fill_panel() {
     // Six decimals hide the float noise of the division (0.03 / 0.003).
     const double steps = std::round(radial_velocity / SPIN_PER_STEP * 1e6) / 1e6;
-    get_node_as<HSlider>("Settings/Panel/SpeedSlider")->set_value(steps);
+    get_node_as<HSlider>("Settings/Panel/SpeedSlider")->set_value_no_signal(steps);
     get_node_as<Label>("Settings/Panel/SpeedValue")->set_text(decimal_text(steps));
 }
 
