@@ -148,6 +148,12 @@ std::uint32_t tint_of(SDL_Color c) {
            (static_cast<std::uint32_t>(c.g) << 8) | c.b;
 }
 
+// What the canvas's own loops blend with, for drawing in `blend` tinted `c`.
+FrameBlender blender_for(BlendMode blend, SDL_Color c) {
+    return {blend == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix,
+            tint_of(c)};
+}
+
 Rect2 bounds_of(std::span<const Vec2> pts) {
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (Vec2 q : pts) {
@@ -491,9 +497,7 @@ void SdlCanvas::blit(const PictureCache::Picture& p, int ox, int oy) {
         if (!direct_frame(f) || !SDL_IntersectRect(&dst, &f.area, &part)) {
             return;
         }
-        const FrameBlender blender(
-            blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix,
-            tint_of(c));
+        const FrameBlender blender = blender_for(blend_, c);
         for (int y = part.y; y < part.y + part.h; ++y) {
             const std::size_t from =
                 static_cast<std::size_t>(y - dst.y) * p.width + (part.x - dst.x);
@@ -758,8 +762,7 @@ bool SdlCanvas::copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2
     if (!SDL_IntersectRect(&dst, &frame.area, &part)) {
         return true;
     }
-    const FrameBlender blender(
-        blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix, tint_of(col));
+    const FrameBlender blender = blender_for(blend_, col);
     const bool copy =
         blend_ == BlendMode::Replace || (blend_ == BlendMode::Mix && tint_of(col) == 0xffffffffu);
     for (int y = part.y; y < part.y + part.h; ++y) {
@@ -820,14 +823,10 @@ bool SdlCanvas::stretched_quad(const TextureRef& tex, const Raster& raster, Vec2
         if (!load_pixels(tex, raster)) {
             return false;
         }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, raster.width, raster.height, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = argb_surface(raster.pixels);
         if (!s) {
             return false;
         }
-        SDL_ConvertPixels(raster.width, raster.height, SDL_PIXELFORMAT_RGBA32,
-                          raster.pixels.pixels().data(), raster.width * 4, SDL_PIXELFORMAT_ARGB8888,
-                          s->pixels, s->pitch);
         raster.surface.reset(s, SDL_FreeSurface);
     }
     if (!stretch_ || stretch_->w < dst.w || stretch_->h < dst.h) {
@@ -848,8 +847,7 @@ bool SdlCanvas::stretched_quad(const TextureRef& tex, const Raster& raster, Vec2
     if (!SDL_IntersectRect(&dst, &frame.area, &part)) {
         return true;
     }
-    const FrameBlender blender(
-        blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix, tint_of(col));
+    const FrameBlender blender = blender_for(blend_, col);
     const auto* stretched = static_cast<const std::uint32_t*>(stretch_->pixels);
     const int pitch = stretch_->pitch / 4;
     for (int y = part.y; y < part.y + part.h; ++y) {
@@ -935,8 +933,7 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
     if (!direct) {
         scratch_pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Pixel{});
     }
-    const FrameBlender blender(
-        blend_ == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix, tint_of(col));
+    const FrameBlender blender = blender_for(blend_, col);
     // Fixed point along a row; only the run of pixels inside the picture is visited.
     constexpr float ONE = 65536.0f;
     const std::int64_t du = std::llround(step_x.x * ONE), dv = std::llround(step_x.y * ONE);
@@ -961,23 +958,21 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
         const int to = std::min(w, static_cast<int>(last));
         std::int64_t u = std::llround((uv.x + step_x.x * static_cast<float>(from)) * ONE);
         std::int64_t v = std::llround((uv.y + step_x.y * static_cast<float>(from)) * ONE);
-        auto inside = [&] {
-            return u >= 0 && v >= 0 &&
-                   static_cast<std::uint64_t>(u >> 16) < static_cast<std::uint64_t>(raster.width) &&
-                   static_cast<std::uint64_t>(v >> 16) < static_cast<std::uint64_t>(raster.height);
+        auto inside = [&](std::int64_t tu, std::int64_t tv) {
+            return tu >= 0 && tv >= 0 &&
+                   static_cast<std::uint64_t>(tu >> 16) <
+                       static_cast<std::uint64_t>(raster.width) &&
+                   static_cast<std::uint64_t>(tv >> 16) < static_cast<std::uint64_t>(raster.height);
         };
-        auto texel = [&] {
-            return src[static_cast<std::uint64_t>(v >> 16) * row_texels +
-                       static_cast<std::uint64_t>(u >> 16)];
+        auto sample = [&](std::int64_t tu, std::int64_t tv) {
+            return src[static_cast<std::uint64_t>(tv >> 16) * row_texels +
+                       static_cast<std::uint64_t>(tu >> 16)];
         };
         if (direct) {
             // The texels along a row are one run (u and v are linear in x): trimmed to it,
             // the run is sampled without tests, then blended straight into the frame.
-            const std::int64_t u0 = u, v0 = v;
             auto inside_at = [&](int x) {
-                u = u0 + du * (x - from);
-                v = v0 + dv * (x - from);
-                return inside();
+                return inside(u + du * (x - from), v + dv * (x - from));
             };
             int first_in = from, end_in = to;
             while (first_in < end_in && !inside_at(first_in)) {
@@ -987,10 +982,10 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
                 --end_in;
             }
             std::uint32_t* out = row_pixels_.data();
-            u = u0 + du * (first_in - from);
-            v = v0 + dv * (first_in - from);
+            u += du * (first_in - from);
+            v += dv * (first_in - from);
             for (int x = first_in; x < end_in; ++x, u += du, v += dv) {
-                out[x] = FrameBlender::from_rgba(std::bit_cast<std::uint32_t>(texel()));
+                out[x] = FrameBlender::from_rgba(std::bit_cast<std::uint32_t>(sample(u, v)));
             }
             if (end_in > first_in) {
                 blender.row(frame.row(y0 + y) + x0 + first_in, out + first_in, end_in - first_in);
@@ -1000,8 +995,8 @@ bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 d
         Pixel* out =
             scratch_pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = from; x < to; ++x, u += du, v += dv) {
-            if (inside()) {
-                out[x] = texel();
+            if (inside(u, v)) {
+                out[x] = sample(u, v);
             }
         }
     }
