@@ -86,13 +86,11 @@ bool BrowserPage::leave() {
 #endif
 }
 
-bool BrowserPage::share([[maybe_unused]] const ShareRequest& request) {
+bool BrowserPage::share([[maybe_unused]] const std::string& image_path,
+                        [[maybe_unused]] const std::string& title,
+                        [[maybe_unused]] const std::string& text) {
 #ifdef __EMSCRIPTEN__
-    std::string text = request.text;
-    if (!request.subject.empty() && text.find(request.subject) == std::string::npos) {
-        text = request.subject + "\n" + text;
-    }
-    return kv_web_share(request.image_path.c_str(), request.title.c_str(), text.c_str()) != 0;
+    return kv_web_share(image_path.c_str(), title.c_str(), text.c_str()) != 0;
 #else
     return false;
 #endif

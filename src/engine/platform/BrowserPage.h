@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/platform/Platform.h"
 #include "engine/render/Window.h"
 
 namespace kv {
@@ -25,9 +24,10 @@ class BrowserPage {
     /// Quitting in a browser: a page cannot close itself, so it goes back to the page
     /// before it, if any, and the game runs on meanwhile; false off the web.
     static bool leave();
-    /// Hands the picture and the words to the browser's share sheet (where it has none,
-    /// the picture is downloaded); false off the web.
-    static bool share(const ShareRequest& request);
+    /// Hands the picture (a PNG file), its title and the words to the browser's share
+    /// sheet (where it has none, the picture is downloaded); false off the web.
+    static bool share(const std::string& image_path, const std::string& title,
+                      const std::string& text);
     /// Shows or hides the phone's keyboard: a phone shows it only for a focused text
     /// field of the page, so the page focuses one of its own (off the web: nothing).
     static void show_keyboard(bool shown);

@@ -78,14 +78,14 @@ bool DesktopPlatform::set_clipboard_text(const std::string& text) {
 }
 
 bool DesktopPlatform::share(const ShareRequest& request) {
-    if (BrowserPage::share(request)) {
-        return true;
-    }
-    bool done = false;
     std::string text = request.text;
     if (!request.subject.empty() && text.find(request.subject) == std::string::npos) {
         text = request.subject + "\n" + text;
     }
+    if (BrowserPage::share(request.image_path, request.title, text)) {
+        return true;
+    }
+    bool done = false;
     if (!text.empty()) {
         done = set_clipboard_text(text);
     }
