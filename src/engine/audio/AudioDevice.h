@@ -46,7 +46,7 @@ class AudioDevice {
     void halt(int channel);
     /// True while `channel` is sounding.
     bool is_channel_playing(int channel) const;
-    /// Sets the channel's mixer volume, 0..128.
+    /// Sets the channel's mixer volume, 0..Mixer::MAX_VOLUME.
     void set_channel_volume(int channel, int volume);
 
   private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneTree.h"
@@ -11,7 +12,6 @@
 namespace kv {
 
 namespace {
-constexpr int MIX_MAX = 128;
 constexpr double SILENCE_DB = -80.0;
 }  // namespace
 
@@ -31,7 +31,7 @@ int AudioStreamPlayer::db_to_mix_volume(double db) {
     }
     const double gain = std::pow(10.0, db / 20.0);
     return static_cast<int>(
-        std::clamp(std::lround(gain * MIX_MAX), 0L, static_cast<long>(MIX_MAX)));
+        std::clamp(std::lround(gain * Mixer::MAX_VOLUME), 0L, long{Mixer::MAX_VOLUME}));
 }
 
 int AudioStreamPlayer::stop_all(SceneTree& tree, const AudioStreamPlayer* keep) {

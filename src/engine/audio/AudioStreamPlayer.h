@@ -38,7 +38,7 @@ class AudioStreamPlayer : public Node {
     /// Returns how many were stopped.
     static int stop_all(SceneTree& tree, const AudioStreamPlayer* keep = nullptr);
 
-    /// Mixer volume 0..128 for a level in decibels.
+    /// Mixer volume 0..Mixer::MAX_VOLUME for a level in decibels.
     static int db_to_mix_volume(double db);
 
     void _tick(TickPhase phase, double delta) override;
