@@ -29,6 +29,7 @@ std::shared_ptr<Animation> star_idle() {
 
 CollectableStar::CollectableStar(std::string name)
     : Collectable(std::move(name), "Assets/Imgs/Collectables/star.png") {
+    add_to_group(GROUP);
     make_child<Timer>("Timer");
     add_idle_animation(star_idle());
 }

@@ -13,6 +13,8 @@ class CollectableStar : public Collectable {
     static constexpr double ANIMATION_DURATION = 0.3;
     static constexpr double IDLE_MIN = 2.0;
     static constexpr double IDLE_MAX = 7.0;
+    /// Every star item is in this group: the level counts them for the HUD.
+    static constexpr const char* GROUP = "star_item";
 
     explicit CollectableStar(std::string name = "CollectableStar");
 

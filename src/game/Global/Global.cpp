@@ -221,8 +221,11 @@ bool Global::try_to_show_rate_us() {
 
 // --- winning ---------------------------------------------------------------------------
 
-void Global::win_active_level(int stars_number) {
+void Global::win_active_level(int stars_number, int picked_up_stars) {
     game_state.set_active_level_progress(stars_number);
+    last_picked_up_stars = {picked_up_stars, game_state.set_level_collected_stars(
+                                                 game_state.get_active_levels_group_key(),
+                                                 game_state.get_active_level(), picked_up_stars)};
     game_state.save_game_state();
     --left_levels_to_show_ad;
     const std::string won_group = game_state.get_active_levels_group_key();

@@ -78,6 +78,13 @@ class Global : public Node {
     std::int64_t left_levels_to_show_ad = 0;
     double scale_factor = 1.0;
     bool is_device_elongated = false;
+    /// Star items of the last win: how many the craft carried, and how many of them beat
+    /// the level's best (those pay coins in the win popup).
+    struct PickedUpStars {
+        int carried = 0;
+        int new_ones = 0;
+    };
+    PickedUpStars last_picked_up_stars;
     /// Template name of the spacecraft in use ("Player/<key>").
     std::string player_packed_scene = "Player/1";
 
@@ -95,8 +102,9 @@ class Global : public Node {
     bool try_to_show_interstisial();
     /// True when the rate-us popup was shown (stamp not -1 and older than two hours).
     bool try_to_show_rate_us();
-    /// Stores the win of the active built-in level and moves on (see the class comment).
-    void win_active_level(int stars_number);
+    /// Stores the win of the active built-in level (with the star items the craft
+    /// carried) and moves on (see the class comment).
+    void win_active_level(int stars_number, int picked_up_stars = 0);
     /// Makes the level active, saves, and runs "Levels/<group>/<level>".
     void play_level(const std::string& levels_group_key, const std::string& level_name);
     /// Runs the active built-in level (no save).

@@ -357,6 +357,10 @@ void UIHandler::show_win_popup(std::int64_t stars_number, const std::string& win
     popup->winned_group = winned_group;
     popup->winned_level = winned_level;
     popup->next_level_btn_active = next_level_btn_active;
+    if (const Global* global = Global::of(*this)) {
+        popup->picked_up_stars = global->last_picked_up_stars.carried;
+        popup->new_picked_up_stars = global->last_picked_up_stars.new_ones;
+    }
     WinPopupBase* shown = place->add_child(std::move(popup));
     shown->stars_number = stars_number;
     shown->play_show_animation();

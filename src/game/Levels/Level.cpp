@@ -13,11 +13,13 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Tween.h"
+#include "game/Collectables/CollectableStar.h"
 #include "game/Global/Ads.h"
 #include "game/Global/DeveloperTools.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/Levels/LevelText.h"
+#include "game/Levels/MechanicIntros.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/BuyShipSuggestion.h"
@@ -89,10 +91,15 @@ void Level::_ready() {
         get_tree()->register_ticker(TickPhase::Tweens, this);
     }
     add_player();
+    for (Node* item : get_tree()->get_nodes_in_group(CollectableStar::GROUP)) {
+        star_items += is_a_parent_of(item) ? 1 : 0;
+    }
     if (HUD* hud = get_hud()) {
         hud->max_stretching_distance = max_stretching_distance;
+        hud->show_picked_up_stars(0, star_items);
     }
     BuyShipSuggestion::offer(*this);
+    MechanicIntros::offer(*this);
     if (initial_zoom != zoom) {
         apply_zoom(initial_zoom);
         if (Tween* tween = get_tween("Tween")) {
@@ -148,6 +155,7 @@ void Level::add_player() {
     craft->set_name("SpaceShip");
     craft->counting_down.connect(sigc::mem_fun(*this, &Level::set_counter));
     craft->win.connect(sigc::mem_fun(*this, &Level::win));
+    craft->star_collected.connect(sigc::mem_fun(*this, &Level::on_star_collected));
     craft->dead.connect(sigc::mem_fun(*this, &Level::die));
     HUD* hud = get_hud();
     if (hud) {
@@ -298,18 +306,25 @@ void Level::win(double used_force, double force_multiplier_x1000) {
         used_force, max_stretching_distance * force_multiplier_x1000 / 1000.0);
     stars_earned(stars_number);
     const std::int64_t stars = stars_number;
+    const int picked_up = player.get() ? player->collected_stars : 0;
     if (Tween* tween = get_tween("WinTween")) {
-        tween->interpolate_callback(this, 0.7, [this, stars] {
+        tween->interpolate_callback(this, 0.7, [this, stars, picked_up] {
             // A level already replaced by another screen shows no result on that screen.
             UIHandler* ui = UIHandler::of(*this);
             if (is_queued_for_deletion() || (ui && ui->current_scene.get() != this)) {
                 return;
             }
             if (Global* global = Global::of(*this)) {
-                global->win_active_level(static_cast<int>(stars));
+                global->win_active_level(static_cast<int>(stars), picked_up);
             }
         });
         tween->start();
+    }
+}
+
+void Level::on_star_collected(int collected) {
+    if (HUD* hud = get_hud()) {
+        hud->show_picked_up_stars(collected, star_items);
     }
 }
 

@@ -70,6 +70,8 @@ class Level : public Node2D, public SystemRequestHandler {
     std::int64_t stars_number = 0;
     /// Won: the craft touched the target; the result is on its way to the player.
     bool is_won() const { return stars_number > 0; }
+    /// Star items the level held when it started (the HUD counts the picked-up ones).
+    int star_items = 0;
     /// Physics ticks the level has played since it started (not while paused): the
     /// wait before a launch, as a hint records it.
     std::int64_t played_ticks = 0;
@@ -92,6 +94,8 @@ class Level : public Node2D, public SystemRequestHandler {
     virtual void die(bool did_exploid);
     virtual void win(double used_force, double force_multiplier_x1000);
     virtual void star_tutorial() {}
+    /// The craft picked up its `collected`-th star item: the HUD shows it.
+    void on_star_collected(int collected);
     /// Adds the hint "Levels/Hints/<group>-<level>" of the active level above the
     /// level's content; without one only the log hears of it.
     void show_hint();

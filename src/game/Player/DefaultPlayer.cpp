@@ -269,6 +269,7 @@ void DefaultPlayer::power_up_with_one_star(double force) {
 
 void DefaultPlayer::collect_a_star() {
     ++collected_stars;
+    star_collected(collected_stars);
 }
 
 }  // namespace kv

@@ -62,6 +62,7 @@ class DefaultPlayer : public KinematicBody2D {
     sigc::signal<void(bool)> dead;                   ///< true: exploded; false: timed out
     sigc::signal<void(std::int64_t)> counting_down;  ///< always 3
     sigc::signal<void(double)> update_hud;           ///< the lowered used force
+    sigc::signal<void(int)> star_collected;          ///< stars picked up so far
 
     // --- operations ---------------------------------------------------------
     /// force_multiplier_x1000 ÷ 1000.
@@ -72,7 +73,8 @@ class DefaultPlayer : public KinematicBody2D {
     void _on_Aimer_released(Vec2 initial_velocity);
     /// used_force = min(L × multiplier, max(used_force − force, 0)); tells the HUD.
     void power_up_with_one_star(double force);
-    /// A star collectable was picked up: counted in `collected_stars`.
+    /// A star collectable was picked up: counted in `collected_stars` (a win carries
+    /// the count to the level's record and pays the stars not carried before).
     void collect_a_star();
     /// Stops the engine, hides the picture and exhaust, plays "Exploid" and the sound.
     void exploid();

@@ -19,6 +19,10 @@ class WinPopupBase : public Popup {
     std::string winned_level;
     bool next_level_btn_active = true;
     std::int64_t stars_number = 0;
+    /// Star items the craft carried to this win, and how many of them the level's record
+    /// did not hold yet (each of those pays `star_item_coins_amount`).
+    int picked_up_stars = 0;
+    int new_picked_up_stars = 0;
 
     virtual void play_show_animation() {}
 };

@@ -352,9 +352,33 @@ void GameState::set_level_progress(const std::string& levels_group, const std::s
     }
     Json& progress = group[level_name];
     auto stored = json_number(progress, "stars_number");
-    if (!stored || *stored < stars_number) {
-        progress = {{"stars_number", stars_number}};
+    if (!progress.is_object()) {
+        progress = Json::object();
     }
+    // Only the rating is replaced: the level's other records (its picked-up stars) stay.
+    if (!stored || *stored < stars_number) {
+        progress["stars_number"] = stars_number;
+    }
+}
+
+int GameState::get_level_collected_stars(const std::string& levels_group,
+                                         const std::string& level_name) const {
+    const Json* group = find_in(at("accomplished_levels"), levels_group);
+    const Json* progress = group ? find_in(*group, level_name) : nullptr;
+    return progress ? static_cast<int>(
+                          json_whole(*progress, "collected_stars", 0, MAX_STAR_ITEMS).value_or(0))
+                    : 0;
+}
+
+int GameState::set_level_collected_stars(const std::string& levels_group,
+                                         const std::string& level_name, int collected) {
+    Json* progress = get_level_progress(levels_group, level_name);
+    const int best = get_level_collected_stars(levels_group, level_name);
+    if (!progress || !progress->is_object() || collected <= best || collected > MAX_STAR_ITEMS) {
+        return 0;
+    }
+    (*progress)["collected_stars"] = collected;
+    return collected - best;
 }
 
 void GameState::set_active_level_progress(int stars_number) {
@@ -383,6 +407,22 @@ int GameState::get_total_stars_number() const {
         }
     }
     return static_cast<int>(total);
+}
+
+// --- intro cards -------------------------------------------------------------------
+
+bool GameState::is_intro_seen(const std::string& key) const {
+    return array_has(at("seen_intros"), key);
+}
+
+void GameState::mark_intro_seen(const std::string& key) {
+    Json& seen = state_["seen_intros"];
+    if (!seen.is_array()) {
+        seen = Json::array();
+    }
+    if (!array_has(seen, key)) {
+        seen.push_back(key);
+    }
 }
 
 // --- coins ---------------------------------------------------------------------------

@@ -27,6 +27,8 @@ namespace kv {
 class GameState {
   public:
     static constexpr const char* FILE_NAME = "snapshot.save";
+    /// A level holds at most this many star items worth keeping count of.
+    static constexpr int MAX_STAR_ITEMS = 500;
 
     explicit GameState(SaveOptions options = {});
 
@@ -94,8 +96,21 @@ class GameState {
     Json* get_active_level_progress();
     /// Best stars of the level, 0 when never won.
     int get_level_stars(const std::string& levels_group, const std::string& level_name) const;
+    /// Most star items ever carried to a win of the level ("collected_stars" of its
+    /// progress; 0 when never won or missing, as in saves older than the key).
+    int get_level_collected_stars(const std::string& levels_group,
+                                  const std::string& level_name) const;
+    /// Keeps `collected` as the level's best when it beats it (the level must be won);
+    /// returns how many stars it adds to the best (0 when none).
+    int set_level_collected_stars(const std::string& levels_group, const std::string& level_name,
+                                  int collected);
     /// Sum of the stars over every won level, recomputed at each call.
     int get_total_stars_number() const;
+
+    // --- intro cards (no save) -------------------------------------------------------
+    /// True once the card `key` (a mechanic's first meeting) was shown; "seen_intros".
+    bool is_intro_seen(const std::string& key) const;
+    void mark_intro_seen(const std::string& key);
 
     // --- coins ----------------------------------------------------------------
     double get_balance() const;

@@ -107,7 +107,7 @@ SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& va
     if (key == "balance" || key == "last_time_rate_us_popup_shown") {
         return value.is_number() ? Verdict::Kept : Verdict::Rejected;
     }
-    if (key == "unlocked_groups" || key == "owned_spaceships") {
+    if (key == "unlocked_groups" || key == "owned_spaceships" || key == "seen_intros") {
         if (!value.is_array()) {
             return Verdict::Rejected;
         }

@@ -19,6 +19,7 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Levels/MechanicIntros.h"
 #include "game/UI/Popup.h"
 #include "game/UI/Screen.h"
 #include "game/UI/WinPopupBase.h"
@@ -119,6 +120,11 @@ struct FlowGame {
         SaveOptions options;
         options.data_dir = dir;
         global = Global::start(tree, options);
+        // The intro cards would pause the first level of each mechanic: these games have
+        // met them all (the intro tests forget them again).
+        for (const IntroCard::Page& page : MechanicIntros::pages()) {
+            global->game_state.mark_intro_seen(page.key);
+        }
         AdNetworkPlugin::install(tree, Ads::PLUGIN_NAME, network);
         ads = tree.get_root()->add_child(std::make_unique<Ads>(true));
         ui = UIHandler::start(tree);

@@ -356,6 +356,31 @@ TEST_F(GameStateFiles, StoredRecordMergesShallowly) {
     EXPECT_EQ(back["future_key"]["kept"], true);
 }
 
+TEST_F(GameStateFiles, StarItemsAndIntroCardsReadAsNoneFromOlderSavesAndSurviveBetterWins) {
+    // A save from before star items and intro cards were kept.
+    write_plain({{"accomplished_levels", {{"0", {{"15", {{"stars_number", 2}}}}}}}});
+    GameState gs(options(SaveFileMode::Plain));
+    ASSERT_TRUE(gs.read_game_state());
+    EXPECT_EQ(gs.get_level_collected_stars("0", "15"), 0);
+    EXPECT_FALSE(gs.is_intro_seen("star"));
+    EXPECT_EQ(gs.set_level_collected_stars("0", "16", 2), 0) << "only a won level keeps them";
+    EXPECT_EQ(gs.set_level_collected_stars("0", "15", 2), 2);
+    EXPECT_EQ(gs.set_level_collected_stars("0", "15", 1), 0) << "the best is kept";
+    EXPECT_EQ(gs.set_level_collected_stars("0", "15", 3), 1) << "one more than the best";
+    gs.set_level_progress("0", "15", 3);
+    gs.mark_intro_seen("star");
+    gs.mark_intro_seen("star");
+    ASSERT_TRUE(gs.save_game_state());
+
+    GameState back(options(SaveFileMode::Plain));
+    ASSERT_TRUE(back.read_game_state());
+    EXPECT_EQ(back.get_level_stars("0", "15"), 3);
+    EXPECT_EQ(back.get_level_collected_stars("0", "15"), 3) << "a better rating keeps them";
+    EXPECT_TRUE(back.is_intro_seen("star"));
+    EXPECT_EQ(back.state()["seen_intros"].size(), 1u);
+    EXPECT_FALSE(fs::exists(save_path() + ".1.bad"));
+}
+
 TEST_F(GameStateFiles, WrongTypedValuesKeepTheirDefaultsAndTheFileIsKeptAside) {
     struct Case {
         Json stored;

@@ -42,6 +42,9 @@ constexpr LayoutElement LAYOUT[] = {
     {"StarsProgress",
      {0.5f, 0.0f, 0.5f, 0.0f},
      {-BAR_WIDTH / 2, 76.0f, BAR_WIDTH / 2, 76.0f + STAR}},
+    {"PickedUpStars", {0.5f, 0.0f, 0.5f, 0.0f}, {-70.0f, 142.0f, 70.0f, 186.0f}},
+    {"PickedUpStars/Icon", {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 44.0f, 0.0f}},
+    {"PickedUpStars/Count", {0.0f, 0.0f, 1.0f, 1.0f}, {50.0f, 0.0f, 0.0f, 0.0f}},
     {"ButtonsContainer/ButtonsGroup", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
 };
 
@@ -98,6 +101,19 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
         star->set_mouse_filter(MouseFilter::Ignore);
     }
 
+    // The star items of the level: picked up so far / held. Hidden in levels without any.
+    auto* picked = make_child<Control>("PickedUpStars");
+    picked->set_mouse_filter(MouseFilter::Ignore);
+    picked->hide();
+    auto* icon = picked->make_child<TextureRect>("Icon");
+    icon->set_texture("Assets/Imgs/Collectables/star.png");
+    icon->set_expand(true);
+    icon->set_stretch_mode(TextureRect::Stretch::KeepAspectCentered);
+    icon->set_mouse_filter(MouseFilter::Ignore);
+    auto* count = picked->make_child<Label>("Count", "0/0");
+    count->set_style(theme.heading);
+    count->set_align(HAlign::Left);
+
     auto* toggles = make_child<Control>("SpecialItemsControlBtns");
     toggles->set_mouse_filter(MouseFilter::Ignore);
     toggles->set_size({TOGGLE, TOGGLE});
@@ -114,6 +130,16 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
     row->set_separation(0.0f);
     row->set_mouse_filter(MouseFilter::Ignore);
     Layout::apply(*this, LAYOUT);
+}
+
+void HUD::show_picked_up_stars(int collected, int total) {
+    auto* picked = get_node_as<Control>("PickedUpStars");
+    auto* count = get_node_as<Label>("PickedUpStars/Count");
+    if (!picked || !count) {
+        return;
+    }
+    picked->set_visible(total > 0);
+    count->set_text(std::to_string(collected) + "/" + std::to_string(total));
 }
 
 Tween* HUD::get_tween() const {

@@ -42,6 +42,9 @@ class HUD : public Control {
     /// Fills the bar to the unused share of the full drag and shows stars 2 and 3 as
     /// `force` earns them.
     void update_stars_progress(double force);
+    /// "PickedUpStars": the level's star items picked up so far out of `total`
+    /// (hidden when the level has none).
+    void show_picked_up_stars(int collected, int total);
     /// Toggles at the raised height, tray at the lowered one, at once.
     void update_special_items_buttons();
     /// Rebuilds the tray from the owned items.

@@ -1,5 +1,6 @@
 #include "game/UI/WinPopup/WinPopup.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ namespace kv {
 namespace {
 
 constexpr float STAR_SIZE = 150.0f;
+/// Seconds after the star sequence starts that the picked-up stars' coins leave.
+constexpr double PICKED_UP_COINS_AT = 1.2;
 constexpr Vec2 DIALOG_SIZE{600.0f, 780.0f};
 /// Star centres in the dialog; the middle one stands higher.
 constexpr Vec2 STAR_CENTRES[] = {{135.0f, 250.0f}, {300.0f, 205.0f}, {465.0f, 250.0f}};
@@ -47,6 +50,7 @@ constexpr LayoutElement LAYOUT[] = {
      {0.0f, 0.0f, 1.0f, 0.0f},
      {60.0f, 8.0f, -60.0f, 92.0f}},
     {"Content/PopUp/PopUpDialog/Earned", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 340.0f, 0.0f, 400.0f}},
+    {"Content/PopUp/PopUpDialog/PickedUp", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 396.0f, 0.0f, 428.0f}},
     {"Content/PopUp/PopUpDialog/Ad", {0.0f, 0.0f, 0.0f, 0.0f}, {110.0f, 430.0f, 270.0f, 542.0f}},
     {"Content/PopUp/PopUpDialog/Ad/x2", {0.0f, 0.0f, 1.0f, 1.0f}, {50.0f, 0.0f, 0.0f, -8.0f}},
     {"Content/PopUp/PopUpDialog/Share", {0.0f, 0.0f, 0.0f, 0.0f}, {345.0f, 430.0f, 455.0f, 540.0f}},
@@ -113,6 +117,11 @@ WinPopup::WinPopup(std::string name) : WinPopupBase(std::move(name)) {
     auto* earned = dialog->make_child<Label>("Earned", "");
     earned->set_style(theme.number);
     earned->set_font_size(52.0f);
+    auto* picked = dialog->make_child<Label>("PickedUp", "");
+    picked->set_style(theme.caption);
+    picked->set_font_color(theme.text);
+    picked->hide();
+    dialog->make_child<CoinsPath>("PickedUpCoins")->target_balance_path = NodePath("../../Balance");
 
     auto* ad = UIButtons::add_icon(*dialog, "Ad", "ui/video", 160.0f);
     ad->set_size({160.0f, 112.0f});
@@ -149,6 +158,7 @@ WinPopup::WinPopup(std::string name) : WinPopupBase(std::move(name)) {
 
     make_child<Tween>("Tween");
     make_child<Tween>("ShareTween");
+    make_child<Tween>("PickedUpTween");
     auto show = std::make_shared<Animation>(0.9);
     show->add_value_track("Content/PopUp", &Control::set_scale)
         .key(0.0, Vec2{0.6f, 0.6f})
@@ -236,6 +246,7 @@ void WinPopup::play_show_animation() {
             earned_balance += STAR_COINS[i];
         }
     }
+    earned_balance += star_item_coins_amount * std::max(0, new_picked_up_stars);
     auto* badge = get_node_as<Balance>("Content/PopUp/Balance");
     if (badge) {
         badge->disconnect_from_balance_update();
@@ -248,6 +259,7 @@ void WinPopup::play_show_animation() {
     if (auto* earned = get_node_as<Label>("Content/PopUp/PopUpDialog/Earned")) {
         earned->set_text("+" + std::to_string(static_cast<int>(earned_balance)));
     }
+    show_picked_up_stars();
     show();
     aim_coin_paths();
     if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
@@ -280,6 +292,24 @@ void WinPopup::aim_coin_paths() {
         bend(get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath"),
              ad->get_position() + ad->get_size() / 2.0f);
     }
+    if (auto* line = get_node_as<Control>("Content/PopUp/PopUpDialog/PickedUp")) {
+        bend(get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/PickedUpCoins"),
+             line->get_position() + line->get_size() / 2.0f);
+    }
+}
+
+void WinPopup::show_picked_up_stars() {
+    auto* line = get_node_as<Label>("Content/PopUp/PopUpDialog/PickedUp");
+    if (!line) {
+        return;
+    }
+    line->set_visible(picked_up_stars > 0);
+    const std::string picked =
+        std::to_string(picked_up_stars) + (picked_up_stars == 1 ? " star" : " stars");
+    line->set_text(new_picked_up_stars > 0
+                       ? picked + " picked up: +" +
+                             std::to_string(star_item_coins_amount * new_picked_up_stars)
+                       : picked + " picked up (paid before)");
 }
 
 void WinPopup::animate_stars() {
@@ -293,6 +323,20 @@ void WinPopup::animate_stars() {
     set_star_golden(star(0), true);
     if (CoinsPath* path = coins(0)) {
         path->nbr = first_star_coins_amount;
+    }
+    // After the last star's coins have left; its own timer, as each star stops the Tween.
+    if (auto* picked = get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/PickedUpCoins");
+        picked && new_picked_up_stars > 0) {
+        picked->nbr = star_item_coins_amount * new_picked_up_stars;
+        if (auto* later = get_node_as<Tween>("PickedUpTween")) {
+            NodeRef<CoinsPath> ref(picked);
+            later->interpolate_callback(this, PICKED_UP_COINS_AT, [ref] {
+                if (CoinsPath* p = ref.get()) {
+                    p->play_animation();
+                }
+            });
+            later->start();
+        }
     }
     animate_a_single_star(star(0), coins(0));
     start_burst(0);

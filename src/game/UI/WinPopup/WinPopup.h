@@ -25,12 +25,16 @@ class Tween;
 /// badge "Balance" and the panel "PopUpDialog" with "Flag", "Star1".."Star3", the coin
 /// paths "CollectedCoins1".."3" and "DoubleCoinsPath", the bursts "ps1".."ps3" and the
 /// buttons. "AnimationPlayer" holds "Show"; "Tween" runs the star sequence and "ShareTween"
-/// the share sequence. Times in seconds.
+/// the share sequence. Times in seconds. A win that carried star items says so in
+/// "PickedUp"; those beyond the level's best pay `star_item_coins_amount` each, flying
+/// on "PickedUpCoins" after the stars.
 class WinPopup : public WinPopupBase {
   public:
     static constexpr int first_star_coins_amount = 5;
     static constexpr int second_star_coins_amount = 10;
     static constexpr int third_star_coins_amount = 15;
+    /// Paid once for each star item a win carries beyond the level's best.
+    static constexpr int star_item_coins_amount = 5;
     static constexpr const char* GOLDEN_STAR = "Assets/Imgs/golden_star.png";
     static constexpr const char* WHITE_STAR = "Assets/Imgs/white_star.png";
     /// Scale an earned star rests at.
@@ -72,6 +76,8 @@ class WinPopup : public WinPopupBase {
     void aim_coin_paths();
     void on_ad_pressed();
     void on_share_pressed();
+    /// Shows the picked-up stars line (hidden when the win carried none).
+    void show_picked_up_stars();
 
     sigc::connection video_state_;
     sigc::connection rewarded_;
