@@ -26,3 +26,15 @@ for hint in assets/levels/hints/*.json; do
   echo "== $level --drag 45,320"
   "${cli[@]}" fly --level "$level" --drag 45,320 --trace || true
 done
+# Generated levels: the document and hint a seed makes, byte for byte, and the hint's flight.
+generated=$(mktemp -d)
+trap 'rm -rf "$generated"' EXIT
+for day in "20270127 3" "20270128 4" "20270116 6"; do
+  read -r seed difficulty <<< "$day"
+  echo "== generate --seed $seed --difficulty $difficulty"
+  if "${cli[@]}" generate --seed "$seed" --difficulty "$difficulty" --threads 1 \
+      --level-out "$generated/level.json" --hint-out "$generated/hint.json" > /dev/null; then
+    cat "$generated/level.json" "$generated/hint.json"
+    "${cli[@]}" fly --level "$generated/level.json" --hint "$generated/hint.json" --trace || true
+  fi
+done

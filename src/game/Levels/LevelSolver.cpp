@@ -12,6 +12,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "game/Levels/FlightRunner.h"
 #include "game/Massive/BinaryMassivesSystem.h"
@@ -71,8 +72,13 @@ struct Space {
 
 Launch to_launch(const Point& p, const Space& space) {
     const double r = LevelSolver::drag_for_shaped_length(p.force, space.limit);
-    const double x = std::round(std::cos(p.angle) * r * DRAG_GRID) / DRAG_GRID;
-    const double y = std::round(std::sin(p.angle) * r * DRAG_GRID) / DRAG_GRID;
+    // Our own sine and cosine: the C library's differ in their last bits between
+    // processors, and a generated level's hint must not.
+    double sin = 0.0;
+    double cos = 0.0;
+    portable::sincos(p.angle, sin, cos);
+    const double x = std::round(cos * r * DRAG_GRID) / DRAG_GRID;
+    const double y = std::round(sin * r * DRAG_GRID) / DRAG_GRID;
     return {{static_cast<float>(x), static_cast<float>(y)}, p.wait};
 }
 
