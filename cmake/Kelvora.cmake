@@ -2,23 +2,17 @@
 
 set(KELVORA_ASSET_BUILD_DIR "${CMAKE_BINARY_DIR}/assets")
 
-# Engine sources that are SDL through and through; builds without SDL take the
-# stand-ins in src/engine/nosdl/<folder>/ (the rest guard their few SDL calls).
-set(KELVORA_SDL_ONLY_SOURCES
-    render/FontCache.cpp render/Renderer.cpp render/SdlCanvas.cpp render/Window.cpp
-    render/PictureCache.cpp audio/AudioDevice.cpp platform/DesktopPlatform.cpp
-    platform/BrowserPage.cpp)
-
-# One engine folder becomes the static library kelvora_<name>.
+# One engine folder becomes the static library kelvora_<name>: its own sources, plus those
+# of its sdl/ subfolder (the parts that talk to SDL) or, in builds without SDL, the
+# stand-ins of its nosdl/ subfolder.
 function(kelvora_engine_module name)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/engine/${name}/*.cpp")
-    if(NOT KELVORA_SDL)
-        foreach(sdl_only IN LISTS KELVORA_SDL_ONLY_SOURCES)
-            list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/src/engine/${sdl_only}")
-        endforeach()
-        file(GLOB stand_ins CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/engine/nosdl/${name}/*.cpp")
-        list(APPEND sources ${stand_ins})
+    set(dir "${PROJECT_SOURCE_DIR}/src/engine/${name}")
+    if(KELVORA_SDL)
+        set(backend sdl)
+    else()
+        set(backend nosdl)
     endif()
+    file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/${backend}/*.cpp")
     if(sources)
         add_library(kelvora_${name} STATIC ${sources})
         target_include_directories(kelvora_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/generated")

@@ -26,6 +26,9 @@ class AudioDevice {
     /// For programs that never sound (command-line tools): `open` fails quietly from now
     /// on and the audio system is never started. Call before anything plays.
     void disable_output() { disabled_ = true; }
+    /// For runs nobody listens to (headless): the output mixes into a silent driver unless
+    /// the environment names one (SDL_AUDIODRIVER). Call before `open`.
+    void prefer_silent_output();
     bool is_open() const { return open_; }
     /// Changes whenever the output is opened again: channels from before are void.
     unsigned generation() const { return generation_; }
@@ -33,7 +36,8 @@ class AudioDevice {
     void close();
     /// At the process's end: silences the output, but leaves it to the system instead of
     /// closing it (closing waits out two buffers in SDL's mixing thread, about 50 ms).
-    /// Nothing plays or opens afterwards; quit SDL without its audio.
+    /// Nothing plays or opens afterwards. Shuts the rest of SDL down (the window is gone
+    /// by then).
     void close_at_exit();
 
     /// A channel for one player's exclusive use, or -1 when the device is closed.

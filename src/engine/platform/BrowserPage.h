@@ -16,6 +16,8 @@ class SceneTree;
 /// text and keys. Off the web every query answers as the desktop does.
 class BrowserPage {
   public:
+    /// True in the browser build (no threads; the page keeps the files and paces the frames).
+    static bool is_in_browser();
     /// The part of `window` clear of notches and system bars: the page's CSS
     /// safe-area insets in canvas pixels (off the web: the window's own answer).
     static PixelRect safe_area(const Window& window);

@@ -4,15 +4,25 @@
 
 namespace kv {
 
-/// Runs the game's frames. On the desktop a plain loop; in a browser one frame
-/// per animation frame, handing control back to the browser in between, so the
-/// page stays responsive (there `run` never returns to its caller).
+/// Runs the game's frames and times them. On the desktop a plain loop; in a browser
+/// one frame per animation frame, handing control back to the browser in between, so
+/// the page stays responsive (there `run` never returns to its caller).
 class FrameLoop {
   public:
-    /// Calls `frame` until it returns false.
-    static void run(std::function<bool()> frame) noexcept;
-    /// True where the browser paces the frames (the game must not sleep between them).
-    static bool is_paced_by_browser();
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+    enum class Pacing {
+        /// Every frame is 1/60 s long and the next follows at once (headless runs are
+        /// deterministic however fast or slow the machine draws).
+        Fixed,
+        /// A frame is as long as the time since the previous one (at most 0.1 s; the first
+        /// 1/60 s). Without vsync (or while hidden) the loop sleeps to keep about 60
+        /// frames a second; a browser paces the frames itself.
+        RealTime,
+    };
+
+    /// Calls `frame` with each frame's length in seconds until it returns false.
+    static void run(Pacing pacing, std::function<bool(double dt)> frame) noexcept;
 };
 
 }  // namespace kv

@@ -5,7 +5,7 @@
 #include <string>
 
 #if KELVORA_WITH_SDL
-#include "engine/render/FontCache.h"
+#include "engine/render/sdl/FontCache.h"
 #endif
 
 namespace kv {

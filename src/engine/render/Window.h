@@ -60,6 +60,9 @@ class Window {
     /// False when SDL could not make a window or renderer (logged).
     bool is_open() const { return renderer_ != nullptr; }
     bool is_headless() const { return headless_; }
+    /// False when the system could only give a window nobody can see (no display: SDL's
+    /// dummy, offscreen or evdev video).
+    bool has_display() const;
     /// Size of the drawable area in pixels.
     PixelSize get_size() const { return size_; }
     /// The part of the window clear of notches and system bars (the whole window on desktop).

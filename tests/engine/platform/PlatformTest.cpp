@@ -10,8 +10,8 @@
 
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/sdl/DesktopPlatform.h"
 #include "engine/scene/SceneTree.h"
 
 namespace kv::test {

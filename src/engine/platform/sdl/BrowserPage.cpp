@@ -58,6 +58,14 @@ EM_JS(void, kv_web_keyboard, (int shown), {
 
 namespace kv {
 
+bool BrowserPage::is_in_browser() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
 PixelRect BrowserPage::safe_area(const Window& window) {
 #ifdef __EMSCRIPTEN__
     const PixelSize size = window.get_size();

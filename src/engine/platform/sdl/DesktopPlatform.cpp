@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/sdl/DesktopPlatform.h"
 
 #include <SDL.h>
 #include <sys/wait.h>

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/render/Canvas.h"
-#include "engine/render/PictureCache.h"
 #include "engine/render/Window.h"
+#include "engine/render/sdl/PictureCache.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "engine/render/PictureCache.h"
+#include "engine/render/sdl/PictureCache.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Log.h"
@@ -131,6 +132,10 @@ void AudioDevice::close() {
     free_channels_.clear();
 }
 
+void AudioDevice::prefer_silent_output() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
 void AudioDevice::close_at_exit() {
     if (open_) {
         SDL_PauseAudioDevice(device_, 1);  // from here the callback no longer runs
@@ -139,6 +144,7 @@ void AudioDevice::close_at_exit() {
     open_ = false;
     tried_ = true;  // nothing opens it again
     free_channels_.clear();
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
 }
 
 int AudioDevice::acquire_channel() {

@@ -1,4 +1,4 @@
-#include "engine/render/SdlCanvas.h"
+#include "engine/render/sdl/SdlCanvas.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,11 +7,11 @@
 #include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/render/FontCache.h"
 #include "engine/render/FrameBlender.h"
 #include "engine/render/RasterDiskCache.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/render/Window.h"
+#include "engine/render/sdl/FontCache.h"
 
 namespace kv {
 

@@ -67,6 +67,12 @@ Window::~Window() {
     }
 }
 
+bool Window::has_display() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return !name.empty() && name != "dummy" && name != "offscreen" && name != "evdev";
+}
+
 PixelSize Window::default_size() {
     SDL_Rect usable;
     int h = 1280;

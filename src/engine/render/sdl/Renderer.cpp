@@ -6,7 +6,7 @@
 
 #include "engine/render/Camera2D.h"
 #include "engine/render/ClipsChildren.h"
-#include "engine/render/SdlCanvas.h"
+#include "engine/render/sdl/SdlCanvas.h"
 #include "engine/scene/CanvasItem.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
