@@ -120,11 +120,12 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
         shown ? kv::Platform::current().show_keyboard() : kv::Platform::current().hide_keyboard();
     });
     // Headless runs mix into a silent output (unless told otherwise), like the window. The
-    // sounds themselves are read from the asset folder when first played.
+    // output opens on a worker while the game starts; the sounds themselves are read from
+    // the asset folder when first played.
     if (options.headless) {
         kv::AudioDevice::get().prefer_silent_output();
     }
-    kv::AudioDevice::get().open();
+    kv::AudioDevice::get().open_ahead();
 
     // A headless run is deterministic: the clock the game reads (flight time, countdowns)
     // advances exactly one frame per frame, however fast or slow the machine draws.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,10 +11,10 @@
 namespace kv {
 
 /// The one sound output of the process (44100 Hz, 16-bit stereo). It opens on
-/// first use; when it cannot (no sound card, no driver) every player stays
-/// silent and that is logged once. Each player owns a mixer channel of its
-/// own, so the end of its sound is never confused with another player's. The
-/// channels are mixed by our Mixer in the output's callback.
+/// first use, or on a worker from `open_ahead` on; when it cannot (no sound card, no
+/// driver) every player stays silent and that is logged once. Each player owns a mixer channel of
+/// its own, so the end of its sound is never confused with another player's. The channels are mixed
+/// by our Mixer in the output's callback.
 class AudioDevice {
   public:
     static constexpr int SAMPLE_RATE = 44100;
@@ -21,6 +22,10 @@ class AudioDevice {
     static AudioDevice& get();
     ~AudioDevice();
 
+    /// Starts opening the output on a worker: finding a sound driver, or finding none, can
+    /// take a tenth of a second, which must not hold the first frame. `open` (the first
+    /// sound) waits for it; at exit it is left unfinished.
+    void open_ahead();
     /// Opens the output; tried once, later calls report that first result.
     bool open();
     /// For programs that never sound (command-line tools): `open` fails quietly from now
@@ -54,7 +59,17 @@ class AudioDevice {
     void set_channel_volume(int channel, int volume);
 
   private:
+    /// What the worker of `open_ahead` did: SDL's audio started, the output (0: none).
+    struct Opening {
+        bool audio_started = false;
+        std::uint32_t device = 0;
+    };
+
     AudioDevice() = default;
+    /// Starts SDL's audio and opens the output, paused (any thread; touches no member).
+    Opening start_output();
+    /// Takes over what `open_ahead`'s worker opened, waiting for it if need be.
+    bool finish_opening();
     /// The output's callback: mixes the channels into `bytes` of 16-bit stereo.
     static void fill(void* self, std::uint8_t* stream, int bytes);
     /// In a forked child: the output stays the parent's; every player here is silent.
@@ -70,6 +85,8 @@ class AudioDevice {
     bool tried_ = false;
     bool disabled_ = false;
     bool left_to_exit_ = false;
+    bool audio_started_ = false;
+    std::future<Opening> opening_;
     unsigned generation_ = 0;
     bool open_ = false;
     std::uint32_t device_ = 0;

@@ -92,12 +92,34 @@ EncryptedFile::~EncryptedFile() {
 }
 
 void EncryptedFile::derive_key_ahead(std::string_view bytes) {
-#ifndef __EMSCRIPTEN__
     KdfParams params;
     Salt salt;
-    if (!read_header(bytes.substr(0, HEADER_SIZE), read_cap_, params, salt.data())) {
+    if (read_header(bytes.substr(0, HEADER_SIZE), read_cap_, params, salt.data())) {
+        start_deriving(salt, params);
+    }
+}
+
+void EncryptedFile::derive_key_ahead(const FileSystem& fs, const std::string& path) {
+    if (!fs.exists(path)) {
+        // Nothing to read yet: the first write makes a new salt, so it is chosen now and
+        // its key derived meanwhile (a first start writes its file at once).
+        if (!file_salt_ && sodium_ready()) {
+            Salt salt;
+            randombytes_buf(salt.data(), salt.size());
+            file_salt_ = salt;
+        }
+        if (file_salt_) {
+            start_deriving(*file_salt_, write_params_);
+        }
         return;
     }
+    if (auto bytes = fs.read_file(path, MAX_FILE_BYTES)) {
+        derive_key_ahead(*bytes);
+    }
+}
+
+void EncryptedFile::start_deriving(const Salt& salt, const KdfParams& params) {
+#ifndef __EMSCRIPTEN__
     take_key_ahead();
     if (has_key_ && key_salt_ == salt && key_params_ == params) {
         return;
@@ -116,17 +138,9 @@ void EncryptedFile::derive_key_ahead(std::string_view bytes) {
         // No thread to spare: the key is derived when it is first needed.
     }
 #else
-    (void)bytes;
+    (void)salt;
+    (void)params;
 #endif
-}
-
-void EncryptedFile::derive_key_ahead(const FileSystem& fs, const std::string& path) {
-    if (!fs.exists(path)) {
-        return;  // nothing to read yet: the first write makes a new salt anyway
-    }
-    if (auto bytes = fs.read_file(path, MAX_FILE_BYTES)) {
-        derive_key_ahead(*bytes);
-    }
 }
 
 void EncryptedFile::take_key_ahead() {

@@ -57,7 +57,8 @@ class EncryptedFile {
     /// are no file of this format; without threads (the web build) the key is derived when
     /// first needed, as without this call.
     void derive_key_ahead(std::string_view bytes);
-    /// `derive_key_ahead` for the header of the file at `path`, when there is one.
+    /// `derive_key_ahead` for the header of the file at `path`, when there is one; when there
+    /// is none, for the new salt its first write will take.
     void derive_key_ahead(const FileSystem& fs, const std::string& path);
 
     /// Reads and decrypts the file at `path`.
@@ -82,6 +83,8 @@ class EncryptedFile {
 
     /// The key for `salt` and `params`, derived once and cached.
     const Key* key_for(const Salt& salt, const KdfParams& params);
+    /// Derives the key for `salt` and `params` on a worker, unless it is the cached one.
+    void start_deriving(const Salt& salt, const KdfParams& params);
     /// Waits for a key derived ahead and caches it.
     void take_key_ahead();
 

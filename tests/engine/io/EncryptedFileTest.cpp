@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/EncryptedFile.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/LocalFileSystem.h"
+#include "support/TempDir.h"
 
 using namespace kv;
 
@@ -124,4 +127,15 @@ TEST(EncryptedFile, AKeyDerivedAheadIsWaitedForAndUsedOnlyForTheFileItFits) {
         junk.derive_key_ahead(bytes);
     }
     EXPECT_EQ(junk.key_derivations(), 0);
+}
+
+TEST(EncryptedFile, AFileNotWrittenYetGetsItsKeyDerivedAheadForItsFirstWrite) {
+    test::TempDir dir;
+    LocalFileSystem fs;
+    const std::string path = join_path(dir.path(), "state.save");
+    EncryptedFile first("pw", CHEAP);
+    first.derive_key_ahead(fs, path);
+    ASSERT_TRUE(first.write(fs, path, "first"));
+    EXPECT_EQ(first.key_derivations(), 1) << "the first write used the key derived ahead";
+    EXPECT_EQ(EncryptedFile("pw", CHEAP).read(fs, path), "first");
 }

@@ -13,6 +13,8 @@ AudioDevice& AudioDevice::get() {
 
 AudioDevice::~AudioDevice() = default;
 
+void AudioDevice::open_ahead() {}
+
 bool AudioDevice::open() {
     tried_ = true;
     return false;

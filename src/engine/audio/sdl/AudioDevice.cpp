@@ -6,8 +6,10 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Log.h"
@@ -69,15 +71,39 @@ void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
                        static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
 }
 
-bool AudioDevice::open() {
-    if (tried_ || disabled_) {
-        return open_;
+void AudioDevice::open_ahead() {
+    if (tried_ || disabled_ || opening_.valid()) {
+        return;
     }
-    tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+#ifndef __EMSCRIPTEN__
+    // A forked worker (the level solver's) gets no mixing thread, and the output's lock
+    // may have been held by it at the fork: the child must never touch the output.
+    static const bool forks_handled = [] {
+        return pthread_atfork(nullptr, nullptr, [] { get().forget_in_child(); }) == 0;
+    }();
+    (void)forks_handled;
+    std::packaged_task<Opening()> task([this] {
+        const Opening opened = start_output();
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+        return opened;
+    });
+    opening_ = task.get_future();
+    // Detached: a run that ends before its first sound does not wait for the driver.
+    std::thread(std::move(task)).detach();
+#else
+    open();  // no threads: opened here and now
+#endif
+}
+
+AudioDevice::Opening AudioDevice::start_output() {
+    Opening out;
+    // SDL's audio alone, not the subsystem with its event counting, which the main
+    // thread may be changing meanwhile (the window's).
+    if (SDL_AudioInit(nullptr) != 0) {
         log_warn("sound is off: the audio system did not start ({})", SDL_GetError());
-        return false;
+        return out;
     }
+    out.audio_started = true;
     SDL_AudioSpec want{};
     want.freq = SAMPLE_RATE;
     want.format = AUDIO_S16SYS;
@@ -85,11 +111,42 @@ bool AudioDevice::open() {
     want.samples = BUFFER_FRAMES;
     want.callback = &AudioDevice::fill;
     want.userdata = this;
-    // No changes allowed: SDL converts to whatever the hardware takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device_ == 0) {
+    // No changes allowed: SDL converts to whatever the hardware takes. The output starts
+    // paused, so the callback leaves the mixer alone until `finish_opening`.
+    out.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (out.device == 0) {
+        // SDL's audio stays started: stopping it waits out its device watcher's sleep
+        // (a tenth of a second), and nothing opens the output again anyway.
         log_warn("sound is off: no audio output could be opened ({})", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return out;
+}
+
+bool AudioDevice::open() {
+    if (disabled_) {
+        return open_;
+    }
+    if (!tried_ && !opening_.valid()) {
+#ifdef __EMSCRIPTEN__
+        std::promise<Opening> now;
+        now.set_value(start_output());
+        opening_ = now.get_future();
+#else
+        open_ahead();
+#endif
+    }
+    if (opening_.valid()) {
+        return finish_opening();
+    }
+    return open_;
+}
+
+bool AudioDevice::finish_opening() {
+    const Opening opened = opening_.get();
+    tried_ = true;
+    audio_started_ = opened.audio_started;
+    device_ = opened.device;
+    if (device_ == 0) {
         return false;
     }
     mixer_.set_channel_count(CHANNELS_STEP);
@@ -100,18 +157,13 @@ bool AudioDevice::open() {
     open_ = true;
     ++generation_;
     SDL_PauseAudioDevice(device_, 0);
-#ifndef __EMSCRIPTEN__
-    // A forked worker (the level solver's) gets no mixing thread, and the output's lock
-    // may have been held by it at the fork: the child must never touch the output.
-    static const bool forks_handled = [] {
-        return pthread_atfork(nullptr, nullptr, [] { get().forget_in_child(); }) == 0;
-    }();
-    (void)forks_handled;
-#endif
     return true;
 }
 
 void AudioDevice::forget_in_child() {
+    if (opening_.valid()) {
+        opening_ = {};  // its worker was not forked along
+    }
     open_ = false;
     tried_ = true;  // nothing opens it again
     left_to_exit_ = true;
@@ -119,9 +171,15 @@ void AudioDevice::forget_in_child() {
 }
 
 void AudioDevice::close() {
+    if (opening_.valid()) {
+        finish_opening();
+    }
     if (open_) {
         SDL_CloseAudioDevice(device_);  // waits for its callback to return
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (audio_started_) {
+        SDL_AudioQuit();
+        audio_started_ = false;
     }
     mixer_.halt(-1);
     mixer_.set_channel_count(0);
@@ -137,10 +195,15 @@ void AudioDevice::prefer_silent_output() {
 }
 
 void AudioDevice::close_at_exit() {
+    if (opening_.valid() &&
+        opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        finish_opening();
+    }
     if (open_) {
         SDL_PauseAudioDevice(device_, 1);  // from here the callback no longer runs
-        left_to_exit_ = true;
     }
+    // Nor is SDL's audio stopped, nor an opening still under way waited for.
+    left_to_exit_ = true;
     open_ = false;
     tried_ = true;  // nothing opens it again
     free_channels_.clear();
