@@ -8,21 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/FrameBlender.h"
-#include "engine/render/RasterDiskCache.h"
 #include "engine/render/TextMetrics.h"
+#include "engine/render/Triangulator.h"
 #include "engine/render/Window.h"
-#include "engine/render/sdl/FontCache.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int MAX_RASTER = 4096;
-// Text lines drawn by this many first frames come from, and go to, the RasterDiskCache.
-constexpr std::uint64_t KEPT_TEXT_FRAMES = 2;
+constexpr int MAX_RASTER = RasterCache::MAX_RASTER;
 constexpr std::uint64_t RASTER_KEEP_FRAMES = 180;
-// Rasters come in quarter-octave steps, so a picture is never more than ~19% oversampled.
-constexpr float BUCKETS_PER_OCTAVE = 4.0f;
 // Circles up to this radius in pixels draw as a disc picture.
 constexpr float SMALL_CIRCLE_PX = 16.0f;
 
@@ -34,170 +29,42 @@ Vec2 perp(Vec2 v) {
     return {-v.y, v.x};
 }
 
-// Points with zero-length steps removed (they have no direction).
-std::vector<std::size_t> distinct_points(std::span<const Vec2> pts) {
-    std::vector<std::size_t> keep;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        if (keep.empty() || pts[keep.back()].distance_squared_to(pts[i]) > 1e-8f) {
-            keep.push_back(i);
-        }
-    }
-    return keep;
-}
-
-float signed_area(const std::vector<Vec2>& p) {
-    float a = 0.0f;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        a += p[j].cross(p[i]);
-    }
-    return a * 0.5f;
-}
-
-bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    float d1 = (b - a).cross(p - a);
-    float d2 = (c - b).cross(p - b);
-    float d3 = (a - c).cross(p - c);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0;
-    bool pos = d1 > 0 || d2 > 0 || d3 > 0;
-    return !(neg && pos);
-}
-
-// Ear clipping of a simple polygon; indices into `p`.
-std::vector<int> triangulate(const std::vector<Vec2>& p) {
-    std::vector<int> out;
-    int n = static_cast<int>(p.size());
-    if (n < 3) {
-        return out;
-    }
-    std::vector<int> v(n);
-    bool ccw = signed_area(p) > 0;
-    for (int i = 0; i < n; ++i) {
-        v[i] = ccw ? i : n - 1 - i;
-    }
-    int guard = 2 * n;
-    while (v.size() > 2 && guard-- > 0) {
-        bool clipped = false;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            int a = v[(i + v.size() - 1) % v.size()], b = v[i], c = v[(i + 1) % v.size()];
-            if ((p[b] - p[a]).cross(p[c] - p[b]) <= 0) {
-                continue;  // reflex corner
-            }
-            bool empty = true;
-            for (int k : v) {
-                if (k != a && k != b && k != c && point_in_triangle(p[k], p[a], p[b], p[c])) {
-                    empty = false;
-                    break;
-                }
-            }
-            if (!empty) {
-                continue;
-            }
-            out.insert(out.end(), {a, b, c});
-            v.erase(v.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) {
-            break;  // not simple: what is left is dropped rather than drawn wrongly
-        }
-    }
-    return out;
-}
-
-// A line of text as the text library draws it (32-bit ARGB words) as an image, for the disk.
-Image argb_image(SDL_Surface* s) {
-    Image img(s->w, s->h);
-    Pixel* out = img.pixels().data();
-    for (int y = 0; y < s->h; ++y, out += s->w) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const std::uint32_t v = row[x];
-            out[x] = Pixel{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                           static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 24)};
-        }
-    }
-    return img;
-}
-
-// Writes `img` as rows of 32-bit ARGB words, `pitch` bytes apart, from `out`.
-void write_argb(const Image& img, void* out, int pitch) {
-    const Pixel* in = img.pixels().data();
-    for (int y = 0; y < img.get_height(); ++y, in += img.get_width()) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + y * pitch);
-        for (int x = 0; x < img.get_width(); ++x) {
-            row[x] = static_cast<std::uint32_t>(in[x].a) << 24 |
-                     static_cast<std::uint32_t>(in[x].r) << 16 |
-                     static_cast<std::uint32_t>(in[x].g) << 8 | in[x].b;
-        }
-    }
-}
-
-SDL_Surface* argb_surface(const Image& img) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.get_width(), img.get_height(), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    if (s) {
-        write_argb(img, s->pixels, s->pitch);
-    }
-    return s;
-}
-
-// A vertex colour as the 0xAARRGGBB tint of FrameBlender.
-std::uint32_t tint_of(SDL_Color c) {
-    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
-           (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-}
-
-// What the canvas's own loops blend with, for drawing in `blend` tinted `c`.
-FrameBlender blender_for(BlendMode blend, SDL_Color c) {
-    return {blend == BlendMode::Add ? FrameBlender::Mode::Add : FrameBlender::Mode::Mix,
-            tint_of(c)};
-}
-
-Rect2 bounds_of(std::span<const Vec2> pts) {
-    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (Vec2 q : pts) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
-    return {lo, hi - lo};
-}
-
 }  // namespace
 
-SdlCanvas::SdlCanvas(Window& window) : window_(window), renderer_(window.get_sdl_renderer()) {}
+SdlCanvas::SdlCanvas(Window& window)
+    : window_(window), renderer_(window.get_sdl_renderer()), rasteriser_(window, clips_) {
+    use_renderer();
+}
 
 SdlCanvas::~SdlCanvas() {
     // Textures die with their renderer; only destroy them while it is still ours.
-    if (renderer_ && renderer_ == window_.get_sdl_renderer()) {
-        for (auto& [k, e] : textures_) {
-            for (auto& [b, r] : e.rasters) {
-                if (r.texture) {
-                    SDL_DestroyTexture(r.texture);
-                }
-            }
-        }
-        for (auto& [k, r] : text_) {
-            SDL_DestroyTexture(r.texture);
-        }
-        if (scratch_) {
-            SDL_DestroyTexture(scratch_);
-        }
-    } else {
+    const bool ours = renderer_ && renderer_ == window_.get_sdl_renderer();
+    rasters_.clear(ours);
+    text_.clear(ours);
+    rasteriser_.clear(ours);
+    if (!ours) {
         pictures_.clear(false);
     }
+}
+
+void SdlCanvas::use_renderer() {
+    rasters_.set_renderer(renderer_, window_.get_frame_surface() != nullptr);
+    text_.set_renderer(renderer_);
+    clips_.set_renderer(renderer_);
+    rasteriser_.set_renderer(renderer_);
 }
 
 void SdlCanvas::begin(Vec2 design_size) {
     ++frame_;
     if (renderer_ != window_.get_sdl_renderer()) {
-        textures_.clear();  // the old renderer took its textures with it
-        text_.clear();
+        // The old renderer took its textures with it.
+        rasters_.clear(false);
+        text_.clear(false);
         pictures_.clear(false);
-        scratch_ = nullptr;
-        scratch_w_ = scratch_h_ = 0;
+        rasteriser_.clear(false);
         renderer_ = window_.get_sdl_renderer();
     }
+    use_renderer();
     design_size_ = design_size;
     PixelSize px = window_.get_size();
     pixel_scale_ = pixel_scale(px, design_size);
@@ -205,7 +72,6 @@ void SdlCanvas::begin(Vec2 design_size) {
     float sy = design_size.y > 0 ? static_cast<float>(px.height) / design_size.y : 1.0f;
     viewport_to_px_ = Transform2D{{sx, 0.0f}, {0.0f, sy}, {}};
     clips_.clear();
-    clip_empty_ = false;
     if (renderer_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -227,58 +93,13 @@ void SdlCanvas::end() {
 }
 
 void SdlCanvas::reset_clip() {
-    if (!clips_.empty() && renderer_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    }
     clips_.clear();
-    clip_empty_ = false;
-}
-
-bool SdlCanvas::direct_frame(FramePixels& out) {
-    SDL_Surface* frame = window_.get_frame_surface();
-    if (!frame || !renderer_ || painting_picture_ || SDL_GetRenderTarget(renderer_) != nullptr) {
-        return false;
-    }
-    SDL_RenderFlush(renderer_);
-    out.pixels = static_cast<std::uint32_t*>(frame->pixels);
-    out.pitch = frame->pitch / 4;
-    out.area = {0, 0, frame->w, frame->h};
-    if (clip_empty_) {
-        out.area.w = out.area.h = 0;
-    } else if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &out.area, &out.area)) {
-        out.area.w = out.area.h = 0;
-    }
-    return true;
 }
 
 void SdlCanvas::purge() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        auto& e = it->second;
-        bool expired = e.owner.expired();
-        for (auto r = e.rasters.begin(); r != e.rasters.end();) {
-            if (expired || frame_ - r->second.last_used > RASTER_KEEP_FRAMES) {
-                if (r->second.texture) {
-                    SDL_DestroyTexture(r->second.texture);
-                }
-                r = e.rasters.erase(r);
-            } else {
-                ++r;
-            }
-        }
-        it = e.rasters.empty() ? textures_.erase(it) : std::next(it);
-    }
+    rasters_.purge(frame_, RASTER_KEEP_FRAMES);
     pictures_.purge(frame_, RASTER_KEEP_FRAMES);
-    std::erase_if(layouts_, [this](const auto& entry) {
-        return frame_ - entry.second.last_used > RASTER_KEEP_FRAMES;
-    });
-    for (auto it = text_.begin(); it != text_.end();) {
-        if (frame_ - it->second.last_used > RASTER_KEEP_FRAMES) {
-            SDL_DestroyTexture(it->second.texture);
-            it = text_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    text_.purge(frame_, RASTER_KEEP_FRAMES);
 }
 
 void SdlCanvas::set_transform(const Transform2D& t) {
@@ -302,7 +123,7 @@ SDL_Color SdlCanvas::vertex_color(Color c) const {
 
 void SdlCanvas::emit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
                      const std::vector<int>& indices) {
-    if (!renderer_ || clip_empty_ || vertices.empty()) {
+    if (!renderer_ || clips_.shuts_all() || vertices.empty()) {
         return;
     }
     // SDL refuses a whole batch when one coordinate strays outside 0..1 by rounding.
@@ -343,11 +164,11 @@ template <class Bounds, class Paint>
 void SdlCanvas::cached(std::uint64_t key, Bounds&& bounds, Paint&& paint) {
     const Transform2D& t = pixel_transform_;
     // Replace writes the picture's clear margin too, and inside a picture everything is direct.
-    if (!renderer_ || painting_picture_ || blend_ == BlendMode::Replace) {
+    if (!renderer_ || rasteriser_.is_painting_picture() || blend_ == BlendMode::Replace) {
         paint();
         return;
     }
-    if (clip_empty_) {
+    if (clips_.shuts_all()) {
         return;
     }
     // The picture holds the drawing under this scale and rotation; moving it is free.
@@ -408,16 +229,14 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
     const Transform2D saved_viewport = viewport_to_px_;
     const Color saved_modulate = modulate_;
     const BlendMode saved_blend = blend_;
-    std::vector<SDL_Rect> saved_clips;
+    ClipStack saved_clips;
     saved_clips.swap(clips_);
-    const bool saved_clip_empty = clip_empty_;
     const Transform2D inside{pixel_transform_.x, pixel_transform_.y,
                              Vec2{static_cast<float>(-x0), static_cast<float>(-y0)}};
     viewport_to_px_ = inside * transform_.affine_inverse();
     pixel_transform_ = inside;
     modulate_ = colors::WHITE;
-    clip_empty_ = false;
-    painting_picture_ = true;
+    rasteriser_.set_painting_picture(true);
     // SDL's blending onto clear pixels differs between its fill and copy paths, but
     // onto opaque ones it is what the frame gets. So paint over black and over white:
     // the difference is what shows through, which gives alpha, and black gives colour.
@@ -434,7 +253,7 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
         read |=
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->data(), w * 4);
     }
-    painting_picture_ = false;
+    rasteriser_.set_painting_picture(false);
     SDL_SetRenderTarget(renderer_, frame_target);
     SDL_DestroyTexture(target);
     transform_ = saved_transform;
@@ -443,8 +262,7 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
     modulate_ = saved_modulate;
     blend_ = saved_blend;
     clips_.swap(saved_clips);
-    clip_empty_ = saved_clip_empty;
-    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+    clips_.apply();
     if (read != 0) {
         return {};
     }
@@ -485,155 +303,12 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
     return {picture, {}, w, h, x0, y0, frame_};
 }
 
-void SdlCanvas::blit(const PictureCache::Picture& p, int ox, int oy) {
-    const SDL_Color c = vertex_color(colors::WHITE);
-    if (c.a == 0) {
-        return;
-    }
-    if (!p.texture) {
-        FramePixels f;
-        const SDL_Rect dst{ox + p.offset_x, oy + p.offset_y, p.width, p.height};
-        SDL_Rect part;
-        if (!direct_frame(f) || !SDL_IntersectRect(&dst, &f.area, &part)) {
-            return;
-        }
-        const FrameBlender blender = blender_for(blend_, c);
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            const std::size_t from =
-                static_cast<std::size_t>(y - dst.y) * p.width + (part.x - dst.x);
-            blender.row(f.row(y) + part.x, p.pixels.data() + from, part.w);
-        }
-        return;
-    }
-    SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(p.texture, c.a);
-    SDL_SetTextureBlendMode(p.texture,
-                            blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    const SDL_Rect dst{ox + p.offset_x, oy + p.offset_y, p.width, p.height};
-    SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
-}
-
-const SdlCanvas::Raster* SdlCanvas::raster_for(const TextureRef& texture, float scale) {
-    if (!renderer_ || !texture) {
-        return nullptr;
-    }
-    auto& entry = textures_[texture.get()];
-    if (entry.owner.expired() || entry.owner.lock() != texture ||
-        entry.version != texture->get_version()) {
-        for (auto& [b, r] : entry.rasters) {
-            if (r.texture) {
-                SDL_DestroyTexture(r.texture);
-            }
-        }
-        entry.rasters.clear();
-        entry.owner = texture;
-        entry.version = texture->get_version();
-    }
-    bool vector_art = texture->get_source() == Texture::Source::Svg ||
-                      texture->get_source() == Texture::Source::Placeholder;
-    int bucket = 0;
-    int w = 0, h = 0;
-    if (vector_art) {
-        scale = std::clamp(scale, 1.0f / 64.0f, 64.0f);
-        bucket = static_cast<int>(std::ceil(std::log2(scale) * BUCKETS_PER_OCTAVE - 1e-3f));
-        float s = std::exp2(static_cast<float>(bucket) / BUCKETS_PER_OCTAVE);
-        float fw = texture->get_width() * s, fh = texture->get_height() * s;
-        float cap = std::max(fw, fh) > MAX_RASTER ? MAX_RASTER / std::max(fw, fh) : 1.0f;
-        w = std::max(1, static_cast<int>(std::ceil(fw * cap)));
-        h = std::max(1, static_cast<int>(std::ceil(fh * cap)));
-    }
-    if (auto it = entry.rasters.find(bucket); it != entry.rasters.end()) {
-        it->second.last_used = frame_;
-        return &it->second;
-    }
-    // Bitmaps and painted images go up as they are; vector art is rasterised at the size.
-    Image rasterised;
-    const Image* pixels = texture->get_image();
-    if (pixels == nullptr) {
-        rasterised = texture->rasterize(w, h);
-        pixels = &rasterised;
-    }
-    const Image& img = *pixels;
-    if (img.is_empty()) {
-        return nullptr;
-    }
-    // An opaque picture (a backdrop) goes up in the frame's own format, so drawing it is
-    // a plain copy; translucent ones keep their format, whose blending rounds exactly.
-    std::uint8_t alpha = 255;
-    for (const Pixel& p : img.pixels()) {
-        alpha &= p.a;  // no early exit, so the loop vectorises
-    }
-    const bool opaque = alpha == 255;
-    const bool headless = window_.get_frame_surface() != nullptr;
-    SDL_Texture* t = nullptr;
-    std::vector<std::uint32_t> argb;
-    if (opaque && headless) {
-        // A headless frame copies an opaque picture (a backdrop) itself (see copy_into_frame):
-        // it is converted once, into the canvas's own ARGB copy, and goes up to SDL only if
-        // SDL ever draws it (see texture_of).
-        argb.resize(img.pixels().size());
-        write_argb(img, argb.data(), img.get_width() * 4);
-    } else {
-        // Opaque pictures are written into the texture's own memory as they are converted:
-        // SDL's general converter and a staging copy cost more than painting a backdrop.
-        const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-        t = SDL_CreateTexture(renderer_, format,
-                              opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                              img.get_width(), img.get_height());
-        if (!t) {
-            log_once(LogLevel::Error, "texture upload",
-                     fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
-            return nullptr;
-        }
-        void* locked = nullptr;
-        int pitch = 0;
-        if (opaque && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
-            write_argb(img, locked, pitch);
-            SDL_UnlockTexture(t);
-        } else if (!opaque) {
-            SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.get_width() * 4);
-        } else {
-            SDL_DestroyTexture(t);
-            log_once(LogLevel::Error, "texture upload",
-                     fmt::format("Renderer: cannot write a texture: {}", SDL_GetError()));
-            return nullptr;
-        }
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-    Raster& r = entry.rasters[bucket] =
-        Raster{t, img.get_width(), img.get_height(), frame_, {}, std::move(argb), {}};
-    // A headless frame stretches and turns pictures from their pixels (see load_pixels):
-    // art rasterised here keeps its pixels rather than being rasterised again there.
-    if (headless && pixels == &rasterised) {
-        r.pixels = std::move(rasterised);
-    }
-    return &r;
-}
-
-SDL_Texture* SdlCanvas::texture_of(const Raster& raster) {
-    if (raster.texture || raster.argb.empty()) {
-        return raster.texture;
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
-    if (!t || SDL_UpdateTexture(t, nullptr, raster.argb.data(), raster.width * 4) != 0) {
-        log_once(LogLevel::Error, "texture upload",
-                 fmt::format("Renderer: cannot create a texture: {}", SDL_GetError()));
-        if (t) {
-            SDL_DestroyTexture(t);
-        }
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return raster.texture = t;
-}
-
 void SdlCanvas::emit_raster(const Raster* raster, std::vector<SDL_Vertex>& vertices,
                             const std::vector<int>& indices) {
     if (vertices.empty()) {
         return;
     }
-    SDL_Texture* t = raster ? texture_of(*raster) : nullptr;
+    SDL_Texture* t = raster ? rasters_.texture_of(*raster) : nullptr;
     if (raster && !t) {
         return;
     }
@@ -695,7 +370,7 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
     Vec2 lps = local_pixel_scale();
     float scale = std::max(std::fabs(dest.size.x) * lps.x / std::fabs(src.size.x),
                            std::fabs(dest.size.y) * lps.y / std::fabs(src.size.y));
-    const Raster* r = raster_for(tex, scale);
+    const Raster* r = rasters_.raster_for(tex, scale, frame_);
     if (!r) {
         return;
     }
@@ -708,310 +383,25 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
         std::swap(v0, v1);
     }
     const Transform2D& t = pixel_transform_;
-    if (!r->argb.empty() && copy_into_frame(*r, dest, {u0, v0}, {u1, v1}, modulate)) {
+    if (!r->argb.empty() && rasteriser_.copy_into_frame(*r, t, dest, {u0, v0}, {u1, v1},
+                                                        vertex_color(modulate), blend_)) {
         return;
     }
     if ((t.x.y != 0.0f || t.y.x != 0.0f) &&
-        turned_quad(tex, *r, dest, {u0, v0}, {u1, v1}, modulate)) {
+        rasteriser_.turned_quad(tex, *r, t, dest, {u0, v0}, {u1, v1}, vertex_color(modulate),
+                                blend_)) {
         return;
     }
     Vec2 a = dest.position, b = dest.end();
     if (u0 == 0.0f && v0 == 0.0f && u1 == 1.0f && v1 == 1.0f &&
-        stretched_quad(tex, *r, a, b, t, vertex_color(modulate))) {
+        rasteriser_.stretched_quad(tex, *r, a, b, t, vertex_color(modulate), blend_)) {
         return;
     }
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    if (SDL_Texture* t = texture_of(*r)) {
+    if (SDL_Texture* t = rasters_.texture_of(*r)) {
         quad(t, corners, uvs, modulate);
     }
-}
-
-bool SdlCanvas::copy_into_frame(const Raster& raster, Rect2 dest, Vec2 uv0, Vec2 uv1,
-                                Color modulate) {
-    const Transform2D& t = pixel_transform_;
-    if (t.x.y != 0.0f || t.y.x != 0.0f || uv0.x > uv1.x || uv0.y > uv1.y) {
-        return false;
-    }
-    // Texel (i, j) must land on pixel (i + dx, j + dy): a whole-pixel shift, no scaling.
-    const Vec2 p0 = t.xform(dest.position), p1 = t.xform(dest.end());
-    const float tx0 = uv0.x * static_cast<float>(raster.width),
-                tx1 = uv1.x * static_cast<float>(raster.width);
-    const float ty0 = uv0.y * static_cast<float>(raster.height),
-                ty1 = uv1.y * static_cast<float>(raster.height);
-    const float fx = std::round(p0.x - tx0), fy = std::round(p0.y - ty0);
-    constexpr float EPS = 1e-3f;
-    if (std::fabs(p0.x - tx0 - fx) > EPS || std::fabs(p0.y - ty0 - fy) > EPS ||
-        std::fabs(p1.x - tx1 - fx) > EPS || std::fabs(p1.y - ty1 - fy) > EPS) {
-        return false;
-    }
-    FramePixels frame;
-    if (!direct_frame(frame)) {
-        return false;
-    }
-    const SDL_Color col = vertex_color(modulate);
-    if (col.a == 0) {
-        return true;
-    }
-    const SDL_Rect src{static_cast<int>(std::lround(tx0)), static_cast<int>(std::lround(ty0)),
-                       static_cast<int>(std::lround(tx1 - tx0)),
-                       static_cast<int>(std::lround(ty1 - ty0))};
-    const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
-    const SDL_Rect dst{src.x + dx, src.y + dy, src.w, src.h};
-    SDL_Rect part;
-    if (!SDL_IntersectRect(&dst, &frame.area, &part)) {
-        return true;
-    }
-    const FrameBlender blender = blender_for(blend_, col);
-    const bool copy =
-        blend_ == BlendMode::Replace || (blend_ == BlendMode::Mix && tint_of(col) == 0xffffffffu);
-    for (int y = part.y; y < part.y + part.h; ++y) {
-        const std::uint32_t* from =
-            raster.argb.data() + static_cast<std::size_t>(y - dy) * raster.width + (part.x - dx);
-        if (copy) {
-            FrameBlender::copy(frame.row(y) + part.x, from, part.w);
-        } else {
-            blender.row(frame.row(y) + part.x, from, part.w);
-        }
-    }
-    return true;
-}
-
-bool SdlCanvas::load_pixels(const TextureRef& tex, const Raster& raster) {
-    if (!raster.pixels.is_empty()) {
-        return true;
-    }
-    const bool vector_art = tex->get_source() == Texture::Source::Svg ||
-                            tex->get_source() == Texture::Source::Placeholder;
-    raster.pixels = vector_art ? tex->rasterize(raster.width, raster.height) : tex->rasterize(0, 0);
-    if (raster.pixels.get_width() != raster.width || raster.pixels.get_height() != raster.height) {
-        raster.pixels = Image();
-        return false;
-    }
-    return true;
-}
-
-bool SdlCanvas::stretched_quad(const TextureRef& tex, const Raster& raster, Vec2 a, Vec2 b,
-                               const Transform2D& to_px, SDL_Color col) {
-    if (blend_ == BlendMode::Replace || to_px.x.y != 0.0f || to_px.y.x != 0.0f) {
-        return false;
-    }
-    // The window pixels SDL covers: its vertices' corner, and their distance, cut to whole pixels.
-    const Vec2 p0 = to_px.xform(a), p1 = to_px.xform(b);
-    const SDL_Rect dst{static_cast<int>(p0.x), static_cast<int>(p0.y),
-                       static_cast<int>(p1.x - p0.x), static_cast<int>(p1.y - p0.y)};
-    if (!(p1.x - p0.x >= 1.0f && p1.y - p0.y >= 1.0f) || dst.w > MAX_RASTER || dst.h > MAX_RASTER ||
-        (dst.w == raster.width && dst.h == raster.height)) {
-        return false;  // mirrored, degenerate, huge, or not stretched at all
-    }
-    FramePixels frame;
-    if (!direct_frame(frame)) {
-        return false;
-    }
-    // Within a clip, SDL stretches only the part that shows, which samples differently.
-    if (!clips_.empty()) {
-        SDL_Rect inside;
-        if (!SDL_IntersectRect(&dst, &frame.area, &inside) || inside.w != dst.w ||
-            inside.h != dst.h) {
-            return false;
-        }
-    }
-    if (col.a == 0 || clip_empty_) {
-        return true;
-    }
-    if (!raster.surface) {
-        if (!load_pixels(tex, raster)) {
-            return false;
-        }
-        SDL_Surface* s = argb_surface(raster.pixels);
-        if (!s) {
-            return false;
-        }
-        raster.surface.reset(s, SDL_FreeSurface);
-    }
-    if (!stretch_ || stretch_->w < dst.w || stretch_->h < dst.h) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
-            0, std::max({dst.w, stretch_ ? stretch_->w : 0, 256}),
-            std::max({dst.h, stretch_ ? stretch_->h : 0, 256}), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!s) {
-            return false;
-        }
-        stretch_.reset(s, SDL_FreeSurface);
-    }
-    SDL_Rect whole{0, 0, raster.width, raster.height};
-    SDL_Rect into{0, 0, dst.w, dst.h};
-    if (SDL_SoftStretchLinear(raster.surface.get(), &whole, stretch_.get(), &into) != 0) {
-        return false;
-    }
-    SDL_Rect part;
-    if (!SDL_IntersectRect(&dst, &frame.area, &part)) {
-        return true;
-    }
-    const FrameBlender blender = blender_for(blend_, col);
-    const auto* stretched = static_cast<const std::uint32_t*>(stretch_->pixels);
-    const int pitch = stretch_->pitch / 4;
-    for (int y = part.y; y < part.y + part.h; ++y) {
-        blender.row(frame.row(y) + part.x,
-                    stretched + static_cast<std::ptrdiff_t>(y - dst.y) * pitch + (part.x - dst.x),
-                    part.w);
-    }
-    return true;
-}
-
-bool SdlCanvas::turned_quad(const TextureRef& tex, const Raster& raster, Rect2 dest, Vec2 uv0,
-                            Vec2 uv1, Color modulate) {
-    if (blend_ == BlendMode::Replace) {
-        return false;  // the copy would write the clear corners too
-    }
-    const SDL_Color col = vertex_color(modulate);
-    if (col.a == 0 || clip_empty_) {
-        return true;
-    }
-    const Transform2D& t = pixel_transform_;
-    if (std::fabs(t.x.cross(t.y)) < 1e-9f || dest.size.x == 0.0f || dest.size.y == 0.0f) {
-        return true;  // nothing covers a pixel
-    }
-    // The pixels covered: the quad's bounding box within the frame and the clip.
-    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    const Vec2 a = dest.position, b = dest.end();
-    for (Vec2 c : {a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}) {
-        Vec2 q = t.xform(c);
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
-    FramePixels frame;
-    const bool direct = direct_frame(frame);
-    SDL_Rect area{0, 0, window_.get_size().width, window_.get_size().height};
-    if (direct) {
-        area = frame.area;
-    } else if (painting_picture_) {
-        SDL_RenderGetViewport(renderer_, &area);
-        area.x = area.y = 0;
-    } else if (!clips_.empty()) {
-        area = clips_.back();
-    }
-    const int x0 = std::max(area.x, static_cast<int>(std::floor(lo.x)));
-    const int y0 = std::max(area.y, static_cast<int>(std::floor(lo.y)));
-    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(hi.x)));
-    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(hi.y)));
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) {
-        return true;
-    }
-    if (w > MAX_RASTER || h > MAX_RASTER) {
-        return false;
-    }
-    if (!load_pixels(tex, raster)) {
-        return false;
-    }
-    if (direct) {
-        row_pixels_.resize(static_cast<std::size_t>(w));
-    } else if (!scratch_ || w > scratch_w_ || h > scratch_h_) {
-        if (scratch_) {
-            SDL_DestroyTexture(scratch_);
-        }
-        scratch_w_ = std::max({w, scratch_w_, 256});
-        scratch_h_ = std::max({h, scratch_h_, 256});
-        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     scratch_w_, scratch_h_);
-        if (!scratch_) {
-            scratch_w_ = scratch_h_ = 0;
-            return false;
-        }
-    }
-    // Pixel centre → local point → place in the quad (0..1) → texel, all affine, so
-    // each step along a row adds a constant. Nearest texel, as SDL's triangles sample.
-    const Transform2D inv = t.affine_inverse();
-    const float rw = static_cast<float>(raster.width), rh = static_cast<float>(raster.height);
-    const Vec2 to_u{(uv1.x - uv0.x) / dest.size.x * rw, (uv1.y - uv0.y) / dest.size.y * rh};
-    auto texel = [&](Vec2 local) {
-        return Vec2{uv0.x * rw + (local.x - a.x) * to_u.x, uv0.y * rh + (local.y - a.y) * to_u.y};
-    };
-    const Vec2 step_x = texel(inv.basis_xform({1.0f, 0.0f}) + a) - texel(a);
-    const Pixel* src = raster.pixels.pixels().data();
-    const std::size_t row_texels = static_cast<std::size_t>(raster.width);
-    if (!direct) {
-        scratch_pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Pixel{});
-    }
-    const FrameBlender blender = blender_for(blend_, col);
-    // Fixed point along a row; only the run of pixels inside the picture is visited.
-    constexpr float ONE = 65536.0f;
-    const std::int64_t du = std::llround(step_x.x * ONE), dv = std::llround(step_x.y * ONE);
-    for (int y = 0; y < h; ++y) {
-        const Vec2 uv =
-            texel(inv.xform({static_cast<float>(x0) + 0.5f, static_cast<float>(y0 + y) + 0.5f}));
-        float first = 0.0f, last = static_cast<float>(w);
-        auto within = [&](float start, float step, float size) {
-            if (step == 0.0f) {
-                if (start < 0.0f || start >= size) {
-                    last = -1.0f;
-                }
-                return;
-            }
-            const float a0 = -start / step, a1 = (size - start) / step;
-            first = std::max(first, std::min(a0, a1) - 1.0f);
-            last = std::min(last, std::max(a0, a1) + 1.0f);
-        };
-        within(uv.x, step_x.x, rw);
-        within(uv.y, step_x.y, rh);
-        const int from = std::max(0, static_cast<int>(first));
-        const int to = std::min(w, static_cast<int>(last));
-        std::int64_t u = std::llround((uv.x + step_x.x * static_cast<float>(from)) * ONE);
-        std::int64_t v = std::llround((uv.y + step_x.y * static_cast<float>(from)) * ONE);
-        auto inside = [&](std::int64_t tu, std::int64_t tv) {
-            return tu >= 0 && tv >= 0 &&
-                   static_cast<std::uint64_t>(tu >> 16) <
-                       static_cast<std::uint64_t>(raster.width) &&
-                   static_cast<std::uint64_t>(tv >> 16) < static_cast<std::uint64_t>(raster.height);
-        };
-        auto sample = [&](std::int64_t tu, std::int64_t tv) {
-            return src[static_cast<std::uint64_t>(tv >> 16) * row_texels +
-                       static_cast<std::uint64_t>(tu >> 16)];
-        };
-        if (direct) {
-            // The texels along a row are one run (u and v are linear in x): trimmed to it,
-            // the run is sampled without tests, then blended straight into the frame.
-            auto inside_at = [&](int x) {
-                return inside(u + du * (x - from), v + dv * (x - from));
-            };
-            int first_in = from, end_in = to;
-            while (first_in < end_in && !inside_at(first_in)) {
-                ++first_in;
-            }
-            while (end_in > first_in && !inside_at(end_in - 1)) {
-                --end_in;
-            }
-            std::uint32_t* out = row_pixels_.data();
-            u += du * (first_in - from);
-            v += dv * (first_in - from);
-            for (int x = first_in; x < end_in; ++x, u += du, v += dv) {
-                out[x] = FrameBlender::from_rgba(std::bit_cast<std::uint32_t>(sample(u, v)));
-            }
-            if (end_in > first_in) {
-                blender.row(frame.row(y0 + y) + x0 + first_in, out + first_in, end_in - first_in);
-            }
-            continue;
-        }
-        Pixel* out =
-            scratch_pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (int x = from; x < to; ++x, u += du, v += dv) {
-            if (inside(u, v)) {
-                out[x] = sample(u, v);
-            }
-        }
-    }
-    if (direct) {
-        return true;
-    }
-    const SDL_Rect part{0, 0, w, h};
-    SDL_UpdateTexture(scratch_, &part, scratch_pixels_.data(), w * 4);
-    SDL_SetTextureColorMod(scratch_, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(scratch_, col.a);
-    SDL_SetTextureBlendMode(scratch_,
-                            blend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    const SDL_Rect to{x0, y0, w, h};
-    SDL_RenderCopy(renderer_, scratch_, &part, &to);
-    return true;
 }
 
 void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
@@ -1032,15 +422,15 @@ void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
         const Transform2D m = pixel_transform_ * t;
         scale = std::max({scale, m.x.length() * per_unit, m.y.length() * per_unit});
     }
-    const Raster* r = raster_for(tex, scale);
+    const Raster* r = rasters_.raster_for(tex, scale, frame_);
     if (!r) {
         return;
     }
     const Vec2 a = dest.position, b = dest.end();
     const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const SDL_FPoint uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    FramePixels frame;
-    const bool direct = direct_frame(frame);
+    FrameRasteriser::FramePixels frame;
+    const bool direct = rasteriser_.direct_frame(frame);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     v.reserve(transforms.size() * 4);
@@ -1058,7 +448,7 @@ void SdlCanvas::draw_texture_instances(const TextureRef& texture, Rect2 dest,
                 v.clear();
                 idx.clear();
             }
-            if (stretched_quad(tex, *r, a, b, m, c)) {
+            if (rasteriser_.stretched_quad(tex, *r, a, b, m, c, blend_)) {
                 continue;
             }
         }
@@ -1107,7 +497,7 @@ void SdlCanvas::strip(std::span<const Vec2> points, std::span<const Color> color
         key.value(),
         [&] {
             // Mitres reach out at most a whole width from the points.
-            const Rect2 b = bounds_of(points);
+            const Rect2 b = Triangulator::bounds_of(points);
             const Vec2 reach{width, width};
             return Rect2{b.position - reach, b.size + reach * 2.0f};
         },
@@ -1116,7 +506,7 @@ void SdlCanvas::strip(std::span<const Vec2> points, std::span<const Color> color
 
 void SdlCanvas::strip_now(std::span<const Vec2> in_points, std::span<const Color> in_colors,
                           float width, bool closed, const TextureRef& texture, bool stretch) {
-    std::vector<std::size_t> keep = distinct_points(in_points);
+    std::vector<std::size_t> keep = Triangulator::distinct_points(in_points);
     if (closed && keep.size() > 2 &&
         in_points[keep.front()].distance_squared_to(in_points[keep.back()]) < 1e-8f) {
         keep.pop_back();
@@ -1179,7 +569,7 @@ void SdlCanvas::strip_now(std::span<const Vec2> in_points, std::span<const Color
         Vec2 ts = texture->get_size();
         Vec2 lps = local_pixel_scale();
         float px_width = width * std::max(lps.x, lps.y);
-        r = raster_for(texture, ts.y > 0 ? px_width / ts.y : 1.0f);
+        r = rasters_.raster_for(texture, ts.y > 0 ? px_width / ts.y : 1.0f, frame_);
         tile_len = ts.y > 0 ? ts.x * (width / ts.y) : total;
         if (stretch || tile_len <= 0.0f) {
             tile_len = std::max(total, 1e-3f);
@@ -1270,7 +660,7 @@ void SdlCanvas::add_soft_rim(const std::vector<Vec2>& pts, SDL_Color col,
     const int base = static_cast<int>(v.size());
     Vec2 lps = local_pixel_scale();
     float f = 1.0f / std::max({lps.x, lps.y, 1e-4f});
-    float sign = signed_area(pts) > 0 ? 1.0f : -1.0f;
+    float sign = Triangulator::signed_area(pts) > 0 ? 1.0f : -1.0f;
     SDL_Color clear = col;
     clear.a = 0;
     for (int i = 0; i < n; ++i) {
@@ -1295,10 +685,10 @@ void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
         key.add(q);
     }
     cached(
-        key.value(), [&] { return bounds_of(points); },
+        key.value(), [&] { return Triangulator::bounds_of(points); },
         [&] {
             std::vector<Vec2> p(points.begin(), points.end());
-            std::vector<int> tris = triangulate(p);
+            std::vector<int> tris = Triangulator::triangulate(p);
             SDL_Color col = vertex_color(color);
             std::vector<SDL_Vertex> v;
             for (const Vec2& q : p) {
@@ -1326,7 +716,8 @@ void SdlCanvas::draw_textured_polygon(std::span<const Vec2> points, std::span<co
         max_x = std::max(max_x, px.x);
     }
     float du = std::max(max_u - min_u, 1e-3f);
-    const Raster* r = raster_for(tex, (max_x - min_x) / du / std::max(tex->get_width(), 1.0f));
+    const Raster* r =
+        rasters_.raster_for(tex, (max_x - min_x) / du / std::max(tex->get_width(), 1.0f), frame_);
     if (!r) {
         return;
     }
@@ -1335,7 +726,7 @@ void SdlCanvas::draw_textured_polygon(std::span<const Vec2> points, std::span<co
     for (std::size_t i = 0; i < p.size(); ++i) {
         v.push_back({to_px(p[i]), col, {uvs[i].x, uvs[i].y}});
     }
-    emit_raster(r, v, triangulate(p));
+    emit_raster(r, v, Triangulator::triangulate(p));
 }
 
 const TextureRef& SdlCanvas::disc_texture(int size) {
@@ -1505,104 +896,6 @@ void SdlCanvas::rounded_rect_now(Rect2 rect, float radius, Color color) {
     emit(nullptr, v, idx);
 }
 
-const SdlCanvas::Raster* SdlCanvas::text_raster(TTF_Font* font, const std::string& line) {
-    auto key = std::make_pair(font, line);
-    if (auto it = text_.find(key); it != text_.end()) {
-        it->second.last_used = frame_;
-        return &it->second;
-    }
-    // The lines the start draws are kept on disk for the next start; later ones come and go
-    // with play (counters, typed names) and are not worth a file each.
-    RasterDiskCache& kept = RasterDiskCache::get();
-    const std::uint64_t font_key = frame_ <= KEPT_TEXT_FRAMES ? FontCache::get().key_of(font) : 0;
-    const std::uint64_t disk_key = Hasher().add(font_key).add(std::string_view(line)).value();
-    SDL_Surface* s = nullptr;
-    if (font_key != 0) {
-        if (std::optional<Image> img = kept.find(disk_key)) {
-            s = argb_surface(*img);
-        }
-    }
-    if (!s) {
-        s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) {
-            return nullptr;
-        }
-        if (font_key != 0 && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            kept.store(disk_key, argb_image(s));
-        }
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    Raster r{t, s->w, s->h, frame_, {}, {}, {}};
-    SDL_FreeSurface(s);
-    if (!t) {
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return &(text_[key] = r);
-}
-
-const std::vector<std::string>& SdlCanvas::layout_for(std::string_view text, float size,
-                                                      float wrap_width) {
-    auto key = std::make_tuple(std::string(text), size, wrap_width);
-    auto it = layouts_.find(key);
-    if (it == layouts_.end()) {
-        Layout layout{TextMetrics::layout_lines(text, size, wrap_width), 0};
-        it = layouts_.emplace(std::move(key), std::move(layout)).first;
-    }
-    it->second.last_used = frame_;
-    return it->second.lines;
-}
-
-std::vector<SdlCanvas::TextPiece> SdlCanvas::text_pieces(Rect2 box, std::string_view text,
-                                                         const TextStyle& style) {
-    std::vector<TextPiece> pieces;
-    Vec2 lps = local_pixel_scale();
-    float k = std::max(lps.y, 1e-4f);  // pixels per local unit
-    int px = std::clamp(static_cast<int>(std::lround(style.size * k)), 1, 512);
-    int outline_px = style.outline_size > 0
-                         ? std::max(1, static_cast<int>(std::lround(style.outline_size * k)))
-                         : 0;
-    const auto& lines = layout_for(text, style.size, style.wrap ? box.size.x : 0.0f);
-    float lh = TextMetrics::line_height(style.size, style.line_spacing);
-    float block_h = lh * static_cast<float>(lines.size());
-    float y = box.position.y;
-    if (box.size.y > 0.0f) {
-        float free = box.size.y - block_h;
-        y += style.valign == VAlign::Center   ? free * 0.5f
-             : style.valign == VAlign::Bottom ? free
-                                              : 0.0f;
-    }
-    const float align_f = style.align == HAlign::Center  ? 0.5f
-                          : style.align == HAlign::Right ? 1.0f
-                                                         : 0.0f;
-    for (const std::string& line : lines) {
-        if (!line.empty()) {
-            TTF_Font* font = FontCache::get().font_for(line, px);
-            const Raster* fill = font ? text_raster(font, line) : nullptr;
-            if (fill) {
-                Vec2 size{static_cast<float>(fill->width) / k,
-                          static_cast<float>(fill->height) / k};
-                float x = box.position.x +
-                          (box.size.x > 0 ? (box.size.x - size.x) * align_f : -size.x * align_f);
-                Vec2 at{x, y + (lh - size.y) * 0.5f};
-                if (style.shadow_offset.length_squared() > 0.0f) {
-                    pieces.push_back({fill, at + style.shadow_offset, style.shadow_color, k});
-                }
-                if (outline_px > 0) {
-                    TTF_Font* of = FontCache::get().font_for(line, px, outline_px);
-                    if (const Raster* o = of ? text_raster(of, line) : nullptr) {
-                        float off = static_cast<float>(outline_px) / k;
-                        pieces.push_back({o, at - Vec2{off, off}, style.outline_color, k});
-                    }
-                }
-                pieces.push_back({fill, at, style.color, k});
-            }
-        }
-        y += lh;
-    }
-    return pieces;
-}
-
 void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& style) {
     if (!renderer_ || text.empty() || style.size <= 0.0f) {
         return;
@@ -1613,11 +906,11 @@ void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& sty
     key.add(static_cast<int>(style.align)).add(static_cast<int>(style.valign)).add(style.wrap);
     key.add(style.outline_size).add(style.outline_color).add(style.shadow_offset);
     key.add(style.shadow_color).add(style.line_spacing);
-    std::vector<TextPiece> pieces;
+    std::vector<TextCache::Piece> pieces;
     bool laid_out = false;
     auto lay_out = [&] {
         if (!laid_out) {
-            pieces = text_pieces(box, text, style);
+            pieces = text_.pieces(box, text, style, std::max(local_pixel_scale().y, 1e-4f), frame_);
             laid_out = true;
         }
     };
@@ -1629,7 +922,7 @@ void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& sty
                 return Rect2{box.position, {}};
             }
             Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-            for (const TextPiece& p : pieces) {
+            for (const TextCache::Piece& p : pieces) {
                 Vec2 end = p.at + p.size();
                 lo = {std::min(lo.x, p.at.x), std::min(lo.y, p.at.y)};
                 hi = {std::max(hi.x, end.x), std::max(hi.y, end.y)};
@@ -1638,7 +931,7 @@ void SdlCanvas::draw_text(Rect2 box, std::string_view text, const TextStyle& sty
         },
         [&] {
             lay_out();
-            for (const TextPiece& p : pieces) {
+            for (const TextCache::Piece& p : pieces) {
                 Vec2 s = p.size();
                 const Vec2 corners[4] = {p.at, p.at + Vec2{s.x, 0.0f}, p.at + s,
                                          p.at + Vec2{0.0f, s.y}};
@@ -1654,42 +947,15 @@ Vec2 SdlCanvas::measure_text(std::string_view text, const TextStyle& style,
 }
 
 void SdlCanvas::push_clip_rect(Rect2 rect) {
-    Vec2 a = rect.position, b = rect.end();
-    const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Vec2& c : corners) {
-        Vec2 p = pixel_transform_.xform(c);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-    r.w = static_cast<int>(std::ceil(x1)) - r.x;
-    r.h = static_cast<int>(std::ceil(y1)) - r.y;
-    if (!clips_.empty()) {
-        SDL_Rect out;
-        if (!SDL_IntersectRect(&clips_.back(), &r, &out)) {
-            out = {clips_.back().x, clips_.back().y, 0, 0};
-        }
-        r = out;
-    }
-    clips_.push_back(r);
-    clip_empty_ = r.w <= 0 || r.h <= 0;
-    if (renderer_ && !clip_empty_) {
-        SDL_RenderSetClipRect(renderer_, &r);
-    }
+    clips_.push(rect, pixel_transform_);
 }
 
 void SdlCanvas::pop_clip_rect() {
-    if (clips_.empty()) {
-        return;
-    }
-    clips_.pop_back();
-    clip_empty_ = !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
-    if (renderer_ && !clip_empty_) {
-        SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
-    }
+    clips_.pop();
+}
+
+void SdlCanvas::blit(const PictureCache::Picture& picture, int ox, int oy) {
+    rasteriser_.blit(picture, ox, oy, vertex_color(colors::WHITE), blend_);
 }
 
 }  // namespace kv
