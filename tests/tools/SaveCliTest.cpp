@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +105,27 @@ TEST_F(SaveCli, UnusableFileIsReportedAndKeptAsideByTouch) {
     EXPECT_EQ(touch.exit_code, 2);
     EXPECT_EQ(read(path() + ".1.bad"), encrypted);
     EXPECT_EQ(run_cli(args("show", false)).exit_code, 0);
+}
+
+// Kept-aside numbers that reach the top start again from 1 without overwriting a kept save,
+// and the oldest beyond the bound go.
+TEST_F(SaveCli, KeptAsideSavesNeverOverwriteEachOtherAndArePruned) {
+    std::ofstream(path() + ".999999999.bad") << "top";
+    std::vector<std::string> bad;
+    for (int i = 0; i < SaveFile::KEPT_ASIDE + 2; ++i) {
+        bad.push_back("damaged " + std::to_string(i));
+        std::ofstream(path()) << bad.back();
+        ASSERT_EQ(run_cli(args("touch", false)).exit_code, 2) << i;
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().extension() == ".bad") {
+            kept.push_back(read(entry.path().string()));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    const std::vector<std::string> newest(bad.end() - SaveFile::KEPT_ASIDE, bad.end());
+    EXPECT_EQ(kept, newest) << "each one kept, the last five";
 }
 
 TEST_F(SaveCli, MissingFolderShowsTheDefaultsAndBadArgumentsFail) {

@@ -32,6 +32,7 @@ class FaultInjectingFileSystem final : public FileSystem {
     bool exists(const std::string& path) const override { return inner_.exists(path); }
     bool is_directory(const std::string& path) const override { return inner_.is_directory(path); }
     bool is_file(const std::string& path) const override { return inner_.is_file(path); }
+    bool is_symlink(const std::string& path) const override { return inner_.is_symlink(path); }
     std::optional<std::string> read_file(const std::string& path,
                                          std::size_t max_bytes) const override {
         return inner_.read_file(path, max_bytes);

@@ -24,10 +24,14 @@ class FileSystem {
     virtual bool is_directory(const std::string& path) const = 0;
     /// True when `path` is a plain file (not a folder, device, pipe or socket).
     virtual bool is_file(const std::string& path) const = 0;
+    /// True when `path` itself is a symbolic link, whatever it points to (or whether it
+    /// points anywhere): the other tests look through a link, this one does not.
+    virtual bool is_symlink(const std::string& path) const = 0;
     /// The whole file, or nothing when it is missing, unreadable or larger than `max_bytes`.
     virtual std::optional<std::string> read_file(const std::string& path,
                                                  std::size_t max_bytes) const = 0;
     /// Creates or truncates `path`, writes all of `data`, flushes it to the disk and closes it.
+    /// A symbolic link at `path` is refused, never written through.
     /// The file is locked while it is written, so `remove_abandoned` leaves it alone.
     /// Not atomic on its own: see AtomicFile.
     virtual bool write_file(const std::string& path, std::string_view data) = 0;

@@ -2,54 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace kv {
 
 namespace {
-
-/// Deepest nesting of arrays and objects in `text`, stopping early past `limit`.
-/// Brackets inside strings do not count.
-int nesting_depth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool in_string = false, escaped = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) {
-                return deepest;
-            }
-        } else if ((c == '}' || c == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-bool all_numbers_finite(const Json& value) {
-    if (value.is_number_float()) {
-        return std::isfinite(value.get<double>());
-    }
-    if (value.is_structured()) {
-        for (const auto& child : value) {
-            if (!all_numbers_finite(child)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 const Json* field(const Json& object, std::string_view key) {
     if (!object.is_object()) {
@@ -59,55 +16,118 @@ const Json* field(const Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-/// Follows the parser through the text to name the place of each key written twice in
-/// one object. Parsing goes on: the caller decides whether a repeat refuses the text.
-/// Places are spelled only for a repeat, so a clean text costs one key list per object.
-class DuplicateKeyFinder {
+/// Builds the value while the parser reads the text, in time linear in its length: the
+/// library's own callback parser searches the enclosing container for a discarded element
+/// at the end of every object, which made a document of many small objects quadratic.
+/// Limits are checked as values arrive, so a refused text costs no more than its prefix.
+/// A key written twice is found with a hash set per open object and its place spelled
+/// (`items[2].x`, the top level's keys bare); parsing goes on, the caller decides.
+class DomBuilder {
   public:
-    bool on_event(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                count_in_array();
-                frames_.push_back({event == Json::parse_event_t::object_start, {}, {}, 0});
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) {
-                    frames_.pop_back();
-                }
-                break;
-            case Json::parse_event_t::key:
-                if (!frames_.empty() && parsed.is_string()) {
-                    Frame& top = frames_.back();
-                    top.key = parsed.get_ref<const std::string&>();
-                    if (std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end()) {
-                        places_.push_back(place_of_key());
-                    } else {
-                        top.keys.push_back(top.key);
-                    }
-                }
-                break;
-            case Json::parse_event_t::value:
-                count_in_array();
-                break;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit DomBuilder(const JsonLimits& limits) : limits_(limits) {}
+
+    bool null() { return put(Json()); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) {
+        if (!std::isfinite(v)) {
+            return refuse(JsonError::Reason::NOT_FINITE, {});
+        }
+        return put(Json(v));
+    }
+    bool string(string_t& v) { return put(Json(std::move(v))); }
+    bool binary(binary_t&) { return refuse(JsonError::Reason::INVALID, "binary value"); }
+
+    bool start_object(std::size_t) { return open(Json::object(), true); }
+    bool start_array(std::size_t) { return open(Json::array(), false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t& k) {
+        Frame& top = frames_.back();
+        auto& members = top.value->get_ref<Json::object_t&>();
+        auto [at, fresh] = top.keys.emplace(k, members.size());
+        top.key = std::move(k);
+        if (fresh) {
+            // Appended directly: ordered_map's own insert searches its keys one by one.
+            members.emplace_back(top.key, Json());
+            top.slot = &members.back().second;
+        } else {
+            places_.push_back(place_of_key());
+            top.slot = &(members.begin() + static_cast<std::ptrdiff_t>(at->second))->second;
+            *top.slot = Json();
         }
         return true;
     }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        return refuse(JsonError::Reason::INVALID, e.what());
+    }
+
+    Json& result() { return root_; }
     const std::vector<std::string>& places() const { return places_; }
+    /// The first limit passed, or nothing when the parser itself refused the text.
+    const std::optional<JsonError>& refused() const { return refused_; }
 
   private:
     struct Frame {
+        Json* value = nullptr;
         bool is_object = false;
-        std::vector<std::string> keys;  // few per object: a linear search beats a set
-        std::string key;                // the key being read (objects)
-        std::size_t count = 0;          // elements seen so far (arrays)
+        std::unordered_map<std::string, std::size_t> keys;  // objects: key -> member index
+        std::string key;                                    // the key being read (objects)
+        Json* slot = nullptr;                               // where that key's value goes
+        std::size_t count = 0;                              // elements so far (arrays)
     };
 
-    void count_in_array() {
-        if (!frames_.empty() && !frames_.back().is_object) {
-            ++frames_.back().count;
+    bool refuse(JsonError::Reason reason, std::string detail) {
+        if (!refused_) {
+            refused_ = JsonError{reason, std::move(detail)};
         }
+        return false;
+    }
+    /// Places `v` where the text is: the root, the current key's slot or the array's end.
+    /// Careful: the pointer is into the parent's storage, valid while only deeper
+    /// containers grow, which holds because a parent gets no element while a child is open.
+    Json* put(Json&& v) {
+        if (++values_ > limits_.max_values) {
+            refuse(JsonError::Reason::TOO_MANY_VALUES, {});
+            return nullptr;
+        }
+        if (frames_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Frame& top = frames_.back();
+        if (top.is_object) {
+            *top.slot = std::move(v);
+            return top.slot;
+        }
+        ++top.count;
+        auto& elements = top.value->get_ref<Json::array_t&>();
+        elements.push_back(std::move(v));
+        return &elements.back();
+    }
+    bool open(Json&& empty, bool is_object) {
+        if (frames_.size() >= static_cast<std::size_t>(std::max(limits_.max_depth, 0))) {
+            return refuse(JsonError::Reason::TOO_DEEP, {});
+        }
+        Json* value = put(std::move(empty));
+        if (value == nullptr) {
+            return false;
+        }
+        frames_.push_back({value, is_object, {}, {}, nullptr, 0});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
     }
     /// "items[2].x": the open containers' keys and indexes down to the current key.
     std::string place_of_key() const {
@@ -122,8 +142,12 @@ class DuplicateKeyFinder {
         return place;
     }
 
+    const JsonLimits& limits_;
+    Json root_;
     std::vector<Frame> frames_;
     std::vector<std::string> places_;
+    std::size_t values_ = 0;
+    std::optional<JsonError> refused_;
 };
 
 /// The parser's messages start with its own tag ("[json.exception.parse_error.101] "),
@@ -149,6 +173,8 @@ const char* reason_text(JsonError::Reason reason) {
             return "a number is not finite";
         case JsonError::Reason::DUPLICATE_KEY:
             return "a key is written twice";
+        case JsonError::Reason::TOO_MANY_VALUES:
+            return "too many values";
     }
     return "not valid JSON";
 }
@@ -161,33 +187,22 @@ std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits, 
         error = {JsonError::Reason::TOO_LARGE, {}};
         return std::nullopt;
     }
-    if (nesting_depth(text, limits.max_depth) > limits.max_depth) {
-        error = {JsonError::Reason::TOO_DEEP, {}};
-        return std::nullopt;
-    }
-    Json value;
-    DuplicateKeyFinder finder;
-    try {
-        value = Json::parse(text.begin(), text.end(),
-                            [&finder](int, Json::parse_event_t event, Json& parsed) {
-                                return finder.on_event(event, parsed);
-                            });
-    } catch (const Json::exception& e) {
-        error = {JsonError::Reason::INVALID, without_library_tag(e.what())};
+    DomBuilder builder(limits);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        error = builder.refused().value_or(JsonError{});
+        if (error.reason == JsonError::Reason::INVALID) {
+            error.detail = without_library_tag(std::move(error.detail));
+        }
         return std::nullopt;
     }
     if (duplicates) {
-        *duplicates = finder.places();
+        *duplicates = builder.places();
     }
-    if (!finder.places().empty() && !limits.allow_duplicate_keys) {
-        error = {JsonError::Reason::DUPLICATE_KEY, finder.places().front()};
+    if (!builder.places().empty() && !limits.allow_duplicate_keys) {
+        error = {JsonError::Reason::DUPLICATE_KEY, builder.places().front()};
         return std::nullopt;
     }
-    if (!all_numbers_finite(value)) {
-        error = {JsonError::Reason::NOT_FINITE, {}};
-        return std::nullopt;
-    }
-    return value;
+    return std::move(builder.result());
 }
 
 std::optional<Json> parse_json(std::string_view text, const JsonLimits& limits,

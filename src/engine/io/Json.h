@@ -20,17 +20,21 @@ struct JsonLimits {
     /// A key written twice in one object is refused unless allowed; when allowed the last
     /// value is kept (and the places are reported to the caller).
     bool allow_duplicate_keys = false;
+    /// Values of every kind at every depth (an object and its members count one each): the
+    /// memory a text may take grows with them, not with its bytes alone.
+    std::size_t max_values = 1u << 20;
 };
 
 /// Why `parse_json` refused a text; `detail` holds the parser's own words for INVALID and
 /// the key's place for DUPLICATE_KEY.
 struct JsonError {
-    enum class Reason { TOO_LARGE, TOO_DEEP, INVALID, NOT_FINITE, DUPLICATE_KEY };
+    enum class Reason { TOO_LARGE, TOO_DEEP, INVALID, NOT_FINITE, DUPLICATE_KEY, TOO_MANY_VALUES };
     Reason reason = Reason::INVALID;
     std::string detail;
 };
 
-/// Parses outside text. Nothing when it is larger or nested deeper than `limits`, is not
+/// Parses outside text in time linear in its length. Nothing when it is larger, nested
+/// deeper or holds more values than `limits`, is not
 /// valid JSON (which includes invalid UTF-8), holds a number that is not finite, or writes a
 /// key twice in one object (unless the limits allow it). The reason goes to `error`. When
 /// `duplicates` is given it receives the place of every repeated key, as

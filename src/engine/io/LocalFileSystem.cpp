@@ -63,6 +63,11 @@ bool LocalFileSystem::is_file(const std::string& path) const {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool LocalFileSystem::is_symlink(const std::string& path) const {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool LocalFileSystem::fail(std::string why) {
     last_error_ = std::move(why);
     return false;
@@ -79,7 +84,8 @@ std::optional<std::string> LocalFileSystem::read_file(const std::string& path,
 }
 
 bool LocalFileSystem::write_file(const std::string& path, std::string_view data) {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    Descriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.get() < 0) {
         return fail(fmt::format("cannot create {}: {}", path, errno_text()));
     }

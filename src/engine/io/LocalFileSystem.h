@@ -10,6 +10,7 @@ class LocalFileSystem final : public FileSystem {
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
     bool is_file(const std::string& path) const override;
+    bool is_symlink(const std::string& path) const override;
     std::optional<std::string> read_file(const std::string& path,
                                          std::size_t max_bytes) const override;
     bool write_file(const std::string& path, std::string_view data) override;

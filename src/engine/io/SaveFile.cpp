@@ -11,6 +11,9 @@ namespace kv {
 
 namespace {
 
+/// Kept-aside numbers stay below this, so that each one is recognised as a kept file.
+constexpr long MAX_ASIDE_NUMBER = 999999999;
+
 /// The number of a kept-aside folder entry `<base>.<n>.bad` (0 for the `<base>.bad` of
 /// older builds), or nothing when `name` is not one.
 std::optional<long> aside_number(std::string_view base, std::string_view name) {
@@ -26,7 +29,8 @@ std::optional<long> aside_number(std::string_view base, std::string_view name) {
     }
     long n = 0;
     auto [end, ec] = std::from_chars(middle.data() + 1, middle.data() + middle.size(), n);
-    if (ec != std::errc{} || end != middle.data() + middle.size() || n < 1 || n > 999999999) {
+    if (ec != std::errc{} || end != middle.data() + middle.size() || n < 1 ||
+        n > MAX_ASIDE_NUMBER) {
         return std::nullopt;
     }
     return n;
@@ -96,13 +100,47 @@ std::vector<std::string> SaveFile::kept_aside() const {
     return paths;
 }
 
+long SaveFile::aside_number_of(const std::string& kept_path) const {
+    return aside_number(base_name(path_), base_name(kept_path)).value_or(0);
+}
+
+std::string SaveFile::aside_name(long n) const {
+    return path_ + "." + std::to_string(n) + ".bad";
+}
+
+bool SaveFile::is_taken(const std::string& path) const {
+    return fs_.exists(path) || fs_.is_symlink(path);
+}
+
+void SaveFile::renumber_kept_aside() {
+    long n = 0;
+    for (const std::string& kept : kept_aside()) {
+        const long number = aside_number_of(kept);
+        if (number == 0) {
+            continue;  // the older builds' `<path>.bad` keeps its name
+        }
+        // Oldest first, each to a number no higher than its own: no name is taken twice.
+        const std::string target = aside_name(++n);
+        if (number != n && (is_taken(target) || !fs_.rename(kept, target))) {
+            log_warn("could not renumber the kept-aside {}", kept);
+        }
+    }
+}
+
 bool SaveFile::set_aside() {
-    if (fs_.exists(path_)) {
-        const std::vector<std::string> kept = kept_aside();
-        const long last =
-            kept.empty() ? 0 : aside_number(base_name(path_), base_name(kept.back())).value_or(0);
-        const std::string target = path_ + "." + std::to_string(last + 1) + ".bad";
-        if (!fs_.rename(path_, target)) {
+    if (is_taken(path_)) {
+        std::vector<std::string> kept = kept_aside();
+        if (!kept.empty() && aside_number_of(kept.back()) >= MAX_ASIDE_NUMBER) {
+            renumber_kept_aside();
+            kept = kept_aside();
+        }
+        long next = kept.empty() ? 1 : aside_number_of(kept.back()) + 1;
+        // A rename replaces what it lands on: the name must be free, as a file or a link.
+        while (next <= MAX_ASIDE_NUMBER && is_taken(aside_name(next))) {
+            ++next;
+        }
+        const std::string target = aside_name(next);
+        if (next > MAX_ASIDE_NUMBER || !fs_.rename(path_, target)) {
             log_error("could not keep unreadable {} aside ({}); not overwriting it", path_,
                       fs_.last_error());
             return false;

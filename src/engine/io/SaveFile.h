@@ -57,6 +57,12 @@ class SaveFile {
   private:
     bool set_aside();
     void remove_oldest_kept_aside();
+    /// Gives the kept files the numbers 1, 2, ... in their order, once the numbers run out.
+    void renumber_kept_aside();
+    long aside_number_of(const std::string& kept_path) const;
+    std::string aside_name(long n) const;
+    /// True when anything, also a dangling link, has that name.
+    bool is_taken(const std::string& path) const;
 
     std::string path_;
     SaveFileMode mode_;

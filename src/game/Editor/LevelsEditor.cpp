@@ -571,7 +571,8 @@ void LevelsEditor::finish_share(Image image) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path =
-        folder + "/kelvora" + std::to_string(Clock::current().unix_time()) + ".png";
+        global ? global->share_picture_path()
+               : folder + "/kelvora" + std::to_string(Clock::current().unix_time()) + ".png";
     // The picture carries the level as it stands, so whoever receives it can play it.
     Json shared = level_dict.empty() ? Json::object() : level_dict;
     const ChildrenDict d = EditorUtils.children_to_dict(items());

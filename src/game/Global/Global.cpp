@@ -14,6 +14,7 @@
 #include "game/Global/DeveloperTools.h"
 #include "game/Global/UIHandler.h"
 #include "game/UI/Popup.h"
+#include "game/UI/WinPopup/WinPopup.h"
 
 namespace kv {
 
@@ -135,19 +136,42 @@ void Global::_debug__show_message(const std::string& text, bool fullscreen, doub
     }
 }
 
+std::string Global::share_picture_path() const {
+    return join_path(screenshots_path,
+                     "kelvora" + std::to_string(Clock::current().unix_time()) + ".png");
+}
+
+bool Global::is_share_picture_name(std::string_view name) {
+    constexpr std::string_view PREFIX = "kelvora", SUFFIX = ".png";
+    if (name.size() <= PREFIX.size() + SUFFIX.size() || !name.starts_with(PREFIX) ||
+        !name.ends_with(SUFFIX)) {
+        return false;
+    }
+    const std::string_view digits =
+        name.substr(PREFIX.size(), name.size() - PREFIX.size() - SUFFIX.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void Global::empty_screenshots_folder() {
     FileSystem& fs = FileSystem::local();
+    if (fs.is_symlink(screenshots_path)) {
+        log_warn("{} is a link; old share pictures are left where it leads", screenshots_path);
+        return;
+    }
     if (!fs.is_directory(screenshots_path)) {
         if (!fs.make_directories(screenshots_path)) {
             log_warn("cannot create the screenshots folder {}", screenshots_path);
         }
         return;
     }
-    // Share images live only until the next start; hidden entries are not ours.
+    // Share pictures live only until the next start. Whatever else is there was put there
+    // by someone else; a link named like a picture is theirs too.
     for (const std::string& name :
          fs.list_directory(screenshots_path).value_or(std::vector<std::string>{})) {
-        if (!name.empty() && name[0] != '.' && !fs.remove(join_path(screenshots_path, name))) {
-            log_warn("cannot remove the old screenshot {}", name);
+        const std::string path = join_path(screenshots_path, name);
+        if (is_share_picture_name(name) && !fs.is_symlink(path) && fs.is_file(path) &&
+            !fs.remove(path)) {
+            log_warn("cannot remove the old share picture {}", name);
         }
     }
 }
@@ -222,55 +246,61 @@ bool Global::try_to_show_rate_us() {
 // --- winning ---------------------------------------------------------------------------
 
 void Global::win_active_level(int stars_number, int picked_up_stars) {
+    // Everything the win changes is stored first and saved once, so a game killed at any
+    // moment keeps all of the win or none of it: stars, the next level, an unlocked group
+    // with its prize, and the coins. The popups only show what is already paid.
     game_state.set_active_level_progress(stars_number);
     last_picked_up_stars = {picked_up_stars, game_state.set_level_collected_stars(
                                                  game_state.get_active_levels_group_key(),
                                                  game_state.get_active_level(), picked_up_stars)};
-    game_state.save_game_state();
     --left_levels_to_show_ad;
     const std::string won_group = game_state.get_active_levels_group_key();
     const std::string won_level = game_state.get_active_level();
     const bool moved = game_state.increment_current_level();
-    // Saved at once, so a game killed now resumes on the next level, not the won one.
-    game_state.save_game_state();
-    UIHandler* ui = UIHandler::of(*this);
 
     // At most one group unlocks per win: the first locked one the stars now reach.
-    Popup* unlock_popup = nullptr;
-    bool unlocked = false;
+    std::string unlocked_key;
     const int total = game_state.get_total_stars_number();
     for (const auto& [key, group] : game_state.levels_groups().items()) {
         if (json_bool(group, "locked").value_or(false) &&
             json_number(group, "required_stars").value_or(1e18) <= total) {
+            unlocked_key = key;
+            game_state.add_to_balance(
+                std::max(json_number(group, "unlock_prize").value_or(0.0), 0.0));
             game_state.unlock_levels_group(key);
-            game_state.save_game_state();
-            unlocked = true;
-            unlock_popup = ui ? ui->show_unlock_group_popup(key) : nullptr;
             break;
         }
     }
+    const bool unlocked = !unlocked_key.empty();
+    bool no_more_levels = false;
+    bool to_level_selection = false;
+    if (!moved) {
+        if (game_state.increment_current_levels_group()) {
+            game_state.set_active_level("0");
+        } else if (game_state.is_levels_group_exists(next_key(won_group, 1))) {
+            to_level_selection = true;  // no win popup: this win pays no coins
+        } else {
+            no_more_levels = true;
+        }
+    }
+    if (!to_level_selection) {
+        game_state.add_to_balance(
+            WinPopup::coins_for_win(stars_number, last_picked_up_stars.new_ones));
+    }
+    game_state.save_game_state();
+
+    UIHandler* ui = UIHandler::of(*this);
+    Popup* unlock_popup = unlocked && ui ? ui->show_unlock_group_popup(unlocked_key) : nullptr;
     if (!unlocked && !try_to_show_interstisial()) {
         try_to_show_rate_us();
     }
-
-    Popup* no_more_popup = nullptr;
-    bool no_more_levels = false;
-    if (!moved) {
-        const bool group_moved = game_state.increment_current_levels_group();
-        game_state.save_game_state();
-        if (group_moved) {
-            game_state.set_active_level("0");
-            game_state.save_game_state();
-        } else if (game_state.is_levels_group_exists(next_key(won_group, 1))) {
-            if (ui) {
-                ui->run_levels_window(true, next_key(won_group, 1));
-            }
-            return;  // no win popup: this win pays no coins
-        } else {
-            no_more_levels = true;
-            no_more_popup = ui ? ui->show_there_is_no_more_levels() : nullptr;
+    if (to_level_selection) {
+        if (ui) {
+            ui->run_levels_window(true, next_key(won_group, 1));
         }
+        return;
     }
+    Popup* no_more_popup = no_more_levels && ui ? ui->show_there_is_no_more_levels() : nullptr;
     if (!ui) {
         return;
     }

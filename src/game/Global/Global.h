@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Vec2.h"
 #include "engine/render/Window.h"
@@ -73,6 +74,10 @@ class Global : public Node {
     std::string user_data_path;
     /// Folder of the share images: user-data folder + "/screenshots".
     std::string screenshots_path;
+    /// A fresh path for a share picture: `screenshots_path` + "/kelvora<unix time>.png".
+    std::string share_picture_path() const;
+    /// True for a folder entry named as `share_picture_path` names the game's pictures.
+    static bool is_share_picture_name(std::string_view name);
     double last_time_an_interstitial_is_showed = -TIME_BETWEEN_INTERSTITIALS / 2.0;
     /// Wins still to go before an interstitial may show; may go below 0.
     std::int64_t left_levels_to_show_ad = 0;
@@ -133,6 +138,8 @@ class Global : public Node {
     /// Release builds: input and per-tick work off, however they were turned on.
     bool tools_missing();
 
+    /// Removes the share pictures of earlier runs: only regular files named as the game
+    /// names them, and nothing when the folder is a link (it would lead outside ours).
     void empty_screenshots_folder();
 
     std::unique_ptr<DeveloperTools> tools_;

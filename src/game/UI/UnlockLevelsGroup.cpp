@@ -1,5 +1,6 @@
 #include "game/UI/UnlockLevelsGroup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -78,20 +79,15 @@ void UnlockLevelsGroup::_ready() {
     if (const Json* record = global ? global->game_state.get_levels_group(group_key) : nullptr) {
         levels_group = *record;
     }
-    auto* badge = get_node_as<Balance>("Content/Balance");
-    if (badge) {
+    const double prize = std::max(json_number(levels_group, "unlock_prize").value_or(0.0), 0.0);
+    // The win that unlocked the group paid and saved the prize with it
+    // (Global::win_active_level); the coins only show it.
+    if (auto* badge = get_node_as<Balance>("Content/Balance")) {
         badge->disconnect_from_balance_update();
+        badge->add_to_balance(-prize);
     }
-    const auto prize_it = levels_group.find("unlock_prize");
-    const double prize =
-        prize_it != levels_group.end() && prize_it->is_number() ? prize_it->get<double>() : 0.0;
     if (auto* money = get_node_as<CoinsPath>("Content/MoneyAnim")) {
         money->nbr = static_cast<std::int64_t>(std::floor(prize / COIN_VALUE));
-    }
-    // Paid and saved at once; the coins only show it.
-    if (global && prize > 0.0) {
-        global->game_state.add_to_balance(prize);
-        global->game_state.save_game_state();
     }
     if (auto* label = get_node_as<Label>("Content/Dialog/Prize")) {
         label->set_text("+" + std::to_string(static_cast<long long>(prize)));

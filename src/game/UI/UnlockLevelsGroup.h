@@ -8,11 +8,11 @@
 namespace kv {
 
 /// "UI/UnlockLevelsGroup", shown by the game flow when a win unlocked `group_key` (the
-/// flow has unlocked it and paused the game). On entering it pays the group's
-/// "unlock_prize" and saves at once, while its detached "Balance" counts up with the
-/// coins of "MoneyAnim" (prize / 20 coins of 20 each) that the "unlock" animation
-/// releases. "GoThere" (the group's picture) opens level selection on the group and emits
-/// `resume(false)`; "Close" (and the back request) emits `resume(true)`.
+/// flow has unlocked it, paid its "unlock_prize" with the win's save and paused the game).
+/// Its detached "Balance" counts up to the balance with the coins of "MoneyAnim" (prize / 20 coins
+/// of 20 each) that the "unlock" animation releases. "GoThere" (the group's picture) opens level
+/// selection on the group and emits `resume(false)`; "Close" (and the back request) emits
+/// `resume(true)`.
 class UnlockLevelsGroup : public Popup {
   public:
     static constexpr double COIN_VALUE = 20.0;

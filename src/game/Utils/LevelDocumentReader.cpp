@@ -639,7 +639,9 @@ LevelDocumentResult failure(std::string message) {
 
 LevelDocumentResult LevelDocumentReader::parse(std::string_view text) {
     JsonError error;
-    auto json = parse_json(text, {MAX_FILE_BYTES, MAX_JSON_DEPTH}, error);
+    JsonLimits limits{MAX_FILE_BYTES, MAX_JSON_DEPTH};
+    limits.max_values = MAX_JSON_VALUES;
+    auto json = parse_json(text, limits, error);
     if (json) {
         return from_json(*json);
     }
@@ -652,6 +654,9 @@ LevelDocumentResult LevelDocumentReader::parse(std::string_view text) {
                            " levels");
         case JsonError::Reason::NOT_FINITE:
             return failure("not valid JSON: a number is not finite");
+        case JsonError::Reason::TOO_MANY_VALUES:
+            return failure("the document holds more than " + std::to_string(MAX_JSON_VALUES) +
+                           " values");
         case JsonError::Reason::DUPLICATE_KEY:
             return failure(error.detail + ": the key is written twice");
         case JsonError::Reason::INVALID:

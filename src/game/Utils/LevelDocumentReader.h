@@ -30,6 +30,9 @@ class LevelDocumentReader {
   public:
     static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
     static constexpr int MAX_JSON_DEPTH = 16;
+    /// Values of the text at every depth: far more than MAX_ITEMS items hold, far fewer than
+    /// a megabyte of empty objects would make.
+    static constexpr std::size_t MAX_JSON_VALUES = 100000;
     static constexpr std::size_t MAX_ITEMS = 500;  ///< items at every depth together
     static constexpr std::size_t MAX_NAME_LENGTH = 64;
     static constexpr std::size_t MAX_TEXT_LENGTH = 200;

@@ -38,38 +38,49 @@ bool repair_owned_item(Json& item, const Json* known, bool& replaced_a_value) {
     return true;
 }
 
-/// Drops the entries of an object or array that fail `keep`.
-Verdict keep_entries(Json& container, const std::function<bool(Json&)>& keep) {
-    bool dropped = false;
-    if (container.is_object()) {
-        for (auto it = container.begin(); it != container.end();) {
-            if (keep(it.value())) {
-                ++it;
-            } else {
-                it = container.erase(it);
-                dropped = true;
-            }
-        }
-    } else {
-        for (auto it = container.begin(); it != container.end();) {
-            if (keep(*it)) {
-                ++it;
-            } else {
-                it = container.erase(it);
-                dropped = true;
-            }
+// Entries that fail are dropped in one pass: erasing them one by one would move every
+// later entry each time, which a long list in a save file turns into minutes.
+
+/// Drops the members of an object that fail `keep(key, value)`.
+Verdict keep_members(Json& object, const std::function<bool(const std::string&, Json&)>& keep) {
+    Json kept = Json::object();
+    auto& into = kept.get_ref<Json::object_t&>();
+    for (auto& [key, value] : object.get_ref<Json::object_t&>()) {
+        if (keep(key, value)) {
+            into.emplace_back(key, std::move(value));
         }
     }
+    const bool dropped = into.size() != object.size();
+    object = std::move(kept);
+    return dropped ? Verdict::Trimmed : Verdict::Kept;
+}
+
+/// Drops the elements of an array that fail `keep`.
+Verdict keep_elements(Json& array, const std::function<bool(Json&)>& keep) {
+    auto& entries = array.get_ref<Json::array_t&>();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (keep(entries[i])) {
+            if (next != i) {
+                entries[next] = std::move(entries[i]);
+            }
+            ++next;
+        }
+    }
+    const bool dropped = next != entries.size();
+    entries.resize(next);
     return dropped ? Verdict::Trimmed : Verdict::Kept;
 }
 
 Verdict check_accomplished(Json& value) {
     bool trimmed = false;
-    Verdict v = keep_entries(value, [&trimmed](Json& group) {
+    Verdict v = keep_members(value, [&trimmed](const std::string&, Json& group) {
         if (!group.is_object()) {
             return false;
         }
-        trimmed |= keep_entries(group, is_level_progress) == Verdict::Trimmed;
+        trimmed |= keep_members(group, [](const std::string&, Json& progress) {
+                       return is_level_progress(progress);
+                   }) == Verdict::Trimmed;
         // A group with no won level has no entry.
         return !group.empty();
     });
@@ -111,7 +122,7 @@ SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& va
         if (!value.is_array()) {
             return Verdict::Rejected;
         }
-        return keep_entries(value, [](Json& v) { return v.is_string(); });
+        return keep_elements(value, [](Json& v) { return v.is_string(); });
     }
     if (key == "accomplished_levels") {
         return value.is_object() ? check_accomplished(value) : Verdict::Rejected;
@@ -121,20 +132,14 @@ SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& va
             return Verdict::Rejected;
         }
         bool replaced = false;
-        Verdict v = Verdict::Kept;
-        for (auto it = value.begin(); it != value.end();) {
+        const Verdict v = keep_members(value, [&](const std::string& item_key, Json& item) {
             const Json* known = nullptr;
             if (super_items_catalog && super_items_catalog->is_object()) {
-                auto found = super_items_catalog->find(it.key());
+                auto found = super_items_catalog->find(item_key);
                 known = found == super_items_catalog->end() ? nullptr : &*found;
             }
-            if (repair_owned_item(it.value(), known, replaced)) {
-                ++it;
-            } else {
-                it = value.erase(it);
-                v = Verdict::Trimmed;
-            }
-        }
+            return repair_owned_item(item, known, replaced);
+        });
         return replaced ? Verdict::Trimmed : v;
     }
     if (key == "created_levels") {
@@ -151,7 +156,7 @@ SavedStateCheck::Verdict SavedStateCheck::check(const std::string& key, Json& va
                 }
             }
         }
-        return keep_entries(value, [](Json& v) { return v.is_object(); });
+        return keep_members(value, [](const std::string&, Json& v) { return v.is_object(); });
     }
     return Verdict::Kept;
 }

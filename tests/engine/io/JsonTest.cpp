@@ -32,6 +32,16 @@ TEST(Json, ParseAppliesLimitsAndRejectsWhatIsNotSoundJson) {
     }
 }
 
+TEST(Json, ValuesAtEveryDepthCountAgainstTheLimit) {
+    JsonLimits limits;
+    limits.max_values = 4;  // the object, the array and its two elements: keys do not count
+    JsonError error;
+    EXPECT_TRUE(parse_json(R"({"a":[1,{}]})", limits, error));
+    EXPECT_FALSE(parse_json(R"({"a":[1,{}],"b":null})", limits, error));
+    EXPECT_EQ(json_error_text(error), "too many values");
+    EXPECT_FALSE(parse_json(R"([[],[],[],[],[]])", limits, error));
+}
+
 TEST(Json, AKeyWrittenTwiceIsRefusedWithItsPlaceOrKeptLastWhenAllowed) {
     struct Case {
         std::string text;

@@ -115,6 +115,47 @@ TEST(KelvoraProgram, BadFlagsExitWithCode2AndSayWhy) {
     }
 }
 
+// A start removes the share pictures of earlier runs and nothing else: not what a user put
+// into the folder, not what a link leads to, and nothing at all through a linked folder.
+TEST(KelvoraProgram, AStartRemovesOnlyTheGamesOwnSharePictures) {
+    namespace fs = std::filesystem;
+    const auto dir = temp_dir("shares");
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "photo.jpg") << "a photo";
+    std::ofstream(outside / "kelvora1700000001.png") << "named like ours, in a linked folder";
+    const fs::path own = dir / "data" / "screenshots";
+    fs::create_directories(own / "kelvora1700000002.png");  // a folder, not a picture
+    struct Entry {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Entry> entries{
+        {"kelvora1700000000.png", true},      {"kelvora.png", false}, {"kelvoraX.png", false},
+        {"kelvora1700000000.png.txt", false}, {"notes.txt", false},   {".hidden", false},
+    };
+    for (const Entry& e : entries) {
+        std::ofstream(own / e.name) << "x";
+    }
+    fs::create_symlink(outside / "photo.jpg", own / "kelvora1700000003.png");
+    fs::create_directories(dir / "linked");
+    fs::create_directory_symlink(outside, dir / "linked" / "screenshots");
+
+    for (const char* data : {"data", "linked"}) {
+        ProgramRun r =
+            kelvora({"--headless", "--frames", "2", "--data-dir", (dir / data).string()});
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+    }
+    for (const Entry& e : entries) {
+        EXPECT_EQ(fs::exists(own / e.name), !e.removed) << e.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(own / "kelvora1700000003.png")) << "a link is not ours to remove";
+    EXPECT_TRUE(fs::is_directory(own / "kelvora1700000002.png"));
+    EXPECT_TRUE(fs::exists(outside / "photo.jpg"));
+    EXPECT_TRUE(fs::exists(outside / "kelvora1700000001.png")) << "never through a linked folder";
+    fs::remove_all(dir);
+}
+
 TEST(KelvoraProgram, HeadlessRunWritesAScreenshotOfTheWindowSize) {
     auto dir = temp_dir("shot");
     auto shot = (dir / "out.png").string();

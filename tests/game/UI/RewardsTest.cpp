@@ -19,6 +19,15 @@ WinPopup* show_win(LevelGame& game, std::int64_t stars, bool next = true) {
     return shown.empty() ? nullptr : shown.front();
 }
 
+/// A win of level 0/0 as the level reports it: the flow pays and saves, then shows the popup.
+WinPopup* win(LevelGame& game, int stars) {
+    game.play("0", "0");
+    game.global->win_active_level(stars);
+    game.step();
+    std::vector<WinPopup*> shown = game.popups_in<WinPopup>(game.at("UI"));
+    return shown.empty() ? nullptr : shown.front();
+}
+
 Balance* badge_of(Node* popup, const std::string& path) {
     return popup ? popup->get_node_as<Balance>(path) : nullptr;
 }
@@ -31,10 +40,12 @@ TEST(WinPopupCoins, StarsPayFiveTenAndFifteenAndOnlyEarnedStarsTurnGolden) {
     for (const Case c : {Case{1, 5.0}, Case{2, 15.0}, Case{3, 30.0}}) {
         LevelGame game;
         game.state().add_to_balance(100.0);
-        WinPopup* popup = show_win(game, c.stars);
+        WinPopup* popup = win(game, static_cast<int>(c.stars));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->earned_balance, c.paid) << c.stars;
-        EXPECT_EQ(game.saved_state().get_balance(), 100.0 + c.paid) << "saved before it shows";
+        GameState saved = game.saved_state();
+        EXPECT_EQ(saved.get_balance(), 100.0 + c.paid) << "saved before it shows";
+        EXPECT_EQ(saved.get_level_stars("0", "0"), c.stars) << "in the same save";
         Balance* badge = badge_of(popup, "Content/PopUp/Balance");
         EXPECT_EQ(badge->get_shown_text(), "100") << "the badge counts up from the old balance";
         game.seconds(4.0);
@@ -48,7 +59,7 @@ TEST(WinPopupCoins, StarsPayFiveTenAndFifteenAndOnlyEarnedStarsTurnGolden) {
 TEST(WinPopupCoins, ARewardedVideoDoublesTheCoinsOnceEvenWhenClickedToo) {
     LevelGame game;
     game.ads->_on_rewarded_video_ad_loaded();
-    WinPopup* popup = show_win(game, 2);
+    WinPopup* popup = win(game, 2);
     ASSERT_NE(popup, nullptr);
     auto* ad = popup->get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad");
     ASSERT_FALSE(ad->is_disabled()) << "a loaded video offers the doubling";
@@ -131,7 +142,7 @@ TEST(Balance, FrameGrowsToTheLeftWithTheNumber) {
     EXPECT_EQ(badge.get_shown_text(), "12");
 }
 
-TEST(UnlockLevelsGroup, PaysThePrizeAtOnceAndFliesItInCoinsOfTwenty) {
+TEST(UnlockLevelsGroup, TheWinPaysThePrizeInItsSaveAndTheCoinsFlyInTwenties) {
     struct Case {
         const char* group;
         double prize;
@@ -139,18 +150,35 @@ TEST(UnlockLevelsGroup, PaysThePrizeAtOnceAndFliesItInCoinsOfTwenty) {
     };
     for (const Case c : {Case{"1", 500.0, 25}, Case{"2", 1000.0, 50}}) {
         LevelGame game;
-        game.play("0", "24");
+        // Three stars on 0/0..0/18 reach group 1's 55; all of group 0 and 0..14 of group 1
+        // reach group 2's 120. The win of 0/19 (one star, 5 coins) finds the group locked.
+        const bool second = std::string(c.group) == "2";
+        for (int i = 0; i < (second ? 25 : 19); ++i) {
+            game.state().set_level_progress("0", std::to_string(i), 3);
+        }
+        for (int i = 0; second && i < 15; ++i) {
+            game.state().set_level_progress("1", std::to_string(i), 3);
+        }
+        if (second) {
+            game.state().unlock_levels_group("1");
+        }
         game.state().add_to_balance(40.0);
-        auto* popup = dynamic_cast<UnlockLevelsGroup*>(game.ui->show_unlock_group_popup(c.group));
-        ASSERT_NE(popup, nullptr);
+        game.play("0", "19");
+        game.global->win_active_level(1);
         game.step();
-        EXPECT_EQ(game.saved_state().get_balance(), 40.0 + c.prize) << c.group;
+        const std::vector<UnlockLevelsGroup*> shown =
+            game.popups_in<UnlockLevelsGroup>(game.at("UI"));
+        ASSERT_EQ(shown.size(), 1u) << c.group;
+        UnlockLevelsGroup* popup = shown.front();
+        GameState saved = game.saved_state();
+        EXPECT_EQ(saved.get_balance(), 45.0 + c.prize) << c.group;
+        EXPECT_EQ(saved.get_unlocked_levels_group().back(), c.group) << "in the same save";
         auto* money = popup->get_node_as<CoinsPath>("Content/MoneyAnim");
         EXPECT_EQ(money->nbr, c.coins) << c.group;
         Balance* badge = badge_of(popup, "Content/Balance");
-        EXPECT_EQ(badge->get_shown_text(), "40");
+        EXPECT_EQ(badge->get_shown_text(), "45");
         game.seconds(5.0);
-        EXPECT_EQ(badge->get_shown_text(), std::to_string(40 + static_cast<int>(c.prize)));
+        EXPECT_EQ(badge->get_shown_text(), std::to_string(45 + static_cast<int>(c.prize)));
         bool resumed = false;
         popup->resume.connect([&](bool into_level) { resumed = into_level; });
         game.tap(popup->get_node_as<Control>("Content/Dialog/Close"));

@@ -238,23 +238,23 @@ bool WinPopup::is_star_golden(int index) const {
     return s && s->get_texture() && s->get_texture()->get_name() == GOLDEN_STAR;
 }
 
-void WinPopup::play_show_animation() {
-    get_tree()->set_paused(true);
-    earned_balance = 0.0;
+double WinPopup::coins_for_win(std::int64_t stars, int new_picked_up_stars) {
+    double coins = 0.0;
     for (int i = 0; i < 3; ++i) {
-        if (stars_number >= i + 1) {
-            earned_balance += STAR_COINS[i];
+        if (stars >= i + 1) {
+            coins += STAR_COINS[i];
         }
     }
-    earned_balance += star_item_coins_amount * std::max(0, new_picked_up_stars);
-    auto* badge = get_node_as<Balance>("Content/PopUp/Balance");
-    if (badge) {
+    return coins + star_item_coins_amount * std::max(0, new_picked_up_stars);
+}
+
+void WinPopup::play_show_animation() {
+    get_tree()->set_paused(true);
+    earned_balance = coins_for_win(stars_number, new_picked_up_stars);
+    // The win paid and saved the coins already; the badge counts them in as they land.
+    if (auto* badge = get_node_as<Balance>("Content/PopUp/Balance")) {
         badge->disconnect_from_balance_update();
-    }
-    // Paid and saved before anything moves: leaving at once keeps the coins.
-    if (Global* global = Global::of(*this)) {
-        global->game_state.add_to_balance(earned_balance);
-        global->game_state.save_game_state();
+        badge->add_to_balance(-earned_balance);
     }
     if (auto* earned = get_node_as<Label>("Content/PopUp/PopUpDialog/Earned")) {
         earned->set_text("+" + std::to_string(static_cast<int>(earned_balance)));
@@ -507,8 +507,7 @@ void WinPopup::on_share_pressed() {
         return;
     }
     hide_children();
-    const std::string path = global->screenshots_path + "/kelvora" +
-                             std::to_string(Clock::current().unix_time()) + ".png";
+    const std::string path = global->share_picture_path();
     // The frame without the popup is drawn two frames later; the file is written three
     // frames after the capture, once the popup's hiding can no longer show in it.
     constexpr double FRAME = 1.0 / 60.0;

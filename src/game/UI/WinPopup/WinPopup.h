@@ -14,12 +14,12 @@ class Control;
 class TextureRect;
 class Tween;
 
-/// "UI/WinPopup/WinPopup", shown over a won built-in level (in its "UI" layer). When
-/// played it pauses the game, pays the coins the stars earn (5, 10 and 15 for the first,
-/// second and third star) and saves before any animation, then shows the stars one
-/// after another with coins flying from each star into the detached badge, so the badge
-/// counts up from the balance before the payment. A rewarded video pays the same again
-/// once. Buttons: "Restart", "NextLevel", "Home", "Ad" (with "x2") and "Share".
+/// "UI/WinPopup/WinPopup", shown over a won built-in level (in its "UI" layer). The win
+/// has paid the coins the stars earn and saved them with the stars (Global::win_active_level);
+/// when played the popup pauses the game and shows the stars one after another with coins
+/// flying from each star into the detached badge, so the badge counts up from the balance
+/// before the payment. A rewarded video pays the same again once. Buttons: "Restart", "NextLevel",
+/// "Home", "Ad" (with "x2") and "Share".
 ///
 /// Parts: the backdrop "Background" (the popup's shade) and "Content/PopUp" holding the
 /// badge "Balance" and the panel "PopUpDialog" with "Flag", "Star1".."Star3", the coin
@@ -41,6 +41,10 @@ class WinPopup : public WinPopupBase {
     static constexpr float STAR_REST_SCALE = 0.778f;
 
     explicit WinPopup(std::string name = "WinPopup");
+
+    /// The coins a win pays: 5, 10 and 15 for the first, second and third star, and
+    /// `star_item_coins_amount` for each star item carried beyond the level's best.
+    static double coins_for_win(std::int64_t stars, int new_picked_up_stars);
 
     double earned_balance = 0.0;
 

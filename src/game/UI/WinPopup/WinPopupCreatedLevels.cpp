@@ -1,5 +1,6 @@
 #include "game/UI/WinPopup/WinPopupCreatedLevels.h"
 
+#include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
@@ -36,6 +37,14 @@ WinPopupCreatedLevels::WinPopupCreatedLevels(std::string name) : WinPopup(std::m
         },
         true);
     Layout::apply(*this, LAYOUT);
+}
+
+void WinPopupCreatedLevels::play_show_animation() {
+    if (Global* global = Global::of(*this)) {
+        global->game_state.add_to_balance(coins_for_win(stars_number, new_picked_up_stars));
+        global->game_state.save_game_state();
+    }
+    WinPopup::play_show_animation();
 }
 
 void WinPopupCreatedLevels::on_restart() {
