@@ -10,9 +10,9 @@
 #include "engine/scene/Templates.h"
 #include "game/GameTemplates.h"
 #include "game/Massive/BlackHole.h"
+#include "game/Massive/Gravity.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/DefaultPlayer.h"
-#include "game/Utils/Gravity.h"
 
 namespace kv {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/render/Assets.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/GameTemplates.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Utils/LevelBuilder.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace {
 
@@ -42,6 +42,7 @@ struct Game {
         kv::Platform::install(&platform);
         renderer.attach(tree);
         kv::register_game_templates();
+        kv::LevelBuilder::register_built_in_levels();
         kv::GuiInput::install(tree);
         kv::SaveOptions options;
         options.data_dir = data.string();

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/render/Assets.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Levels/LevelSolver.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 namespace {
 

@@ -28,6 +28,42 @@ function(kelvora_engine_module name)
     endif()
 endfunction()
 
+# One game folder becomes the static library kelvora_game_<name> ("." is the top
+# level: kelvora_game). It may include its own headers and those of the folders it
+# names, and of theirs in turn; a check run by the build refuses any other.
+function(kelvora_game_module folder)
+    if(folder STREQUAL ".")
+        set(target kelvora_game)
+        file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/game/*.cpp")
+        file(GLOB checked CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/game/*.cpp"
+             "${PROJECT_SOURCE_DIR}/src/game/*.h")
+    else()
+        set(target kelvora_game_${folder})
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/game/${folder}/*.cpp")
+        file(GLOB_RECURSE checked CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/game/${folder}/*.cpp"
+             "${PROJECT_SOURCE_DIR}/src/game/${folder}/*.h")
+    endif()
+    set(allowed "")
+    set(uses "")
+    foreach(dep IN LISTS ARGN)
+        list(APPEND allowed ${dep} ${KELVORA_GAME_USES_${dep}})
+        list(APPEND uses kelvora_game_${dep})
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+    set(KELVORA_GAME_USES_${folder} "${allowed}" PARENT_SCOPE)
+    string(REPLACE ";" "," allowed_arg "${allowed}")
+    string(MAKE_C_IDENTIFIER "${folder}" stamp_name)
+    set(stamp "${CMAKE_BINARY_DIR}/layers/${stamp_name}.stamp")
+    add_custom_command(OUTPUT "${stamp}"
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DALLOWED=${allowed_arg}"
+                "-DGAME_DIR=${PROJECT_SOURCE_DIR}/src/game" "-DSTAMP=${stamp}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/CheckGameLayers.cmake"
+        DEPENDS ${checked} "${PROJECT_SOURCE_DIR}/cmake/CheckGameLayers.cmake"
+        COMMENT "Checking the includes of src/game/${folder}")
+    add_library(${target} STATIC ${sources} "${stamp}")
+    target_link_libraries(${target} PUBLIC kelvora_engine ${uses})
+endfunction()
+
 # assets/ and the chosen font are copied next to the programs.
 function(kelvora_copy_assets)
     set(font_candidates

@@ -6,7 +6,7 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Utils/LevelBuilder.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv {
 
@@ -38,7 +38,7 @@ bool GameStart::start(SceneTree& tree, const AppOptions& options, std::unique_pt
         level->set_name("Level");
     }
     // Before the state is read, so the save key's derivation overlaps this too.
-    UIHandler::register_built_in_levels();
+    LevelBuilder::register_built_in_levels();
     if (early) {
         Global::start(tree, std::move(early));
     } else {

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 using namespace kv;
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "Utils/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/LocalFileSystem.h"
+#include "game/Save/GameState.h"
 
 using namespace kv;
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Documents/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv::test {
 

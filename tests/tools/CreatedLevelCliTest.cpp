@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Utils/GameState.h"
+#include "game/Save/GameState.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 

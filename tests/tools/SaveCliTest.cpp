@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Utils/GameState.h"
 #include "engine/io/DataDirLock.h"
+#include "game/Save/GameState.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 

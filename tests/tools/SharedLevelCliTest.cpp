@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/Utils/LevelDocumentReader.h"
-#include "game/Utils/SharedLevel.h"
+#include "game/Documents/LevelDocumentReader.h"
+#include "game/Documents/SharedLevel.h"
 #include "support/RunProgram.h"
 
 namespace {

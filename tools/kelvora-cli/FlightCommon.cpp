@@ -7,9 +7,9 @@
 #include "Command.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Templates.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv::cli {
 

@@ -6,9 +6,9 @@
 
 #include "SaveSource.h"
 #include "engine/core/Vec2.h"
+#include "game/Documents/HintDocument.h"
+#include "game/Documents/LevelDocument.h"
 #include "game/Levels/Level.h"
-#include "game/Utils/HintDocument.h"
-#include "game/Utils/LevelDocument.h"
 
 namespace kv::cli {
 

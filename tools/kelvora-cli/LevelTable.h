@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Documents/LevelDocument.h"
 #include "game/Levels/LevelSolver.h"
-#include "game/Utils/LevelDocument.h"
 
 namespace kv::cli {
 

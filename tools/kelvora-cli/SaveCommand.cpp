@@ -9,8 +9,8 @@
 
 #include "Command.h"
 #include "SaveSource.h"
-#include "Utils/GameState.h"
 #include "engine/io/DataDirLock.h"
+#include "game/Save/GameState.h"
 
 namespace kv::cli {
 

@@ -1,8 +1,8 @@
 #include "SaveSource.h"
 
-#include "Utils/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceId.h"
+#include "game/Save/GameState.h"
 
 namespace kv::cli {
 

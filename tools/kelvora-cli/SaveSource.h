@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Documents/LevelDocumentReader.h"
 
 namespace kv {
 class GameState;

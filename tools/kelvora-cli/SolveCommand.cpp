@@ -11,9 +11,9 @@
 #include "FlightCommon.h"
 #include "LevelTable.h"
 #include "engine/io/AtomicFile.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
 #include "game/Levels/LevelSolver.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 namespace kv::cli {
 namespace {

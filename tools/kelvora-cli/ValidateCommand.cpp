@@ -8,10 +8,10 @@
 
 #include "Command.h"
 #include "SaveSource.h"
+#include "game/Documents/HintDocument.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
-#include "game/Utils/HintDocument.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv::cli {
 namespace {

@@ -20,6 +20,8 @@
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureRect.h"
+#include "game/Documents/ItemKinds.h"
+#include "game/Documents/SharedLevel.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/Indicator.h"
 #include "game/Editor/LevelCanvas.h"
@@ -27,12 +29,10 @@
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/Levels/PlayerCreatedLevel.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
-#include "game/Utils/ItemKinds.h"
-#include "game/Utils/SharedLevel.h"
 
 namespace kv {
 

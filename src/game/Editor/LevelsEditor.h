@@ -8,8 +8,8 @@
 #include "engine/scene/NodeId.h"
 #include "game/Editor/Actions.h"
 #include "game/Editor/EditHistory.h"
-#include "game/UI/Screen.h"
-#include "game/Utils/Editor.h"
+#include "game/Editor/Editor.h"
+#include "game/Global/Screen.h"
 
 namespace kv {
 

@@ -5,8 +5,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
 #include "game/Editor/LevelListItem.h"
+#include "game/Save/GameState.h"
 #include "game/UI/Layout.h"
-#include "game/Utils/GameState.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "Global/Ads.h"
+#include "game/Global/Ads.h"
 
 #include <cmath>
 #include <map>

@@ -11,10 +11,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Global/Ads.h"
-#include "game/Global/DeveloperTools.h"
+#include "game/Global/Popup.h"
 #include "game/Global/UIHandler.h"
-#include "game/UI/Popup.h"
-#include "game/UI/WinPopup/WinPopup.h"
+#include "game/Global/WinPopupBase.h"
 
 namespace kv {
 
@@ -79,7 +78,9 @@ void Global::_enter_tree() {
     started_ = true;
     set_physics_process(false);
     if constexpr (build::IS_DEBUG) {
-        tools_ = std::make_unique<DeveloperTools>(*this);
+        if (make_developer_tools) {
+            tools_ = make_developer_tools(*this);
+        }
     }
     set_process_input(tools_ != nullptr);
     set_process_unhandled_input(tools_ != nullptr);
@@ -285,7 +286,7 @@ void Global::win_active_level(int stars_number, int picked_up_stars) {
     }
     if (!to_level_selection) {
         game_state.add_to_balance(
-            WinPopup::coins_for_win(stars_number, last_picked_up_stars.new_ones));
+            WinPopupBase::coins_for_win(stars_number, last_picked_up_stars.new_ones));
     }
     game_state.save_game_state();
 

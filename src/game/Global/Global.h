@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,15 +9,12 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Node.h"
-#include "game/Utils/GameState.h"
+#include "game/Global/DeveloperHooks.h"
+#include "game/Save/GameState.h"
 
 namespace kv {
 
-class DeveloperTools;
 class SceneTree;
-
-/// Kinds of level items, in document order of their numbers.
-enum class ItemsTypes : int { PLAYER = 0, PLANET, BH, OB, SGE, SGEX1, SGEX2 };
 
 /// The process-wide game flow object, the node "/root/Global". It owns the one state
 /// store `game_state` (read when it enters the tree, before the first screen is built),
@@ -126,7 +124,10 @@ class Global : public Node {
     void _debug__show_message(const std::string& text, bool fullscreen = false,
                               double duration = 2.0);
     /// The developer tools; nullptr in release builds.
-    DeveloperTools* developer_tools() const { return tools_.get(); }
+    DeveloperHooks* developer_tools() const { return tools_.get(); }
+    /// Makes the developer tools of a debug build's Global (set by whoever links them in,
+    /// register_game_templates; none: no tools).
+    static inline std::function<std::unique_ptr<DeveloperHooks>(Global&)> make_developer_tools;
 
     void _enter_tree() override;
     void _exit_tree() override;
@@ -142,7 +143,7 @@ class Global : public Node {
     /// names them, and nothing when the folder is a link (it would lead outside ours).
     void empty_screenshots_folder();
 
-    std::unique_ptr<DeveloperTools> tools_;
+    std::unique_ptr<DeveloperHooks> tools_;
     sigc::connection resize_connection_;
     bool started_ = false;
 };

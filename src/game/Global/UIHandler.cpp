@@ -11,11 +11,10 @@
 #include "engine/ui/Control.h"
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
-#include "game/UI/Popup.h"
-#include "game/UI/Screen.h"
-#include "game/UI/UITheme.h"
-#include "game/UI/WinPopupBase.h"
-#include "game/Utils/LevelBuilder.h"
+#include "game/Global/Popup.h"
+#include "game/Global/Screen.h"
+#include "game/Global/UITheme.h"
+#include "game/Global/WinPopupBase.h"
 
 namespace kv {
 
@@ -86,13 +85,7 @@ UIHandler::~UIHandler() {
     background_connection_.disconnect();
 }
 
-int UIHandler::register_built_in_levels() {
-    static const int levels = LevelBuilder::register_level_documents(Assets::path("levels"));
-    return levels;
-}
-
 UIHandler* UIHandler::start(SceneTree& tree) {
-    register_built_in_levels();
     Node* root = tree.get_root();
     if (!root->find_child("Level") && !root->find_child("Main")) {
         auto* main = root->make_child<Control>("Main");
@@ -157,9 +150,10 @@ void UIHandler::_ready() {
     // Started on one level: the root is the main container, and replays rebuild the level.
     main_ = root;
     popups_layer_ = root->get_node_as<CanvasLayer>("PopupsLayer");
-    if (auto* level = dynamic_cast<Level*>(root->find_child("Level"))) {
+    Node* level = root->find_child("Level");
+    if (auto* scene = dynamic_cast<LevelScene*>(level)) {
         current_scene = level;
-        current_packed_level = level->restart_factory;
+        current_packed_level = scene->scene_factory();
     }
 }
 
@@ -188,17 +182,17 @@ void UIHandler::load_run_level(const std::string& scene_path) {
         log_warn("UIHandler: no level '{}'; the screen stays", scene_path);
         return;
     }
-    run_level_scene([scene_path] { return Templates::instantiate_as<Level>(scene_path); });
+    run_level_scene([scene_path]() -> std::unique_ptr<Node> {
+        std::unique_ptr<Node> made = Templates::instantiate(scene_path);
+        return dynamic_cast<LevelScene*>(made.get()) ? std::move(made) : nullptr;
+    });
 }
 
-bool UIHandler::run_level_scene(Level::Factory level_template) {
-    std::unique_ptr<Level> level = level_template ? level_template() : nullptr;
+bool UIHandler::run_level_scene(LevelScene::SceneFactory level_template) {
+    std::unique_ptr<Node> level = level_template ? level_template() : nullptr;
     if (!level) {
         log_error("UIHandler: the level could not be built; the screen stays");
         return false;
-    }
-    if (!level->restart_factory) {
-        level->restart_factory = level_template;
     }
     current_packed_level = std::move(level_template);
     NodeRef<Node> old(current_scene.get());
@@ -261,9 +255,9 @@ void UIHandler::switch_screen(std::unique_ptr<Screen> screen, double slide_from_
     NodeRef<Node> old_ref(old);
     NodeRef<Screen> fresh_ref(fresh);
     const float from = static_cast<float>(slide_from_x);
-    if (auto* level = dynamic_cast<Level*>(old)) {
+    if (dynamic_cast<LevelScene*>(old)) {
         // A level stays beneath until it is freed; its interface layer would draw on top.
-        if (auto* ui = level->get_node_as<CanvasLayer>("UI")) {
+        if (auto* ui = old->get_node_as<CanvasLayer>("UI")) {
             ui->set_visible(false);
         }
     }

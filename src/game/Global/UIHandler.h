@@ -6,7 +6,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeId.h"
-#include "game/Levels/Level.h"
+#include "game/Global/LevelScene.h"
 
 namespace kv {
 
@@ -58,9 +58,6 @@ class UIHandler : public Node {
     /// Adds "Main" with its "PopupsLayer" (unless the root holds a "Level") and the
     /// manager itself to `tree`. The home screen comes at the end of the first frame.
     static UIHandler* start(SceneTree& tree);
-    /// Registers "Levels/<group>/<level>" for every assets/levels/<group>/<level>.json,
-    /// once per process (start does it). Returns how many there are.
-    static int register_built_in_levels();
     /// The tree's manager, or nullptr.
     static UIHandler* find(const SceneTree& tree);
     /// The manager of the tree `node` is in, or nullptr.
@@ -70,7 +67,7 @@ class UIHandler : public Node {
     /// The screen shown now (resolve before use; a freed one is none).
     NodeRef<Node> current_scene;
     /// The level template last run, which a replay re-creates.
-    Level::Factory current_packed_level;
+    LevelScene::SceneFactory current_packed_level;
     NodeRef<Popup> pause_popup;
     NodeRef<Popup> setting_popup;
     NodeRef<Popup> store_popup;
@@ -85,7 +82,7 @@ class UIHandler : public Node {
     /// Runs the level template `scene_path`; a name that loads nothing changes nothing.
     void load_run_level(const std::string& scene_path);
     /// Runs a level from a template; false (the current screen stays) when it builds nothing.
-    bool run_level_scene(Level::Factory level_template);
+    bool run_level_scene(LevelScene::SceneFactory level_template);
     /// Runs `current_packed_level` again.
     void replay_current_level();
     void run_levels_window(bool animate = true, const std::string& levels_group_key_to_focus = "");
@@ -149,7 +146,7 @@ class UIHandler : public Node {
 
     NodeRef<Node> main_;
     NodeRef<CanvasLayer> popups_layer_;
-    std::unique_ptr<Level> pending_level_;
+    std::unique_ptr<Node> pending_level_;
     sigc::connection pending_connection_;
     sigc::connection background_connection_;
 };

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "engine/render/CPUParticles2D.h"
-#include "game/GameTemplates.h"
+#include "game/Levels/HintCapture.h"
+#include "game/Levels/LevelTemplates.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
@@ -41,7 +42,7 @@ double closest_miss(Vec2 at, const std::vector<std::pair<NodeRef<Node2D>, double
 }  // namespace
 
 FlightRunner::FlightRunner(Level::Factory factory) : factory_(std::move(factory)) {
-    register_game_templates();
+    register_level_templates();
 }
 
 FlightRunner::~FlightRunner() {
@@ -139,7 +140,7 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
         ended = true;
     });
     if (options.capture_hint) {
-        result.hint = HintDocument::capture(*level_.get(), options.drag, options.wait_ticks);
+        result.hint = HintCapture::capture(*level_.get(), options.drag, options.wait_ticks);
     }
     Aimer* aimer = level_->aimer.get();
     aimer->release(aimer->modify_local_mouse_pos(options.drag));

@@ -11,8 +11,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Documents/HintDocument.h"
 #include "game/Levels/Level.h"
-#include "game/Utils/HintDocument.h"
 
 namespace kv {
 

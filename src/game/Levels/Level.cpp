@@ -14,18 +14,17 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Tween.h"
 #include "game/Collectables/CollectableStar.h"
+#include "game/Documents/HintDocument.h"
 #include "game/Global/Ads.h"
-#include "game/Global/DeveloperTools.h"
 #include "game/Global/Global.h"
+#include "game/Global/Popup.h"
 #include "game/Global/UIHandler.h"
 #include "game/Levels/LevelText.h"
 #include "game/Levels/MechanicIntros.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/BuyShipSuggestion.h"
-#include "game/UI/Popup.h"
 #include "game/UI/TopBar/HUD.h"
-#include "game/Utils/HintDocument.h"
 
 namespace kv {
 
@@ -65,6 +64,14 @@ Tween* Level::get_tween(const std::string& name) const {
     return get_node_as<Tween>(name);
 }
 
+Camera2D* Level::craft_camera() const {
+    return camera.get();
+}
+
+Aimer* Level::hud_aimer() const {
+    return get_node_as<Aimer>("SpaceShip/Aimer");
+}
+
 HUD* Level::get_hud() const {
     return get_node_as<HUD>("UI/HUD");
 }
@@ -98,7 +105,7 @@ void Level::_ready() {
         hud->max_stretching_distance = max_stretching_distance;
         hud->show_picked_up_stars(0, star_items);
     }
-    BuyShipSuggestion::offer(*this);
+    BuyShipSuggestion::offer(*this, suggest_spaceship_key);
     MechanicIntros::offer(*this);
     if (initial_zoom != zoom) {
         apply_zoom(initial_zoom);
@@ -338,7 +345,7 @@ void Level::show_hint() {
     }
     std::string file = Assets::path("levels/hints/" + group + "-" + level + ".json");
     // A hint the developer tools recorded stands in for the shipped one.
-    if (const DeveloperTools* tools = global ? global->developer_tools() : nullptr) {
+    if (const DeveloperHooks* tools = global ? global->developer_tools() : nullptr) {
         if (const std::string recorded = tools->hint_path(group, level);
             FileSystem::local().is_file(recorded)) {
             file = recorded;

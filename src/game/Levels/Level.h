@@ -9,7 +9,10 @@
 #include "engine/core/Vec2.h"
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
-#include "game/UI/SystemRequestHandler.h"
+#include "game/Global/LevelScene.h"
+#include "game/Global/SystemRequestHandler.h"
+#include "game/Player/CraftLevel.h"
+#include "game/UI/HudLevel.h"
 
 namespace kv {
 
@@ -37,7 +40,11 @@ class Tween;
 /// layer holding "HUD" and "CountDown/Label"; popups join it), and the animators
 /// "Tween", "DieTween", "WinTween". Builders add the bodies after these and move
 /// PlayerPos. A camera zoom z shows z times more of the level.
-class Level : public Node2D, public SystemRequestHandler {
+class Level : public Node2D,
+              public SystemRequestHandler,
+              public LevelScene,
+              public CraftLevel,
+              public HudLevel {
   public:
     /// Makes a fresh copy of this level (the template it was built from).
     using Factory = std::function<std::unique_ptr<Level>()>;
@@ -98,7 +105,15 @@ class Level : public Node2D, public SystemRequestHandler {
     void on_star_collected(int collected);
     /// Adds the hint "Levels/Hints/<group>-<level>" of the active level above the
     /// level's content; without one only the log hears of it.
-    void show_hint();
+    void show_hint() override;
+
+    // What the screen manager, the craft and the top bar ask of the level.
+    SceneFactory scene_factory() const override { return restart_factory; }
+    Camera2D* craft_camera() const override;
+    double craft_stretch_limit() const override { return max_stretching_distance; }
+    sigc::signal<void(std::int64_t)>& hud_won() override { return stars_earned; }
+    Aimer* hud_aimer() const override;
+    bool hud_hint_active() const override { return is_hint_active; }
     /// Asks UIHandler to run this level again (nothing without one, or in tool runs).
     void replay_current_level();
     /// The HUD "UI/HUD", or nullptr.

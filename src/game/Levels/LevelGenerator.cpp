@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/Documents/HintDocument.h"
+#include "game/Documents/LevelDocument.h"
 #include "game/Levels/LevelSolver.h"
-#include "game/Utils/HintDocument.h"
-#include "game/Utils/LevelDocument.h"
 
 namespace kv {
 

@@ -16,11 +16,11 @@
 #include "engine/core/Random.h"
 #include "game/Levels/FlightRunner.h"
 #include "game/Massive/BinaryMassivesSystem.h"
+#include "game/Massive/Gravity.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Massive/TriMassivesSystem.h"
 #include "game/Player/Aimer.h"
 #include "game/StarGate/StarGateExit2.h"
-#include "game/Utils/Gravity.h"
 
 namespace kv {
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Tween.h"
 #include "game/Global/Global.h"
+#include "game/Global/Popup.h"
 #include "game/Global/UIHandler.h"
-#include "game/UI/Popup.h"
 #include "game/UI/TopBar/HUDPlayerLevels.h"
 #include "game/UI/WinPopup/WinPopupCreatedLevels.h"
 

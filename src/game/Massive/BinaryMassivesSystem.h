@@ -4,7 +4,7 @@
 
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
-#include "game/Utils/Freezable.h"
+#include "game/Massive/Freezable.h"
 
 namespace kv {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Line2D.h"
 #include "engine/scene/Path2D.h"
 #include "engine/scene/PathFollow2D.h"
-#include "game/Utils/Gravity.h"
+#include "game/Massive/Gravity.h"
 
 namespace kv {
 

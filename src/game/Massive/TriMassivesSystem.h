@@ -5,7 +5,7 @@
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
 #include "game/Massive/BinaryMassivesSystem.h"
-#include "game/Utils/Freezable.h"
+#include "game/Massive/Freezable.h"
 
 namespace kv {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Node2D.h"
-#include "game/Utils/Gravity.h"
+#include "game/Massive/Gravity.h"
 
 namespace kv {
 

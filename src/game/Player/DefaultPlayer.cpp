@@ -13,11 +13,11 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
 #include "game/Global/Global.h"
-#include "game/Levels/Level.h"
+#include "game/Massive/Gravity.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/CraftContact.h"
-#include "game/Utils/Gravity.h"
+#include "game/Player/CraftLevel.h"
 
 namespace kv {
 
@@ -51,9 +51,9 @@ CPUParticles2D* DefaultPlayer::get_exhaust() const {
     return get_node_as<CPUParticles2D>("Skin/Exhaust");
 }
 
-Level* DefaultPlayer::get_level() const {
+CraftLevel* DefaultPlayer::get_level() const {
     for (Node* n = get_parent(); n; n = n->get_parent()) {
-        if (auto* level = dynamic_cast<Level*>(n)) {
+        if (auto* level = dynamic_cast<CraftLevel*>(n)) {
             return level;
         }
     }
@@ -104,9 +104,9 @@ void DefaultPlayer::rotate_skin(Vec2 initial_velocity) {
 
 void DefaultPlayer::_on_Aimer_released(Vec2 initial_velocity) {
     used_force = initial_velocity.length();
-    Level* level = get_level();
+    CraftLevel* level = get_level();
     auto* tween = get_node_as<Tween>("Tween");
-    Camera2D* camera = level ? level->camera.get() : nullptr;
+    Camera2D* camera = level ? level->craft_camera() : nullptr;
     if (tween && camera) {
         tween->interpolate_property(camera, &Camera2D::set_zoom, camera->get_zoom(),
                                     Vec2{1.0f, 1.0f}, 0.2, Trans::Cubic, Ease::In);
@@ -261,8 +261,8 @@ void DefaultPlayer::play_explosion_animation() {
 }
 
 void DefaultPlayer::power_up_with_one_star(double force) {
-    const Level* level = get_level();
-    const double limit = (level ? level->max_stretching_distance : 500.0) * get_force_multiplier();
+    const CraftLevel* level = get_level();
+    const double limit = (level ? level->craft_stretch_limit() : 500.0) * get_force_multiplier();
     used_force = std::min(limit, std::max(used_force - force, 0.0));
     update_hud(used_force);
 }

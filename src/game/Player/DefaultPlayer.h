@@ -13,7 +13,7 @@ namespace kv {
 
 class Aimer;
 class MassiveCore;
-class Level;
+class CraftLevel;
 class CPUParticles2D;
 
 /// The spacecraft. Waits on its start point while its child "Aimer" is used; on
@@ -86,7 +86,7 @@ class DefaultPlayer : public KinematicBody2D {
     /// The exhaust emitter "Skin/Exhaust", or nullptr (star gates restart it).
     CPUParticles2D* get_exhaust() const;
     /// The running level this craft flies in, or nullptr.
-    Level* get_level() const;
+    CraftLevel* get_level() const;
 
     void _enter_tree() override;
     void _ready() override;

@@ -5,8 +5,8 @@
 #include "engine/core/Color.h"
 #include "engine/physics/KinematicBody2D.h"
 #include "engine/scene/NodePath.h"
+#include "game/Massive/Freezable.h"
 #include "game/Player/CraftContact.h"
-#include "game/Utils/Freezable.h"
 
 namespace kv {
 

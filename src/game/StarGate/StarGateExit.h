@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/scene/Node2D.h"
-#include "game/Utils/Freezable.h"
+#include "game/Massive/Freezable.h"
 
 namespace kv {
 

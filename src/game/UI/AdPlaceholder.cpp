@@ -3,8 +3,8 @@
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/TextureRect.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/Layout.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Global/Global.h"
-#include "game/UI/UITheme.h"
+#include "game/Global/UITheme.h"
 
 namespace kv {
 

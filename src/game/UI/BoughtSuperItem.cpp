@@ -6,9 +6,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Global/Global.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIAnimations.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

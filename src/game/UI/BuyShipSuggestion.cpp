@@ -9,12 +9,11 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Levels/Level.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/ButtonArt.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIAnimations.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 
@@ -54,10 +53,9 @@ BuyShipSuggestion::BuyShipSuggestion()
     set_visible(false);
 }
 
-BuyShipSuggestion* BuyShipSuggestion::offer(Level& level) {
+BuyShipSuggestion* BuyShipSuggestion::offer(Node& level, const std::string& key) {
     Global* global = Global::of(level);
     Node* ui = level.get_node_or_null("UI");
-    const std::string& key = level.suggest_spaceship_key;
     if (key.empty() || !global || !ui || global->game_state.does_he_owns_spaceship(key) ||
         !global->game_state.get_spaceship(key)) {
         return nullptr;

@@ -8,7 +8,7 @@
 namespace kv {
 
 class AnimationPlayer;
-class Level;
+class Node;
 class Panel;
 class TextureButton;
 
@@ -24,9 +24,9 @@ class BuyShipSuggestion : public Control {
     /// The offered spacecraft; without one the suggestion frees itself.
     std::string spaceship_key;
 
-    /// Adds the suggestion to `level`'s interface when the level suggests a
-    /// spacecraft that the player does not own; the suggestion or nullptr.
-    static BuyShipSuggestion* offer(Level& level);
+    /// Adds the suggestion to `level`'s interface ("UI") when the level suggests the
+    /// spacecraft `key` and the player does not own it; the suggestion or nullptr.
+    static BuyShipSuggestion* offer(Node& level, const std::string& key);
 
     /// Enables `BuyShip` (and shows the suggestion) while a video is ready.
     void update_buy_item_state();

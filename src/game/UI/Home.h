@@ -2,7 +2,7 @@
 
 #include <sigc++/sigc++.h>
 
-#include "game/UI/Screen.h"
+#include "game/Global/Screen.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UI/Popup.h"
+#include "game/Global/Popup.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #include "game/UI/ItemsSectionTitle.h"
 
 #include "engine/ui/Label.h"
-#include "game/UI/UITheme.h"
+#include "game/Global/UITheme.h"
 
 namespace kv {
 

@@ -7,10 +7,10 @@
 #include "engine/ui/TextureRect.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/ButtonArt.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/UI/Screen.h"
+#include "game/Global/Screen.h"
 
 namespace kv {
 

@@ -9,10 +9,10 @@
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Global/Global.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/DiscretSwip.h"
 #include "game/UI/Layout.h"
 #include "game/UI/LevelCard.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/UI/Popup.h"
+#include "game/Global/Popup.h"
 
 namespace kv {
 

@@ -8,6 +8,7 @@
 #include "engine/ui/TextureButton.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/Balance.h"
 #include "game/UI/BoughtSuperItem.h"
 #include "game/UI/ItemsSectionTitle.h"
@@ -16,7 +17,6 @@
 #include "game/UI/SuperitemShopItem.h"
 #include "game/UI/SwipeScrollContainer.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

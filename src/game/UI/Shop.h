@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/io/Json.h"
-#include "game/UI/Popup.h"
+#include "game/Global/Popup.h"
 
 namespace kv {
 

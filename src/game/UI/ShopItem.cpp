@@ -12,10 +12,10 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/ButtonArt.h"
 #include "game/UI/UIAnimations.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -5,10 +5,10 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
+#include "game/Global/UITheme.h"
+#include "game/Save/GameState.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
-#include "game/Utils/GameState.h"
 
 namespace kv {
 

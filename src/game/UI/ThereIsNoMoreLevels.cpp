@@ -2,9 +2,9 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -11,11 +11,11 @@
 #include "engine/ui/TextureButton.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/Balance.h"
 #include "game/UI/CoinsPath.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/io/Json.h"
-#include "game/UI/Popup.h"
+#include "game/Global/Popup.h"
 
 namespace kv {
 

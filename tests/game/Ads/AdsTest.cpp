@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Global/Ads.h"
 #include "engine/platform/AdNetworkPlugin.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Global/Ads.h"
 #include "game/UI/RewardedVideoOffer.h"
 
 using namespace kv;

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "Global/Ads.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Global/Ads.h"
 
 using namespace kv;
 

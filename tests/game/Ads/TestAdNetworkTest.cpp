@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Global/Ads.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Global/Ads.h"
 
 using namespace kv;
 

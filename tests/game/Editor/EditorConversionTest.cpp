@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
+#include "game/Documents/LevelDocumentReader.h"
+#include "game/Editor/Editor.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
@@ -16,8 +18,6 @@
 #include "game/Massive/TriMassivesSystem.h"
 #include "game/StarGate/StarGateEntry.h"
 #include "game/StarGate/StarGateExit.h"
-#include "game/Utils/Editor.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
+#include "game/Documents/SharedLevel.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/Handle.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
@@ -20,7 +21,6 @@
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Levels/PlayerCreatedLevel.h"
 #include "game/UI/WinPopup/WinPopupCreatedLevels.h"
-#include "game/Utils/SharedLevel.h"
 
 namespace kv::test {
 namespace {

@@ -18,12 +18,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Label.h"
-#include "game/Global/DeveloperTools.h"
+#include "game/Documents/HintDocument.h"
+#include "game/Editor/Editor.h"
+#include "game/Levels/DeveloperTools.h"
 #include "game/Levels/PlayerCreatedLevel.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/LevelGame.h"
-#include "game/Utils/Editor.h"
-#include "game/Utils/HintDocument.h"
 #include "support/FlyLevel.h"
 
 namespace kv {
@@ -77,7 +77,7 @@ struct ToolsGame : DrawingWindow, test::LevelGame {
         tree.push_input(InputEvent::key(code, false));
         step();
     }
-    DeveloperTools& tools() { return *global->developer_tools(); }
+    DeveloperTools& tools() { return *DeveloperTools::of(*global); }
     /// The texts of the messages on screen now.
     std::vector<std::string> messages() {
         std::vector<std::string> out;

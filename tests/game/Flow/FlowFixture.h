@@ -15,16 +15,16 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/GuiInput.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
+#include "game/Global/Popup.h"
+#include "game/Global/Screen.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/WinPopupBase.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Levels/MechanicIntros.h"
-#include "game/UI/Popup.h"
-#include "game/UI/Screen.h"
-#include "game/UI/WinPopupBase.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 #include "support/TempDir.h"
 
 namespace kv::test {
@@ -100,7 +100,7 @@ struct FlowGame {
     explicit FlowGame(PixelSize window = {720, 1280}) : platform(nullptr, window) {
         Platform::install(&platform);
         register_game_templates();
-        UIHandler::register_built_in_levels();  // before the stand-ins replace them
+        LevelBuilder::register_built_in_levels();  // before the stand-ins replace them
         for (const char* name : {"UI/PausePopup/PausePopup", "UI/PausePopup/PausePopupPlayerLevels",
                                  "UI/UnlockLevelsGroup", "UI/ThereIsNoMoreLevels", "UI/Settings",
                                  "UI/Shop", "UI/RateUs"}) {

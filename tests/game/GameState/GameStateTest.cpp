@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "Utils/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/io/FaultInjectingFileSystem.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/Save/GameState.h"
 #include "support/TempDir.h"
 
 using namespace kv;

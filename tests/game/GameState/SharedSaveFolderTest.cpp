@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "Utils/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirLock.h"
 #include "engine/io/FaultInjectingFileSystem.h"
+#include "game/Save/GameState.h"
 #include "support/TempDir.h"
 
 using namespace kv;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/Documents/HintDocument.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
-#include "game/Utils/HintDocument.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 #include "support/FlyLevel.h"
 
 namespace kv {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 #include "support/FlyLevel.h"
 
 namespace kv {

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Levels/LevelGenerator.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 #include "support/FlyLevel.h"
 
 namespace kv {

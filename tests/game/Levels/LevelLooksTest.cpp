@@ -6,11 +6,11 @@
 #include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Templates.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/StarGate/StarGateEntry.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
 namespace {

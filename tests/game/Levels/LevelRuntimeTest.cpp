@@ -8,12 +8,12 @@
 #include "engine/input/InputEvent.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Camera2D.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Levels/LevelText.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "engine/render/Camera2D.h"
 #include "engine/ui/Button.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Levels/Tutorials/LaunchTutorial.h"
 #include "game/Levels/Tutorials/Tutorial1.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 namespace kv {
 namespace {

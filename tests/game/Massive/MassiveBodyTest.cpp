@@ -8,8 +8,8 @@
 #include "engine/scene/Templates.h"
 #include "game/GameTemplates.h"
 #include "game/Massive/BlackHole.h"
+#include "game/Massive/Gravity.h"
 #include "game/Massive/Planet.h"
-#include "game/Utils/Gravity.h"
 
 namespace kv {
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/scene/SceneTree.h"
 #include "game/Massive/BinaryMassivesSystem.h"
 #include "game/Massive/BlackHole.h"
+#include "game/Massive/Gravity.h"
 #include "game/Massive/OrbitPath.h"
 #include "game/Massive/TriMassivesSystem.h"
-#include "game/Utils/Gravity.h"
 
 namespace kv {
 namespace {

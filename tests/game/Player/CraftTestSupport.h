@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 #include "support/FlyLevel.h"
 
 namespace kv::test {

@@ -7,14 +7,14 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
+#include "game/Documents/LevelDocumentReader.h"
+#include "game/Global/Screen.h"
 #include "game/Levels/Level.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/UI/DiscretSwip.h"
 #include "game/UI/LevelCard.h"
 #include "game/UI/Levels.h"
 #include "game/UI/LevelsGroup.h"
-#include "game/UI/Screen.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 
 using namespace kv;
 using namespace kv::test;

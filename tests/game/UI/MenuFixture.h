@@ -12,12 +12,12 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/BaseButton.h"
 #include "engine/ui/GuiInput.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv::test {
 
@@ -36,6 +36,7 @@ struct MenuFixture : ::testing::Test {
         tree.reset();
         tree = std::make_unique<SceneTree>();
         register_game_templates();
+        LevelBuilder::register_built_in_levels();
         GuiInput::install(*tree);
         SaveOptions options;
         options.data_dir = data_dir.string();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/Utils/Gravity.h"
+#include "game/Massive/Gravity.h"
 
 namespace kv {
 namespace {

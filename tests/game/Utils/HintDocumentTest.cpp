@@ -5,10 +5,10 @@
 
 #include "engine/render/Line2D.h"
 #include "engine/render/Sprite.h"
+#include "game/Documents/HintDocument.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
-#include "game/Utils/HintDocument.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
+#include "game/Levels/LevelBuilder.h"
 #include "support/FlyLevel.h"
 
 namespace kv {

@@ -12,16 +12,16 @@
 
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
+#include "game/Documents/LevelDocumentReader.h"
+#include "game/Editor/Editor.h"
 #include "game/Levels/Level.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Massive/BinaryMassivesSystem.h"
 #include "game/Massive/BlackHole.h"
 #include "game/Massive/Planet.h"
 #include "game/Massive/TriMassivesSystem.h"
 #include "game/StarGate/StarGateEntry.h"
 #include "game/StarGate/StarGateExit.h"
-#include "game/Utils/Editor.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/LevelDocumentReader.h"
 #include "support/TempDir.h"
 
 namespace kv {

@@ -8,8 +8,8 @@
 
 #include "engine/io/PngText.h"
 #include "engine/render/Image.h"
-#include "game/Utils/LevelBuilder.h"
-#include "game/Utils/SharedLevel.h"
+#include "game/Documents/SharedLevel.h"
+#include "game/Levels/LevelBuilder.h"
 
 namespace kv {
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
+#include "game/Documents/DecimalText.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/UI/Layout.h"
-#include "game/Utils/DecimalText.h"
 
 namespace kv {
 

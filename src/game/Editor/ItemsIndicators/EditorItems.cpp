@@ -4,12 +4,12 @@
 #include <map>
 
 #include "engine/scene/Templates.h"
+#include "game/Documents/ItemKinds.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/NoRotationIndicator.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
-#include "game/Utils/ItemKinds.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Utils/LevelDocument.h"
+#include "game/Documents/LevelDocument.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Vec2.h"
 #include "engine/physics/KinematicBody2D.h"
-#include "game/Utils/LevelDocument.h"
+#include "game/Documents/LevelDocument.h"
 
 namespace kv {
 

@@ -4,9 +4,9 @@
 
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
+#include "game/Documents/DecimalText.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/UI/Layout.h"
-#include "game/Utils/DecimalText.h"
 
 namespace kv {
 

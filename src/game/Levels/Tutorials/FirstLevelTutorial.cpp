@@ -7,12 +7,12 @@
 #include "engine/scene/AnimationPlayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Label.h"
+#include "game/Global/UITheme.h"
 #include "game/Levels/Level.h"
 #include "game/Levels/Tutorials/Tutorial1.h"
 #include "game/Levels/Tutorials/Tutorial2.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/UI/Layout.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -6,10 +6,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/Levels/Level.h"
 #include "game/Player/Aimer.h"
 #include "game/UI/Layout.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/UI/Popup.h"
+#include "game/Global/Popup.h"
 
 namespace kv {
 

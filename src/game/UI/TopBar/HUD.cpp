@@ -16,14 +16,14 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Levels/Level.h"
+#include "game/Global/UITheme.h"
+#include "game/Massive/Freezable.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
+#include "game/UI/HudLevel.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 #include "game/UI/UseSpecialItem.h"
-#include "game/Utils/Freezable.h"
 
 namespace kv {
 
@@ -146,9 +146,9 @@ Tween* HUD::get_tween() const {
     return get_node_as<Tween>("Tween");
 }
 
-Level* HUD::get_level() const {
+HudLevel* HUD::get_level() const {
     for (Node* n = get_parent(); n; n = n->get_parent()) {
-        if (auto* level = dynamic_cast<Level*>(n)) {
+        if (auto* level = dynamic_cast<HudLevel*>(n)) {
             return level;
         }
     }
@@ -198,7 +198,7 @@ void HUD::_ready() {
     }
     resized_ = get_tree()->screen_resized.connect(
         sigc::mem_fun(*this, &HUD::update_special_items_buttons));
-    won_ = get_level()->stars_earned.connect(
+    won_ = get_level()->hud_won().connect(
         [this](std::int64_t /*stars*/) { disable_leaving_buttons(); });
     update_special_items_buttons();
     wait_for_aimer();
@@ -219,8 +219,8 @@ void HUD::wait_for_aimer() {
     timer->set_wait_time(AIMER_WAIT);
     timer->timeout.connect(sigc::track_obj(
         [this, timer] {
-            Level* level = get_level();
-            auto* found = level ? level->get_node_as<Aimer>("SpaceShip/Aimer") : nullptr;
+            HudLevel* level = get_level();
+            Aimer* found = level ? level->hud_aimer() : nullptr;
             if (!found) {
                 return;
             }
@@ -381,10 +381,10 @@ void HUD::slide(Control* control, float top, double seconds) {
 }
 
 void HUD::use_special_item(const std::string& item_key) {
-    Level* level = get_level();
+    HudLevel* level = get_level();
     Global* global = Global::of(*this);
     if (level && global && item_key == "bulb") {
-        if (!level->is_hint_active && global->game_state.use_super_item("bulb")) {
+        if (!level->hud_hint_active() && global->game_state.use_super_item("bulb")) {
             level->show_hint();
             render_special_items();
         }

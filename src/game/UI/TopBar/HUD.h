@@ -10,7 +10,7 @@
 namespace kv {
 
 class Aimer;
-class Level;
+class HudLevel;
 class TextureRect;
 class Tween;
 
@@ -63,7 +63,7 @@ class HUD : public Control {
     void hide_star(TextureRect* star);
 
     /// The level this HUD lies over, or nullptr.
-    Level* get_level() const;
+    HudLevel* get_level() const;
     /// The raised and lowered heights (top edges) in this viewport.
     float raised_height() const;
     float lowered_height() const;

@@ -21,11 +21,11 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/UI/Balance.h"
 #include "game/UI/CoinsPath.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/UI/UITheme.h"
 
 namespace kv {
 
@@ -37,8 +37,6 @@ constexpr double PICKED_UP_COINS_AT = 1.2;
 constexpr Vec2 DIALOG_SIZE{600.0f, 780.0f};
 /// Star centres in the dialog; the middle one stands higher.
 constexpr Vec2 STAR_CENTRES[] = {{135.0f, 250.0f}, {300.0f, 205.0f}, {465.0f, 250.0f}};
-constexpr int STAR_COINS[] = {WinPopup::first_star_coins_amount, WinPopup::second_star_coins_amount,
-                              WinPopup::third_star_coins_amount};
 
 // The popup block is centred; taller screens only get more space around it.
 constexpr LayoutElement LAYOUT[] = {
@@ -236,16 +234,6 @@ void WinPopup::set_star_golden(TextureRect* s, bool golden) {
 bool WinPopup::is_star_golden(int index) const {
     TextureRect* s = star(index);
     return s && s->get_texture() && s->get_texture()->get_name() == GOLDEN_STAR;
-}
-
-double WinPopup::coins_for_win(std::int64_t stars, int new_picked_up_stars) {
-    double coins = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        if (stars >= i + 1) {
-            coins += STAR_COINS[i];
-        }
-    }
-    return coins + star_item_coins_amount * std::max(0, new_picked_up_stars);
 }
 
 void WinPopup::play_show_animation() {

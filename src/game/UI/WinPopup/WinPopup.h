@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/UI/WinPopupBase.h"
+#include "game/Global/WinPopupBase.h"
 
 namespace kv {
 
@@ -30,21 +30,12 @@ class Tween;
 /// on "PickedUpCoins" after the stars.
 class WinPopup : public WinPopupBase {
   public:
-    static constexpr int first_star_coins_amount = 5;
-    static constexpr int second_star_coins_amount = 10;
-    static constexpr int third_star_coins_amount = 15;
-    /// Paid once for each star item a win carries beyond the level's best.
-    static constexpr int star_item_coins_amount = 5;
     static constexpr const char* GOLDEN_STAR = "Assets/Imgs/golden_star.png";
     static constexpr const char* WHITE_STAR = "Assets/Imgs/white_star.png";
     /// Scale an earned star rests at.
     static constexpr float STAR_REST_SCALE = 0.778f;
 
     explicit WinPopup(std::string name = "WinPopup");
-
-    /// The coins a win pays: 5, 10 and 15 for the first, second and third star, and
-    /// `star_item_coins_amount` for each star item carried beyond the level's best.
-    static double coins_for_win(std::int64_t stars, int new_picked_up_stars);
 
     double earned_balance = 0.0;
 

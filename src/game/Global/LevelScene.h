@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+class Node;
+
+/// What the screen manager asks of a level it shows (Level is one): the template that
+/// builds the same level again.
+class LevelScene {
+  public:
+    /// Builds a scene (a level) anew; nullptr when it cannot.
+    using SceneFactory = std::function<std::unique_ptr<Node>()>;
+
+    virtual ~LevelScene() = default;
+    /// The template a restart rebuilds this level from; empty when there is none.
+    virtual SceneFactory scene_factory() const = 0;
+};
+
+}  // namespace kv
