@@ -119,6 +119,7 @@ void BM_SampleLevelFrame(benchmark::State& state) {
         g.clock.advance_seconds(1.0 / 60.0);
         g.tree.step(1.0 / 60.0);
     }
+    state.SetLabel("a level frame at 720x1280; goal <= 0.5 ms");
 }
 BENCHMARK(BM_SampleLevelFrame)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,6 @@
 
 #include <atomic>
 
-#if KELVORA_WITH_SDL
-#include <SDL.h>
-#include <SDL_image.h>
-#endif
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,20 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/RasterDiskCache.h"
+#include "engine/render/SvgRasteriser.h"
 
 namespace kv {
 
 namespace {
 
 constexpr float PLACEHOLDER_SIZE = 64.0f;
-
-// Names the SVG rasteriser in the RasterDiskCache's keys, so an upgraded one paints afresh.
-#if KELVORA_WITH_SDL
-constexpr int SVG_RASTER_VERSION =
-    SDL_IMAGE_MAJOR_VERSION * 10000 + SDL_IMAGE_MINOR_VERSION * 100 + SDL_IMAGE_PATCHLEVEL;
-#else
-constexpr int SVG_RASTER_VERSION = 0;
-#endif
 
 std::map<std::string, TextureRef>& cache() {
     static std::map<std::string, TextureRef> c;
@@ -252,48 +240,6 @@ std::string with_fractional_gradients_as_percent(std::string_view svg) {
     return out;
 }
 
-#if KELVORA_WITH_SDL
-using SvgLoader = SDL_Surface* (*)(SDL_RWops*, int, int);
-
-// SDL_image brings every format it reads along (some twenty libraries, several milliseconds
-// at every start): the desktop builds load it only when an SVG is not in the RasterDiskCache.
-SvgLoader svg_loader() {
-#ifdef __EMSCRIPTEN__
-    return &IMG_LoadSizedSVG_RW;
-#else
-    static const SvgLoader loader = [] {
-        void* library = SDL_LoadObject("libSDL2_image-2.0.so.0");
-        if (library == nullptr) {
-            library = SDL_LoadObject("libSDL2_image.so");
-        }
-        void* fn = library ? SDL_LoadFunction(library, "IMG_LoadSizedSVG_RW") : nullptr;
-        if (fn == nullptr) {
-            log_error("Texture: no SVG rasteriser (SDL_image): {}", SDL_GetError());
-        }
-        return reinterpret_cast<SvgLoader>(fn);
-    }();
-    return loader;
-#endif
-}
-
-Image surface_to_image(SDL_Surface* surface) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-        return {};
-    }
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        SDL_memcpy(&img.pixels()[static_cast<std::size_t>(y) * rgba->w], row,
-                   static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return img;
-}
-#endif
-
 Image checker(int w, int h) {
     Image img(w, h);
     int cell = std::max(1, std::min(w, h) / 8);
@@ -352,7 +298,7 @@ TextureRef Texture::load(const std::string& name) {
             // The rasteriser's version too: another one may paint the same text differently.
             tex->content_key_ = Hasher()
                                     .add(std::string_view("svg"))
-                                    .add(SVG_RASTER_VERSION)
+                                    .add(SvgRasteriser::version())
                                     .add(std::string_view(text))
                                     .value();
         }
@@ -403,35 +349,26 @@ Image Texture::rasterize(int width, int height) const {
         case Source::Svg:
             break;
     }
-#if !KELVORA_WITH_SDL
-    // Builds without SDL draw nothing: an SVG's natural size is all they need of it.
-    return checker(width, height);
-#else
+    if (!SvgRasteriser::available()) {
+        return checker(width, height);
+    }
     RasterDiskCache& kept = RasterDiskCache::get();
     const std::uint64_t key = Hasher().add(content_key_).add(width).add(height).value();
     if (std::optional<Image> img = kept.find(key);
         img && img->get_width() == width && img->get_height() == height) {
         return std::move(*img);
     }
-    const SvgLoader load = svg_loader();
-    SDL_RWops* rw =
-        load ? SDL_RWFromConstMem(file_data_.data(), static_cast<int>(file_data_.size())) : nullptr;
-    SDL_Surface* s = rw ? load(rw, width, height) : nullptr;
-    if (rw) {
-        SDL_RWclose(rw);
-    }
-    if (!s) {
+    std::string error;
+    std::optional<Image> img = SvgRasteriser::rasterise(file_data_, width, height, error);
+    if (!img) {
         log_once(LogLevel::Warning, "svg raster " + path_,
-                 fmt::format("Texture: cannot rasterise {}: {}", path_, SDL_GetError()));
+                 fmt::format("Texture: cannot rasterise {}: {}", path_, error));
         return checker(width, height);
     }
-    Image img = surface_to_image(s);
-    SDL_FreeSurface(s);
-    if (img.get_width() == width && img.get_height() == height) {
-        kept.store(key, img);
+    if (img->get_width() == width && img->get_height() == height) {
+        kept.store(key, *img);
     }
-    return img;
-#endif
+    return std::move(*img);
 }
 
 }  // namespace kv
