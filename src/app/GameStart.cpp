@@ -1,5 +1,6 @@
 #include "app/GameStart.h"
 
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/scene/SceneTree.h"
 #include "game/GameTemplates.h"
@@ -11,9 +12,9 @@
 namespace kv {
 
 std::unique_ptr<Global> GameStart::prepare() {
-#ifdef __EMSCRIPTEN__
-    return nullptr;  // no threads to derive on, and the browser's page gives the device id
-#else
+    if (BrowserPage::is_in_browser()) {
+        return nullptr;  // no threads to derive on, and the browser's page gives the device id
+    }
     // Both desktop platforms (window and headless) key the save with this machine's id; the
     // platform itself is installed only once the window is open.
     SaveOptions save;
@@ -21,7 +22,6 @@ std::unique_ptr<Global> GameStart::prepare() {
     auto global = std::make_unique<Global>(std::move(save));
     global->game_state.derive_key_ahead();
     return global;
-#endif
 }
 
 bool GameStart::start(SceneTree& tree, const AppOptions& options, std::unique_ptr<Global> early,
