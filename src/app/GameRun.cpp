@@ -90,10 +90,11 @@ bool run_frame(GameLoop& loop, double dt) {
     return true;
 }
 
-/// The run once the data folder is held and the save key's derivation started: the
-/// window, the platform, the sound, the tree and its frames.
+/// The run once the data folder is held (or found unholdable: `saves_refused` says why)
+/// and the save key's derivation started: the window, the platform, the sound, the tree
+/// and its frames.
 int play(const kv::AppOptions& options, kv::ScriptedInput& script,
-         std::unique_ptr<kv::Global> early_global) noexcept {
+         std::unique_ptr<kv::Global> early_global, const std::string& saves_refused) noexcept {
     kv::WindowOptions wo;
     wo.size = options.window;
     wo.headless = options.headless;
@@ -148,7 +149,7 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
         kv::Starfield::paint_ahead(renderer, kv::Global::fit_window(window.get_size()).size);
 
         std::string error;
-        if (!kv::GameStart::start(tree, options, std::move(early_global), error)) {
+        if (!kv::GameStart::start(tree, options, std::move(early_global), saves_refused, error)) {
             // Scripts must see the failure: a level that cannot be played is bad input.
             std::fprintf(stderr, "kelvora: %s\n", error.c_str());
             rc = 2;
@@ -205,7 +206,9 @@ int GameRun::run(const AppOptions& options) noexcept {
         // storage is copied whole at every save).
         RasterDiskCache::get().set_folder(join_path(UserDataDir::path(), "cache"));
     }
-    const int rc = play(options, script, GameStart::prepare());
+    // Without the lock the game plays on, saving nothing, and says so to the player.
+    const int rc =
+        play(options, script, GameStart::prepare(data_lock->problem()), data_lock->problem());
     AudioDevice::get().close_at_exit();
     return rc;
 }

@@ -11,7 +11,7 @@
 
 namespace kv {
 
-std::unique_ptr<Global> GameStart::prepare() {
+std::unique_ptr<Global> GameStart::prepare(const std::string& saves_refused) {
     if (BrowserPage::is_in_browser()) {
         return nullptr;  // no threads to derive on, and the browser's page gives the device id
     }
@@ -19,13 +19,14 @@ std::unique_ptr<Global> GameStart::prepare() {
     // platform itself is installed only once the window is open.
     SaveOptions save;
     save.device_id = [] { return machine_device_id(); };
+    save.saves_refused = saves_refused;
     auto global = std::make_unique<Global>(std::move(save));
     global->game_state.derive_key_ahead();
     return global;
 }
 
 bool GameStart::start(SceneTree& tree, const AppOptions& options, std::unique_ptr<Global> early,
-                      std::string& error) {
+                      const std::string& saves_refused, std::string& error) {
     register_game_templates();
     std::unique_ptr<Level> level;
     if (!options.level.empty()) {
@@ -42,7 +43,9 @@ bool GameStart::start(SceneTree& tree, const AppOptions& options, std::unique_pt
     if (early) {
         Global::start(tree, std::move(early));
     } else {
-        Global::start(tree);
+        SaveOptions save;
+        save.saves_refused = saves_refused;
+        Global::start(tree, std::move(save));
     }
     Ads::start(tree, options.ads == AppOptions::Ads::Test ? "test" : "none");
     if (level) {

@@ -19,11 +19,13 @@ class GameStart {
     /// Called first thing, before the window opens: makes the Global and starts deriving
     /// its save file's key on a worker, so the costly step overlaps opening the window and
     /// the rest of the start. Nothing (the Global is made by `start`) in the web build.
-    static std::unique_ptr<Global> prepare();
+    /// `saves_refused`, when not empty, says why the game must save nothing (the data
+    /// folder's lock could not be had); the game plays on and tells the player.
+    static std::unique_ptr<Global> prepare(const std::string& saves_refused);
     /// False, with a one-line `error`, when the level asked for cannot be played. `early`
     /// is what `prepare` made, or nullptr.
     static bool start(SceneTree& tree, const AppOptions& options, std::unique_ptr<Global> early,
-                      std::string& error);
+                      const std::string& saves_refused, std::string& error);
 };
 
 }  // namespace kv

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/io/DataDirLock.h"
+#include "engine/render/Image.h"
 #include "game/Save/GameState.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -174,4 +176,72 @@ TEST_F(SaveCli, AFolderInUseIsRefusedByTheToolAndASecondGameWithoutWriting) {
     EXPECT_EQ(Json::parse(show.out)["balance"], 55);
     running_game->release();
     EXPECT_EQ(run_cli(args("touch", false)).exit_code, 0);
+}
+
+// Whoever cannot take the lock writes no save: the tool stops with one line, the game plays
+// on, saves nothing (not even the stamp a first start writes) and tells the player.
+TEST_F(SaveCli, ALockThatCannotBeTakenStopsTheToolAndTheGameSavesNothing) {
+    const std::string outside = temp_.path() + "-outside.txt";
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string& lock)> make;
+    };
+    const std::vector<Case> cases{
+        {"a folder", [](const std::string& lock) { fs::create_directory(lock); }},
+        {"a link",
+         [&](const std::string& lock) {
+             std::ofstream(outside) << "not ours";
+             fs::create_symlink(outside, lock);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            GameState gs = store(false);
+            gs.add_to_balance(55);
+            ASSERT_TRUE(gs.save_game_state());
+        }
+        const std::string saved = read(path());
+        const std::string lock = dir_ + "/" + DataDirLock::FILE_NAME;
+        c.make(lock);
+        const std::string why =
+            lock + " is " + c.kind + ", not the lock file; remove it; nothing was written\n";
+
+        CliRun touch = run_cli(args("touch", false));
+        EXPECT_EQ(touch.exit_code, 1) << c.kind;
+        EXPECT_EQ(touch.err, "save: " + why);
+
+        const std::string shot = dir_ + "/shot.png";
+        CliRun game =
+            kv::test::run_program({KELVORA_GAME_PATH, "--headless", "--frames", "30", "--window",
+                                   "720x1280", "--data-dir", dir_, "--screenshot", shot});
+        EXPECT_EQ(game.exit_code, 0) << c.kind << game.err;
+        EXPECT_NE(game.err.find("nothing is saved in this run"), std::string::npos) << game.err;
+        EXPECT_EQ(read(path()), saved) << c.kind;
+        // The notice's panel, left of its text, across the top of the screen.
+        auto picture = Image::load(shot);
+        ASSERT_TRUE(picture) << c.kind;
+        const Pixel p = picture->get_pixel(40, 100);
+        EXPECT_NEAR(p.r, 36, 6) << c.kind;  // the backdrop there is about (9, 20, 43)
+        EXPECT_NEAR(p.b, 78, 6) << c.kind;
+        fs::remove(shot);
+    }
+    EXPECT_EQ(read(outside), "not ours");
+    fs::remove(outside);
+}
+
+TEST_F(SaveCli, AnEmptyDataFolderIsRefusedEverywhere) {
+    const std::vector<std::vector<std::string>> cases{
+        {KELVORA_CLI_PATH, "save", "show", "--data-dir", ""},
+        {KELVORA_CLI_PATH, "save", "touch", "--data-dir", ""},
+        {KELVORA_CLI_PATH, "validate", "--level-id", "x", "--data-dir", ""},
+        {KELVORA_CLI_PATH, "fly", "--level-id", "x", "--data-dir", "", "--drag", "0,300"},
+        {KELVORA_GAME_PATH, "--headless", "--frames", "1", "--data-dir", ""},
+    };
+    for (const auto& c : cases) {
+        CliRun run = kv::test::run_program(c);
+        EXPECT_EQ(run.exit_code, 2) << c[1];
+        EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << run.err;
+    }
 }

@@ -50,6 +50,12 @@ void run_touch(const SaveArgs& args) {
         exit_code() = 1;
         return;
     }
+    if (!lock->held()) {
+        // Without the lock a running game could be writing the same file at this moment.
+        std::fprintf(stderr, "save: %s; nothing was written\n", lock->problem().c_str());
+        exit_code() = 1;
+        return;
+    }
     auto state = open_save_state(args);
     const Found found = read_state(*state);
     const char* path = state->save_file_path().c_str();

@@ -8,7 +8,13 @@ namespace kv::cli {
 
 void add_save_source_options(CLI::App& cmd, SaveSource& source, bool data_dir_required) {
     CLI::Option* dir =
-        cmd.add_option("--data-dir", source.data_dir, "User-data folder holding snapshot.save");
+        cmd.add_option("--data-dir", source.data_dir, "User-data folder holding snapshot.save")
+            // "" would mean the platform's own folder, which only the game may choose.
+            ->check(CLI::Validator(
+                [](const std::string& value) {
+                    return value.empty() ? std::string("needs a non-empty folder") : "";
+                },
+                "DIR"));
     if (data_dir_required) {
         dir->required();
     }

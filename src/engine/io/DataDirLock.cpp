@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,21 +40,40 @@ void write_holder(int fd) {
 
 }  // namespace
 
+DataDirLock DataDirLock::unheld(std::string problem) {
+    log_warn("{}; nothing can be saved there", problem);
+    DataDirLock lock(-1);
+    lock.problem_ = std::move(problem);
+    return lock;
+}
+
 std::optional<DataDirLock> DataDirLock::acquire(const std::string& dir,
                                                 std::chrono::milliseconds wait,
                                                 std::string& error) {
     const std::string path = join_path(dir, FILE_NAME);
     if (!FileSystem::local().is_directory(dir) && !FileSystem::local().make_directories(dir)) {
-        log_warn("the data folder {} cannot be created; running without its lock", dir);
-        return DataDirLock(-1);
+        return unheld("the data folder " + dir + " cannot be created");
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never through a link (it could lead to anybody's file), never blocking on a pipe.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
-        log_warn("cannot open {} ({}); running without the data folder's lock", path,
-                 std::strerror(errno));
-        return DataDirLock(-1);
+        const int why = errno;
+        struct stat st {};
+        const bool found = ::lstat(path.c_str(), &st) == 0;
+        if (found && S_ISLNK(st.st_mode)) {
+            return unheld(path + " is a link, not the lock file; remove it");
+        }
+        if (found && S_ISDIR(st.st_mode)) {
+            return unheld(path + " is a folder, not the lock file; remove it");
+        }
+        return unheld(path + " cannot be opened (" + std::strerror(why) + ")");
     }
     DataDirLock lock(fd);
+    if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        lock.release();
+        return unheld(path + " is not a plain file; remove it");
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -64,10 +84,9 @@ std::optional<DataDirLock> DataDirLock::acquire(const std::string& dir,
             continue;
         }
         if (errno != EWOULDBLOCK) {
-            log_warn("cannot lock {} ({}); running without the data folder's lock", path,
-                     std::strerror(errno));
+            const std::string why = std::strerror(errno);
             lock.release();
-            return lock;
+            return unheld(path + " cannot be locked (" + why + ")");
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             break;
@@ -80,7 +99,8 @@ std::optional<DataDirLock> DataDirLock::acquire(const std::string& dir,
     return std::nullopt;
 }
 
-DataDirLock::DataDirLock(DataDirLock&& other) noexcept : fd_(other.fd_) {
+DataDirLock::DataDirLock(DataDirLock&& other) noexcept
+    : fd_(other.fd_), problem_(std::move(other.problem_)) {
     other.fd_ = -1;
 }
 
@@ -88,6 +108,7 @@ DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
     if (this != &other) {
         release();
         fd_ = other.fd_;
+        problem_ = std::move(other.problem_);
         other.fd_ = -1;
     }
     return *this;

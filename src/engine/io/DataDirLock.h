@@ -19,9 +19,10 @@ class DataDirLock {
 
     /// Takes the lock of `dir`, creating the folder when needed, and waits up to `wait`
     /// while another process holds it. Nothing when it stayed taken: `error` then says so in
-    /// one line. When the folder or the lock file cannot be made (a read-only folder, a file
-    /// system without locks) the result holds no lock, a warning is logged and the caller
-    /// goes on: its saves fail on their own or are unprotected, but it is not kept from running.
+    /// one line. When the lock cannot be had at all (the folder cannot be made, the lock file
+    /// is a folder, a link or no plain file, the file system has no locks) the result holds
+    /// no lock and `problem` says why in one line: whoever has no lock must write no save,
+    /// since a game or a tool holding the lock could be writing the same file.
     static std::optional<DataDirLock> acquire(const std::string& dir,
                                               std::chrono::milliseconds wait, std::string& error);
 
@@ -33,13 +34,17 @@ class DataDirLock {
 
     /// True when this object holds the lock.
     bool held() const { return fd_ >= 0; }
+    /// Why the lock could not be had at all; "" when it is held.
+    const std::string& problem() const { return problem_; }
     /// Lets the lock go now.
     void release();
 
   private:
     explicit DataDirLock(int fd) : fd_(fd) {}
+    static DataDirLock unheld(std::string problem);
 
     int fd_ = -1;
+    std::string problem_;
 };
 
 }  // namespace kv

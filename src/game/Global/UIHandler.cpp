@@ -12,6 +12,7 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/Popup.h"
+#include "game/Global/ProgressNotice.h"
 #include "game/Global/Screen.h"
 #include "game/Global/UITheme.h"
 #include "game/Global/WinPopupBase.h"
@@ -87,13 +88,21 @@ UIHandler::~UIHandler() {
 
 UIHandler* UIHandler::start(SceneTree& tree) {
     Node* root = tree.get_root();
+    CanvasLayer* popups = nullptr;
     if (!root->find_child("Level") && !root->find_child("Main")) {
         auto* main = root->make_child<Control>("Main");
         main->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
         main->set_mouse_filter(MouseFilter::Ignore);
-        main->make_child<CanvasLayer>("PopupsLayer")->set_layer(POPUPS_LAYER);
+        popups = main->make_child<CanvasLayer>("PopupsLayer");
     } else if (!root->find_child("Main") && !root->find_child("PopupsLayer")) {
-        root->make_child<CanvasLayer>("PopupsLayer")->set_layer(POPUPS_LAYER);
+        popups = root->make_child<CanvasLayer>("PopupsLayer");
+    }
+    if (popups) {
+        popups->set_layer(POPUPS_LAYER);
+        const Global* global = Global::find(tree);
+        if (global && !global->game_state.saves_refused().empty()) {
+            popups->add_child(std::make_unique<ProgressNotice>());
+        }
     }
     return root->add_child(std::make_unique<UIHandler>());
 }

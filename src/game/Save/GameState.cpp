@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
@@ -139,7 +140,8 @@ GameState::GameState(SaveOptions options)
       spaceships_(make_spaceships()),
       super_items_(make_super_items()),
       state_(make_defaults(super_items_)),
-      save_file_(make_save_file(options)) {}
+      save_file_(make_save_file(options)),
+      saves_refused_(std::move(options.saves_refused)) {}
 
 const Json& GameState::at(const char* key) const {
     static const Json null_value;
@@ -229,6 +231,12 @@ void GameState::apply_unlocked_groups() {
 }
 
 bool GameState::save_game_state() {
+    if (!saves_refused_.empty()) {
+        if (!std::exchange(refusal_logged_, true)) {
+            log_warn("nothing is saved in this run: {}", saves_refused_);
+        }
+        return false;
+    }
     return save_file_.store(to_json_text(state_) + "\n");
 }
 

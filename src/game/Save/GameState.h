@@ -47,8 +47,11 @@ class GameState {
     /// Starts deriving the save file's key on a worker, to overlap other start-up work;
     /// `read_game_state` and `save_game_state` wait for it.
     void derive_key_ahead() { save_file_.derive_key_ahead(); }
-    /// Writes the whole record atomically. False (logged) when nothing was written.
+    /// Writes the whole record atomically. False (logged) when nothing was written, always
+    /// while saves are refused.
     bool save_game_state();
+    /// Why every save is refused (SaveOptions::saves_refused); "" while saves are allowed.
+    const std::string& saves_refused() const { return saves_refused_; }
     /// True when the last read found a file it could not use.
     bool save_file_was_unreadable() const { return save_file_.is_set_aside_pending(); }
     /// Full path of the save file.
@@ -181,6 +184,8 @@ class GameState {
     Json super_items_;
     Json state_;
     SaveFile save_file_;
+    std::string saves_refused_;
+    bool refusal_logged_ = false;
 };
 
 }  // namespace kv

@@ -18,6 +18,9 @@ struct SaveOptions {
     /// The device's unique id, asked once when the encrypted mode needs the password;
     /// unset, the installed Platform's.
     std::function<std::string()> device_id;
+    /// When not empty, why nothing may be written (the data folder's lock could not be
+    /// had): the store reads, but every save is refused.
+    std::string saves_refused;
     /// nullptr means the real file system.
     FileSystem* file_system = nullptr;
     /// Key cost for writing, and the most a file may ask for when read.
