@@ -115,13 +115,14 @@ KV_AVX2 __m256i tinted8(__m256i d, __m256i s, __m256i tint, bool add) {
         c, div255_8(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), d)));
 }
 
-// Blends the first multiple of eight pixels; returns how many.
+// Blends the pixels from `i` on, eight at a time, as far as whole eights go; returns where
+// it stopped.
 __attribute__((target("avx2"))) int row_avx2(bool plain, bool add, std::uint32_t tint_px,
-                                             std::uint32_t* dst, const std::uint32_t* src, int n) {
+                                             std::uint32_t* dst, const std::uint32_t* src, int i,
+                                             int n) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(OPAQUE));
     const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint_px)), zero);
-    int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i alpha = _mm256_and_si256(s, opaque);
@@ -143,6 +144,78 @@ __attribute__((target("avx2"))) int row_avx2(bool plain, bool add, std::uint32_t
     return i;
 }
 
+// Sixteen pixels at a time where the processor has AVX-512 (its byte and word part).
+#define KV_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+KV_AVX512 __m512i alphas16(__m512i px) {
+    return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(px, 0xff), 0xff);
+}
+
+KV_AVX512 __m512i div255_16(__m512i x) {
+    const __m512i one = _mm512_set1_epi16(1);
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(x, one), _mm512_srli_epi16(x, 8)),
+                             8);
+}
+
+KV_AVX512 __m512i plain16(__m512i d, __m512i s) {
+    const __m512i a = alphas16(s);
+    // 255 counts as 256, so a whole pixel is copied.
+    const __m512i w = _mm512_mask_add_epi16(a, _mm512_cmpeq_epi16_mask(a, _mm512_set1_epi16(255)),
+                                            a, _mm512_set1_epi16(1));
+    const __m512i rest = _mm512_sub_epi16(_mm512_set1_epi16(256), w);
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_mullo_epi16(s, w), _mm512_mullo_epi16(d, rest)), 8);
+}
+
+KV_AVX512 __m512i tinted16(__m512i d, __m512i s, __m512i tint, bool add) {
+    const __m512i m = div255_16(_mm512_mullo_epi16(s, tint));
+    const __m512i a = alphas16(m);
+    const __m512i c = div255_16(_mm512_mullo_epi16(m, a));
+    if (add) {
+        return _mm512_add_epi16(c, d);
+    }
+    return _mm512_add_epi16(
+        c, div255_16(_mm512_mullo_epi16(_mm512_sub_epi16(_mm512_set1_epi16(255), a), d)));
+}
+
+// Blends the first multiple of sixteen pixels; returns how many.
+__attribute__((target("avx512f,avx512bw"))) int row_avx512(bool plain, bool add,
+                                                           std::uint32_t tint_px,
+                                                           std::uint32_t* dst,
+                                                           const std::uint32_t* src, int n) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(OPAQUE));
+    const __m512i tint = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(tint_px)), zero);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(src + i);
+        const __m512i alpha = _mm512_and_si512(s, opaque);
+        if (_mm512_cmpeq_epi32_mask(alpha, zero) == 0xffff) {
+            continue;
+        }
+        if (plain && _mm512_cmpeq_epi32_mask(alpha, opaque) == 0xffff) {
+            _mm512_storeu_si512(dst + i, s);
+            continue;
+        }
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        const __m512i s_lo = _mm512_unpacklo_epi8(s, zero), s_hi = _mm512_unpackhi_epi8(s, zero);
+        const __m512i d_lo = _mm512_unpacklo_epi8(d, zero), d_hi = _mm512_unpackhi_epi8(d, zero);
+        const __m512i lo = plain ? plain16(d_lo, s_lo) : tinted16(d_lo, s_lo, tint, add);
+        const __m512i hi = plain ? plain16(d_hi, s_hi) : tinted16(d_hi, s_hi, tint, add);
+        const __m512i out = _mm512_or_si512(_mm512_packus_epi16(lo, hi), opaque);
+        _mm512_storeu_si512(dst + i, out);
+    }
+    return i;
+}
+
+bool has_avx512() {
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return yes;
+}
+
 bool has_avx2() {
     static const bool yes = [] {
         __builtin_cpu_init();
@@ -161,32 +234,18 @@ FrameBlender::FrameBlender(Mode mode, std::uint32_t tint)
       tint_(tint) {}
 
 void FrameBlender::copy(std::uint32_t* dst, const std::uint32_t* src, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i < n && reinterpret_cast<std::uintptr_t>(dst + i) % 16 != 0; ++i) {
-        dst[i] = src[i];
-    }
-    for (; i + 16 <= n; i += 16) {
-        _mm_prefetch(reinterpret_cast<const char*>(src + i + 64), _MM_HINT_NTA);
-        const auto* from = reinterpret_cast<const __m128i*>(src + i);
-        auto* to = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-        const __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
-        _mm_stream_si128(to, a);
-        _mm_stream_si128(to + 1, b);
-        _mm_stream_si128(to + 2, c);
-        _mm_stream_si128(to + 3, d);
-    }
-    _mm_sfence();
-#endif
-    std::copy(src + i, src + n, dst + i);
+    std::copy(src, src + n, dst);
 }
 
 void FrameBlender::row(std::uint32_t* dst, const std::uint32_t* src, int n) const {
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (n >= 8 && has_avx2()) {
-        i = row_avx2(kind_ == Kind::Plain, kind_ == Kind::Add, tint_, dst, src, n);
+    const bool untinted = kind_ == Kind::Plain, adding = kind_ == Kind::Add;
+    if (n >= 16 && has_avx512()) {
+        i = row_avx512(untinted, adding, tint_, dst, src, n);
+    }
+    if (n - i >= 8 && has_avx2()) {
+        i = row_avx2(untinted, adding, tint_, dst, src, i, n);
     }
 #endif
 #if defined(__SSE2__)

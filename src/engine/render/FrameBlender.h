@@ -7,7 +7,7 @@ namespace kv {
 /// Blends rows of straight-alpha 0xAARRGGBB pixels, tinted, onto an opaque frame
 /// of the same format, with the very arithmetic of SDL's software blitters: a
 /// frame comes out the same whether SDL or the canvas's own loops drew it. Four
-/// pixels at a time with SSE2, eight where the processor has AVX2.
+/// pixels at a time with SSE2, eight where the processor has AVX2, sixteen with AVX-512.
 class FrameBlender {
   public:
     enum class Mode { Mix, Add };
@@ -18,8 +18,8 @@ class FrameBlender {
     /// dst[i] = src[i] over dst[i], for i < n (a clear src[i] leaves dst[i] as it is).
     void row(std::uint32_t* dst, const std::uint32_t* src, int n) const;
 
-    /// dst[i] = src[i], for i < n, past the processor's caches: a frame-sized copy
-    /// would otherwise push out everything the rest of the frame draws from.
+    /// dst[i] = src[i], for i < n. Through the caches: the frame a backdrop is copied into
+    /// is blended into next, and written past the caches it would be read back from memory.
     static void copy(std::uint32_t* dst, const std::uint32_t* src, int n);
 
     /// 0xAABBGGRR (an RGBA byte picture read as words) as 0xAARRGGBB.
