@@ -20,8 +20,10 @@ bool parse_window(const std::string& s, PixelSize& out) {
     if (!parse_long(s.substr(0, x), w) || !parse_long(s.substr(x + 1), h)) {
         return false;
     }
-    // As large as real displays come; a bigger window only exhausts memory.
-    constexpr long MAX_SIDE = 8192;
+    // As large as real screens come (a 4K desktop, the largest tablets): each frame buffer
+    // of the software renderer is 4 bytes a pixel, so 4096 x 4096 runs in under 300 MB
+    // where 8192 x 8192 took a gigabyte.
+    constexpr long MAX_SIDE = 4096;
     if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) {
         return false;
     }
@@ -42,7 +44,7 @@ std::string AppOptions::usage() {
            "  --input FILE       scripted input, one JSON event per line (a plain file, <= 1 MiB)\n"
            "                     "
            "{\"frame\":N,\"kind\":\"press|drag|release\",\"finger\":0,\"x\":X,\"y\":Y}\n"
-           "  --window WxH       window size in pixels, at most 8192 a side (e.g. 1080x2340)\n"
+           "  --window WxH       window size in pixels, at most 4096 a side (e.g. 1080x2340)\n"
            "  --ads none|test    ad network plugin: none, or the simulated test network\n";
 }
 
@@ -99,7 +101,7 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             if (!parse_window(value, o.window)) {
-                error = "--window needs WIDTHxHEIGHT in pixels (1 to 8192 on a side), not \"" +
+                error = "--window needs WIDTHxHEIGHT in pixels (1 to 4096 on a side), not \"" +
                         value + "\"";
                 return std::nullopt;
             }

@@ -50,12 +50,9 @@ std::optional<std::string> Image::encode_png() const {
     png.width = static_cast<png_uint_32>(width_);
     png.height = static_cast<png_uint_32>(height_);
     png.format = PNG_FORMAT_RGBA;  // byte order R, G, B, A, as Pixel
-    // The first call only works out the size.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels_.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
+    // Room for the worst case, so the picture is compressed once: asking the encoder for
+    // the size first compresses it twice, seconds for a large window.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     std::string bytes(size, '\0');
     const bool ok =
         png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels_.data(), 0, nullptr) != 0;
