@@ -245,3 +245,39 @@ TEST_F(SaveCli, AnEmptyDataFolderIsRefusedEverywhere) {
         EXPECT_NE(run.err.find("--data-dir"), std::string::npos) << run.err;
     }
 }
+
+// A save read near the read cap is always written back, inside the write cap: whatever a
+// rewrite could not hold goes (unknown keys first, then created levels from the last), and
+// the file as it was is kept aside.
+TEST_F(SaveCli, ASaveNearTheReadCapIsWrittenBackWithinTheWriteCap) {
+    // Levels far larger than the editor makes, each under its own key, up to just under the cap.
+    std::string levels = R"({"balance":7,"created_levels":{)";
+    const std::string level = R"({"name":")" + std::string(90000, 'n') + R"(","items":[]})";
+    for (int n = 0; levels.size() + level.size() + 20 < SaveFile::MAX_PLAIN_BYTES - 11; ++n) {
+        levels += (n == 0 ? "\"L" : ",\"L") + std::to_string(n) + "\":" + level;
+    }
+    levels += "}}\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"an unknown key",
+         R"({"balance":7,"junk":")" + std::string(SaveFile::MAX_PLAIN_BYTES - 40, 'j') + "\"}\n"},
+        {"created levels", levels}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(path()) << c.text;
+        ASSERT_LE(c.text.size(), SaveFile::MAX_PLAIN_BYTES) << c.what;
+        for (int round = 0; round < 2; ++round) {
+            CliRun touch = run_cli(args("touch", false));
+            EXPECT_EQ(touch.exit_code, 0) << c.what << touch.err;
+            EXPECT_LE(fs::file_size(path()), SaveFile::MAX_WRITE_BYTES) << c.what;
+        }
+        EXPECT_EQ(read(path() + ".1.bad"), c.text) << c.what;
+        const Json rewritten = Json::parse(read(path()));
+        EXPECT_EQ(rewritten["balance"], 7) << c.what;
+        EXPECT_EQ(rewritten["created_levels"].contains("L0"), c.text == levels) << "the first stay";
+    }
+}

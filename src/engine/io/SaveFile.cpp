@@ -164,12 +164,13 @@ void SaveFile::remove_oldest_kept_aside() {
 }
 
 bool SaveFile::store(std::string_view text) {
-    // `load` refuses more than this, so writing it would lose the whole save at the next start.
-    if (text.size() > MAX_PLAIN_BYTES) {
+    // Past what `load` reads the whole save would be lost at the next start; the write cap
+    // keeps a margin below it.
+    if (text.size() > MAX_WRITE_BYTES) {
         log_error(
-            "could not save {}: {} bytes is more than the {} it can be read back with; the "
-            "previous file is kept",
-            path_, text.size(), MAX_PLAIN_BYTES);
+            "could not save {}: {} bytes is more than the {} a save may hold; the previous "
+            "file is kept",
+            path_, text.size(), MAX_WRITE_BYTES);
         return false;
     }
     const std::string dir = parent_directory(path_);

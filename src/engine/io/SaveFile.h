@@ -24,7 +24,12 @@ class SaveFile {
   public:
     enum class LoadStatus { Missing, Unreadable, Loaded };
 
+    /// The most `load` reads.
     static constexpr std::size_t MAX_PLAIN_BYTES = 8u << 20;
+    /// The most `store` writes: well under what is read, so that whatever was read (and
+    /// kept within its owner's limits) can always be written back, though a rewrite spells
+    /// numbers and text a little longer than a hand-edited file may.
+    static constexpr std::size_t MAX_WRITE_BYTES = 6u << 20;
     static constexpr int KEPT_ASIDE = 5;
 
     /// Plain text in debug builds, encrypted in release builds.
@@ -43,8 +48,8 @@ class SaveFile {
     void set_aside_before_next_store() { set_aside_pending_ = true; }
     bool is_set_aside_pending() const { return set_aside_pending_; }
     /// Replaces the file with `text`, creating its folder when needed. False (logged) when
-    /// nothing was written, also for a text longer than MAX_PLAIN_BYTES, which `load` would
-    /// refuse; the previous file is then intact.
+    /// nothing was written, also for a text longer than MAX_WRITE_BYTES; the previous file
+    /// is then intact.
     bool store(std::string_view text);
 
     const std::string& path() const { return path_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "BuildSettings.h"
@@ -213,10 +214,54 @@ void GameState::merge(Json stored) {
         state_["spaceship_in_use"] = "1";
         lost_something = true;
     }
+    lost_something |= fit_for_rewrite();
     if (lost_something) {
         save_file_.set_aside_before_next_store();
     }
     apply_unlocked_groups();
+}
+
+bool GameState::fit_for_rewrite() {
+    bool dropped = false;
+    const Json defaults = make_defaults(super_items_);
+    std::size_t unknown = 0;
+    for (const auto& [key, value] : state_.items()) {
+        if (!defaults.contains(key)) {
+            unknown += key.size() + to_json_text(value).size();
+        }
+    }
+    if (unknown > MAX_UNKNOWN_BYTES) {
+        log_warn("the save holds {} bytes under keys the game does not know; they are dropped",
+                 unknown);
+        Json known = Json::object();
+        for (auto& [key, value] : state_.items()) {
+            if (defaults.contains(key)) {
+                known[key] = std::move(value);
+            }
+        }
+        state_ = std::move(known);
+        dropped = true;
+    }
+    // Sizes are taken once and subtracted: dumping the record again for every level dropped
+    // would be quadratic.
+    std::size_t size = to_json_text(state_).size() + 1;
+    Json& levels = at("created_levels");
+    while (size > SaveFile::MAX_WRITE_BYTES && levels.is_object() && !levels.empty()) {
+        auto last = std::prev(levels.end());
+        log_warn("the save is too large to be written back; the created level \"{}\" is dropped",
+                 json_string(*last, "name").value_or(last.key()));
+        size -=
+            std::min(size, to_json_text(Json(last.key())).size() + 2 + to_json_text(*last).size());
+        levels.erase(last);
+        dropped = true;
+    }
+    if (size > SaveFile::MAX_WRITE_BYTES) {
+        // What is left is the game's own keys, swollen by hand: none of them can be trusted.
+        log_warn("the save is too large to be written back; starting from the defaults");
+        state_ = defaults;
+        dropped = true;
+    }
+    return dropped;
 }
 
 void GameState::apply_unlocked_groups() {
@@ -584,18 +629,43 @@ std::string GameState::get_level_in_editor_id() const {
     return string_or(at("last_edited_level_id"), "");
 }
 
-bool GameState::save_level(const Json& level) {
+GameState::LevelStoreResult GameState::save_level(const Json& level) {
+    using Status = LevelStoreResult::Status;
+    auto refuse = [](Status status, std::string message) {
+        log_warn("save_level: {}; not stored", message);
+        return LevelStoreResult{status, std::move(message)};
+    };
     auto id = json_string(level, "id");
     if (!id || id->empty()) {
-        log_warn("save_level: the record has no id; not stored");
-        return false;
+        return refuse(Status::NoId, "the level has no id");
     }
     Json& levels = at("created_levels");
     if (!levels.is_object()) {
         levels = Json::object();
     }
+    const auto stored = levels.find(*id);
+    const bool replaces = stored != levels.end();
+    if (!replaces && levels.size() >= MAX_CREATED_LEVELS) {
+        return refuse(Status::TooMany, "at most " + std::to_string(MAX_CREATED_LEVELS) +
+                                           " levels can be kept; delete one to make room");
+    }
+    const std::size_t size = to_json_text(level).size();
+    if (size > MAX_CREATED_LEVEL_BYTES) {
+        return refuse(Status::TooLarge,
+                      "the level takes " + std::to_string(size / 1024) + " KB, more than the " +
+                          std::to_string(MAX_CREATED_LEVEL_BYTES / 1024) + " KB a level may take");
+    }
+    const std::size_t record = to_json_text(state_).size() + 1;
+    const std::size_t before = replaces ? to_json_text(*stored).size() : 0;
+    const std::size_t after = record - before + size + (replaces ? 0 : id->size() + 4);
+    if (after > SaveFile::MAX_WRITE_BYTES) {
+        const std::size_t left =
+            SaveFile::MAX_WRITE_BYTES - std::min(record, SaveFile::MAX_WRITE_BYTES);
+        return refuse(Status::NoRoom, "the save has " + std::to_string(left / 1024) +
+                                          " KB left, too little for this level");
+    }
     levels[*id] = level;
-    return true;
+    return {};
 }
 
 std::vector<Json*> GameState::get_created_levels() {

@@ -27,6 +27,20 @@ namespace kv {
 class GameState {
   public:
     static constexpr const char* FILE_NAME = "snapshot.save";
+    /// Store-side bounds of the created levels, the one part of the record a player makes
+    /// grow: together they keep the record well inside SaveFile::MAX_WRITE_BYTES.
+    static constexpr std::size_t MAX_CREATED_LEVELS = 50;
+    static constexpr std::size_t MAX_CREATED_LEVEL_BYTES = 96u << 10;
+    /// Keys the game does not know are kept and written back, up to this many bytes.
+    static constexpr std::size_t MAX_UNKNOWN_BYTES = 64u << 10;
+
+    /// What `save_level` did; `message` says why a record was refused, for the player.
+    struct LevelStoreResult {
+        enum class Status { Stored, NoId, TooMany, TooLarge, NoRoom };
+        Status status = Status::Stored;
+        std::string message;
+        explicit operator bool() const { return status == Status::Stored; }
+    };
     /// A level holds at most this many star items worth keeping count of.
     static constexpr int MAX_STAR_ITEMS = 500;
 
@@ -161,9 +175,11 @@ class GameState {
     // --- editor and created levels (no save) ----------------------------------------
     void set_level_in_editor_id(const std::string& level_id);
     std::string get_level_in_editor_id() const;
-    /// Stores the record under its own "id", replacing a stored one in place. False when
-    /// the record is not an object with a non-empty string "id".
-    bool save_level(const Json& level);
+    /// Stores the record under its own "id", replacing a stored one in place. Refused (and
+    /// nothing changes) when the record is not an object with a non-empty string "id", when
+    /// it would be a level beyond MAX_CREATED_LEVELS, when its text is longer than
+    /// MAX_CREATED_LEVEL_BYTES, or when the whole record would no longer fit in a save.
+    LevelStoreResult save_level(const Json& level);
     /// Every stored record, in the order of "created_levels".
     std::vector<Json*> get_created_levels();
     /// Removes the record; an unknown id does nothing.
@@ -174,6 +190,10 @@ class GameState {
   private:
     /// Merges a parsed stored object into the record, keeping defaults for unusable values.
     void merge(Json stored);
+    /// Brings a record read from a file that a rewrite could not hold back within a save's
+    /// size: unknown keys past MAX_UNKNOWN_BYTES go, then created levels from the last. True
+    /// when something was dropped.
+    bool fit_for_rewrite();
     void apply_unlocked_groups();
     Json& at(const char* key) { return state_[key]; }
     const Json& at(const char* key) const;

@@ -596,21 +596,39 @@ TEST_F(GameStateFiles, SaveCreatesAMissingFolder) {
     EXPECT_TRUE(fs::exists(dir_ + "/nested/data/snapshot.save"));
 }
 
-TEST_F(GameStateFiles, ARecordTooLargeToReadBackIsNeverWritten) {
+TEST_F(GameStateFiles, ALevelTooLargeForTheSaveIsRefusedAndSavingGoesOn) {
     for (SaveFileMode mode : {SaveFileMode::Plain, SaveFileMode::Encrypted}) {
         fs::remove(save_path());
         GameState gs(options(mode));
         make_progress(gs);
         ASSERT_TRUE(gs.save_game_state());
-        // Created levels are the one part of the record that grows without a bound.
-        gs.save_level({{"id", "huge"}, {"name", std::string(SaveFile::MAX_PLAIN_BYTES, 'x')}});
-        EXPECT_FALSE(gs.save_game_state());
+        // Created levels are the one part of the record that a player makes grow.
+        const auto refused =
+            gs.save_level({{"id", "huge"}, {"name", std::string(SaveFile::MAX_PLAIN_BYTES, 'x')}});
+        EXPECT_EQ(refused.status, GameState::LevelStoreResult::Status::TooLarge);
+        EXPECT_NE(refused.message.find("KB a level may take"), std::string::npos);
+        EXPECT_TRUE(gs.save_game_state());
 
         GameState again(options(mode));
         ASSERT_TRUE(again.read_game_state());
         EXPECT_EQ(again.get_balance(), 1234);
         EXPECT_EQ(again.get_created_levels().size(), 1u);
     }
+}
+
+TEST_F(GameStateFiles, CreatedLevelsStopAtTheStoreLimitsWithAReason) {
+    using Status = GameState::LevelStoreResult::Status;
+    GameState gs(options(SaveFileMode::Plain));
+    for (std::size_t i = 0; i < GameState::MAX_CREATED_LEVELS; ++i) {
+        ASSERT_TRUE(gs.save_level({{"id", "L" + std::to_string(i)}, {"name", "x"}})) << i;
+    }
+    const auto one_more = gs.save_level({{"id", "extra"}, {"name", "x"}});
+    EXPECT_EQ(one_more.status, Status::TooMany);
+    EXPECT_EQ(one_more.message, "at most 50 levels can be kept; delete one to make room");
+    EXPECT_TRUE(gs.save_level({{"id", "L3"}, {"name", "renamed"}})) << "a stored one may change";
+    EXPECT_EQ(gs.save_level({{"name", "x"}}).status, Status::NoId);
+    EXPECT_EQ(gs.get_created_levels().size(), GameState::MAX_CREATED_LEVELS);
+    EXPECT_TRUE(gs.save_game_state());
 }
 
 TEST_F(GameStateFiles, ACrashWhileKeepingAnUnreadableFileAsideNeverLosesIt) {
