@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/io/Json.h"
 #include "engine/render/Assets.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Documents/LevelDocumentReader.h"
@@ -27,6 +28,27 @@ void BM_ReadSampleDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadSampleDocument);
+
+/// A save's worth of empty objects under one key, the text that was quadratic to parse:
+/// `{"junk":[{},{},...]}` of the given size in MiB. Linear, 8 MiB takes eight times 1 MiB.
+void BM_ParseManyEmptyObjects(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    std::string text = R"({"junk":[{})";
+    while (text.size() + 5 < bytes) {
+        text += ",{}";
+    }
+    text += "]}";
+    kv::JsonLimits limits;
+    limits.max_bytes = bytes;
+    limits.max_values = bytes;  // every value allowed: this measures the parser
+    for (auto _ : state) {
+        kv::JsonError error;
+        auto value = kv::parse_json(text, limits, error);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseManyEmptyObjects)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_BuildSampleLevel(benchmark::State& state) {
     kv::register_game_templates();

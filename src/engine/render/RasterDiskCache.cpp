@@ -1,5 +1,7 @@
 #include "engine/render/RasterDiskCache.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -140,7 +142,9 @@ void RasterDiskCache::store(std::uint64_t key, const Image& image) const {
     // No flush to the disk: an entry lost or torn by a power cut fails its checksum and is
     // painted again, which is all a cache owes.
     bool written = false;
-    if (File out(std::fopen(temp.c_str(), "wb"), &std::fclose); out) {
+    // A fresh file of our own: never through a link left under the temporary name.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (File out(fd < 0 ? nullptr : ::fdopen(fd, "wb"), &std::fclose); out) {
         written = std::fwrite(header, 1, HEADER_SIZE, out.get()) == HEADER_SIZE &&
                   std::fwrite(pixels, 1, size, out.get()) == size;
         written = std::fclose(out.release()) == 0 && written;
@@ -160,6 +164,23 @@ void RasterDiskCache::store(std::uint64_t key, const Image& image) const {
     prune();
 }
 
+namespace {
+
+/// True for the names the cache gives its entries (`<16 hex digits>.px`) and their
+/// temporary files (`<entry>.<pid>-<n>.tmp`): nothing else in the folder is the cache's.
+bool is_cache_name(const std::string& name, bool& is_temp) {
+    constexpr std::size_t ENTRY = 16 + 3;
+    if (name.size() < ENTRY || name.compare(16, 3, ".px") != 0 ||
+        !std::all_of(name.begin(), name.begin() + 16,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+        return false;
+    }
+    is_temp = name.size() > ENTRY;
+    return !is_temp || AtomicFile::is_temp_of(name.substr(0, ENTRY), name);
+}
+
+}  // namespace
+
 void RasterDiskCache::prune() const {
     struct Entry {
         std::filesystem::path path;
@@ -170,18 +191,26 @@ void RasterDiskCache::prune() const {
     std::uintmax_t total = 0;
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
+    if (std::filesystem::is_symlink(folder_, ec)) {
+        return;  // a linked folder leads to files that are not ours to remove
+    }
     for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
         const std::filesystem::path& p = item.path();
-        const auto written = item.last_write_time(ec);
-        if (ec || !item.is_regular_file(ec)) {
+        bool is_temp = false;
+        if (!is_cache_name(p.filename().string(), is_temp) || item.is_symlink(ec) ||
+            !item.is_regular_file(ec)) {
             continue;
         }
-        if (p.extension() == ".tmp") {
+        const auto written = item.last_write_time(ec);
+        if (ec) {
+            continue;
+        }
+        if (is_temp) {
             // A write cut short by a crash; another process's write in progress is younger.
             if (now - written > AtomicFile::ABANDONED_AFTER) {
                 std::filesystem::remove(p, ec);
             }
-        } else if (p.extension() == ".px") {
+        } else {
             const std::uintmax_t size = item.file_size(ec);
             if (!ec) {
                 entries.push_back({p, written, size});

@@ -126,7 +126,17 @@ TEST_F(RasterDiskCacheTest, TheOldestEntriesGoPastTheBudget) {
                           std::chrono::seconds(10 - static_cast<int>(key));
         std::filesystem::last_write_time(cache.entry_path(key), when);
     }
+    // Old files that are not the cache's, however they are named, are never pruned.
+    const std::string folder = dir.path() + "/cache";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {"notes.px", "photo.tmp", "00000000000000ff.px.txt"}) {
+        std::ofstream(folder + "/" + name) << std::string(entry, 'x');
+        std::filesystem::last_write_time(folder + "/" + name, old);
+    }
     cache.store(4, gradient(16, 16));
+    for (const char* name : {"notes.px", "photo.tmp", "00000000000000ff.px.txt"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
+    }
     EXPECT_FALSE(cache.find(1));
     EXPECT_FALSE(cache.find(2));
     EXPECT_TRUE(cache.find(3));
