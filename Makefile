@@ -11,7 +11,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: setup run test build-debug build-release bench cross-check fuzz format format-check clean web web-serve web-test
+.PHONY: setup run test build-debug build-release bench cross-check fuzz format format-check clean web web-serve web-test web-bench
 
 setup:
 	@bash scripts/setup.sh
@@ -81,6 +81,9 @@ web-serve: web
 
 web-test: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test
+
+web-bench: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node bench-web.mjs
 
 clean:
 	rm -rf build

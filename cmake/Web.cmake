@@ -56,28 +56,36 @@ function(kelvora_web_tool target)
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
 endfunction()
 
-# The page around the game, in KELVORA_WEB_OUT: index.html, the manifest and
-# icons, kelvora.js/.wasm, and kelvora.data with kelvora-data.js (the assets,
-# mounted at /assets; packed apart from the link so new content needs no relink).
+# The page around the game, in KELVORA_WEB_OUT: index.html, sw.js, the manifest and
+# icons, kelvora.js/.wasm, and kelvora.data with kelvora-data.js (the assets, mounted
+# at /assets; packed apart from the link so new content needs no relink). They are
+# made in page-raw/ and stamped into KELVORA_WEB_OUT under content-hashed names.
 set(KELVORA_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder of the finished web page")
 function(kelvora_web_page target)
-    set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${KELVORA_WEB_OUT}")
+    set(raw "${CMAKE_BINARY_DIR}/page-raw")
+    set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${raw}")
     target_link_options(${target} PRIVATE
         -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall
-        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility,_kv_web_touch,_kv_web_node,_kv_web_text,_kv_web_key
+        -sEXPORTED_FUNCTIONS=_main,_kv_web_back,_kv_web_visibility,_kv_web_touch,_kv_web_node,_kv_web_text,_kv_web_key,_kv_web_context_restored
         # SDL's audio calls these from its JavaScript (emscripten's own SDL port would add them).
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json"
-        -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/pre.js")
+        -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js"
+        "--js-library=${PROJECT_SOURCE_DIR}/web/gl-fixes.js")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+        "${PROJECT_SOURCE_DIR}/web/pre.js" "${PROJECT_SOURCE_DIR}/web/gl-fixes.js")
     find_program(KELVORA_FILE_PACKAGER file_packager HINTS "${EMSCRIPTEN_ROOT_PATH}/tools" REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    # What the game never reads stays out of the download (notes for people, test levels),
+    # and so do the sounds, which the game makes as they are first played.
     add_custom_target(${target}_page ALL
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${KELVORA_WEB_OUT}"
-        COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/web/page" "${KELVORA_WEB_OUT}"
-        COMMAND "${KELVORA_FILE_PACKAGER}" "${KELVORA_WEB_OUT}/kelvora.data"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${raw}"
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/web/page" "${raw}"
+        COMMAND "${KELVORA_FILE_PACKAGER}" "${raw}/kelvora.data"
                 "--preload" "${KELVORA_ASSET_BUILD_DIR}@/assets"
-                "--js-output=${KELVORA_WEB_OUT}/kelvora-data.js" > /dev/null
-        DEPENDS kelvora_assets
-        COMMENT "Packing the assets and copying the web page")
+                "--exclude" "*.md" "*.wav" "${KELVORA_ASSET_BUILD_DIR}/levels/tests"
+                "--js-output=${raw}/kelvora-data.js" > /dev/null
+        COMMAND "${KELVORA_NODE}" "${PROJECT_SOURCE_DIR}/web/stamp.mjs" "${raw}" "${KELVORA_WEB_OUT}"
+        DEPENDS kelvora_assets ${target}
+        COMMENT "Packing the assets and stamping the web page")
 endfunction()

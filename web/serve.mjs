@@ -4,7 +4,8 @@
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 
 const TYPES = {
@@ -19,10 +20,39 @@ const TYPES = {
 };
 const COMPRESSIBLE = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.json', '.svg']);
 
-/// Starts the server; resolves to { server, url } once it listens.
+// Files whose names carry a hash of their content (see web/stamp.mjs) never change.
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+/// The body in the best encoding the browser accepts: brotli, else gzip, else as it is.
+/// A file compressed at build time (FILE.br, FILE.gz) is sent as it was made.
+async function encode(file, body, accepted) {
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (new RegExp(`\\b${encoding}\\b`).test(accepted)) {
+      try {
+        return { encoding, body: await readFile(file + ext) };
+      } catch {
+        break; // none made: compressed here
+      }
+    }
+  }
+  if (/\bbr\b/.test(accepted)) {
+    const params = { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length };
+    return { encoding: 'br', body: brotliCompressSync(body, { params }) };
+  }
+  if (/\bgzip\b/.test(accepted)) {
+    return { encoding: 'gzip', body: gzipSync(body, { level: 9 }) };
+  }
+  return { encoding: null, body };
+}
+
+// Compressed once per file and encoding, for every server of this process.
+const encoded = new Map();
+
+/// Starts the server; resolves to { server, url } once it listens. Hashed files are sent
+/// as immutable, everything else (the page, the service worker, the manifest) is
+/// revalidated with its ETag; compressible files go compressed.
 export function serve(dir, port = 0) {
   const root = resolve(dir);
-  const gzipped = new Map();
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -35,17 +65,32 @@ export function serve(dir, port = 0) {
         file = join(file, 'index.html');
       }
       const ext = extname(file);
-      let body = await readFile(file);
-      const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        const key = file + ':' + body.length;
-        if (!gzipped.has(key)) {
-          gzipped.set(key, gzipSync(body));
-        }
-        body = gzipped.get(key);
-        headers['Content-Encoding'] = 'gzip';
+      const plain = await readFile(file);
+      const accepted = COMPRESSIBLE.has(ext) ? req.headers['accept-encoding'] || '' : '';
+      const key = `${file}:${accepted}`;
+      let sent = encoded.get(key);
+      if (!sent || sent.source.length !== plain.length || !sent.source.equals(plain)) {
+        const tag = createHash('sha256').update(plain).digest('base64url').slice(0, 22);
+        sent = { source: plain, tag, ...(await encode(file, plain, accepted)) };
+        encoded.set(key, sent);
       }
-      res.writeHead(200, headers).end(body);
+      // The ETag names the bytes sent, so it differs per encoding.
+      const etag = `"${sent.tag}${sent.encoding ? '-' + sent.encoding : ''}"`;
+      const headers = {
+        'Content-Type': TYPES[ext] || 'application/octet-stream',
+        'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        ETag: etag,
+        Vary: 'Accept-Encoding',
+      };
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      if (sent.encoding) {
+        headers['Content-Encoding'] = sent.encoding;
+      }
+      headers['Content-Length'] = sent.body.length;
+      res.writeHead(200, headers).end(req.method === 'HEAD' ? undefined : sent.body);
     } catch {
       res.writeHead(404).end();
     }

@@ -2,7 +2,7 @@
 // input: the page is served from 127.0.0.1, touches go through the browser's
 // own input pipeline (DevTools touch events), pixels come from screenshots.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
@@ -18,6 +18,12 @@ export const PHONE = {
 // The game's design canvas is 720 units wide; its height follows the screen.
 export const DESIGN_WIDTH = 720;
 const FIRST_FRAME_TIMEOUT_MS = 60000;
+
+/// The build's files by their plain names: { 'kelvora.wasm': { url, size }, ... } (see web/stamp.mjs).
+export function buildFiles() {
+  const page = readFileSync(WEB_DIR + 'index.html', 'utf8');
+  return JSON.parse(/window\.kvFiles = (\{.*?\});<\/script>/.exec(page)[1]);
+}
 
 function findChromium() {
   for (const candidate of [process.env.KELVORA_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
@@ -58,7 +64,10 @@ export async function startBrowser() {
     browser,
     async close() {
       await browser.close();
-      await new Promise((done) => server.close(done));
+      await new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
     },
   };
 }

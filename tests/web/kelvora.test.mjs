@@ -3,10 +3,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 import {
   PHONE,
   WEB_DIR,
+  buildFiles,
   openGame,
   pixels,
   runFrames,
@@ -18,9 +18,8 @@ import {
   waitForFrames,
 } from './browser.mjs';
 
-// The download a phone makes, compressed as the server sends it.
-const DOWNLOAD = ['index.html', 'kelvora-page.js', 'kelvora-data.js', 'kelvora.js', 'kelvora.wasm', 'kelvora.data'];
-const DOWNLOAD_BUDGET_BYTES = 8 * 1024 * 1024;
+// The download a phone makes, compressed as the server sends it (brotli).
+const DOWNLOAD_BUDGET_BYTES = 1.5 * 1024 * 1024;
 
 /// What the game shows of one node (see BrowserPage::describe).
 async function node(page, path) {
@@ -142,9 +141,9 @@ describe('Kelvora in a phone browser', () => {
     const errors = [];
     const page = await openGame(context, env.url, { errors });
     const firstFrameMs = await page.evaluate(() => Module.kvFirstFrameMs);
-    let compressed = 0;
-    for (const file of DOWNLOAD) {
-      compressed += gzipSync(readFileSync(WEB_DIR + file), { level: 9 }).length;
+    let compressed = readFileSync(WEB_DIR + 'index.html').length;
+    for (const { url } of Object.values(buildFiles())) {
+      compressed += readFileSync(`${WEB_DIR}${url}.br`).length;
     }
     t.diagnostic(`first frame ${Math.round(firstFrameMs)} ms after the page started loading`);
     t.diagnostic(`download ${(compressed / 1048576).toFixed(2)} MiB compressed (wasm, data, scripts, page)`);

@@ -1,39 +1,129 @@
-// The page around the game: the module's settings, the back button, hiding,
-// sound after the first touch, the phone's keyboard, sharing, and the loading line.
+// The page around the game: the module's settings, loading with a progress bar, the
+// save's owner tab, storage and WebGL troubles, the back button, hiding, sound after the
+// first touch, full screen, the phone's keyboard, sharing, and the offline service worker.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
-  var status = document.getElementById('status');
   var args = [];
   // ?level=NAME starts on one of the built-in level documents (for trying levels).
   var level = new URLSearchParams(location.search).get('level');
   if (level && /^[A-Za-z0-9_-]+(\/[A-Za-z0-9_-]+)*$/.test(level)) {
     args.push('--level', '/assets/levels/' + level + '.json');
   }
+  // The build's files by their plain names (kelvora.wasm → kelvora.<hash>.wasm), and sizes.
+  var files = window.kvFiles || {};
+
+  var loading = document.getElementById('loading');
+  var bar = document.getElementById('loading-bar');
+  var message = document.getElementById('message');
+  function say(text) {
+    message.textContent = text;
+    message.hidden = !text;
+  }
+  // Bytes arrived of the code (counted here) and of the assets (told by their loader).
+  var progress = { wasm: 0, data: 0, ready: 0 };
+  function showProgress() {
+    var wasmSize = (files['kelvora.wasm'] || {}).size || 1;
+    var dataSize = (files['kelvora.data'] || {}).size || 1;
+    var fraction = (Math.min(progress.wasm, wasmSize) + Math.min(progress.data, dataSize)) /
+      (wasmSize + dataSize);
+    // The last tenth is the start itself: compiling, unpacking, reading the save.
+    bar.style.width = (90 * fraction + 10 * progress.ready).toFixed(1) + '%';
+  }
 
   var Module = {
     canvas: canvas,
     arguments: args,
+    locateFile: function (name) {
+      return files[name] ? files[name].url : name;
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {
-      if (status) {
-        status.textContent = text ? 'Loading…' : '';
+      var data = /Downloading data\.\.\. \((\d+)\/(\d+)\)/.exec(text || '');
+      if (data) {
+        progress.data = (Number(data[1]) / Math.max(1, Number(data[2]))) *
+          ((files['kelvora.data'] || {}).size || 1);
       }
+      showProgress();
+    },
+    monitorRunDependencies: function (left) {
+      progress.ready = left === 0 ? 1 : progress.ready;
+      showProgress();
+    },
+    // The code arrives counted, and compiles while it arrives.
+    instantiateWasm: function (imports, done) {
+      fetch(Module.locateFile('kelvora.wasm')).then(function (response) {
+        if (!response.ok || !response.body) {
+          return WebAssembly.instantiateStreaming(response, imports);
+        }
+        var reader = response.body.getReader();
+        var counted = new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (chunk) {
+              if (chunk.done) {
+                controller.close();
+                return;
+              }
+              progress.wasm += chunk.value.byteLength;
+              showProgress();
+              controller.enqueue(chunk.value);
+            });
+          },
+        });
+        return WebAssembly.instantiateStreaming(
+          new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+      }).then(function (result) {
+        done(result.instance, result.module);
+      }, function (e) {
+        Module.onAbort(e);
+      });
+      return {};
     },
     onFirstFrame: function () {
-      if (status) {
-        status.remove();
-        status = null;
-      }
+      loading.remove();
     },
     onAbort: function () {
-      if (status) {
-        status.textContent = 'Kelvora could not start in this browser.';
+      say('Kelvora could not start in this browser.');
+      loading.hidden = true;
+    },
+    // Told once, whatever the cause (no storage, refused, full).
+    kvNotice: (function () {
+      var told = {};
+      return function (text) {
+        if (told[text]) {
+          return;
+        }
+        told[text] = true;
+        var notice = document.getElementById('notice');
+        notice.textContent = text;
+        notice.hidden = false;
+        setTimeout(function () { notice.hidden = true; }, 8000);
+      };
+    })(),
+    // Another tab has the game (and its save) open: this one waits, or stops, and offers it back.
+    kvElsewhere: function (elsewhere) {
+      document.getElementById('elsewhere').hidden = !elsewhere;
+      loading.hidden = elsewhere;
+      if (elsewhere && Module.kvStorage && Module.kvStorage.ready) {
+        call('kv_web_visibility', 1); // a level pauses, the sound goes quiet
       }
     },
   };
   window.Module = Module;
+  if (sessionStorage.getItem('kelvora-take-over')) {
+    sessionStorage.removeItem('kelvora-take-over');
+    Module.kvTakeOverAtStart = true;
+  }
+  document.getElementById('take-over').addEventListener('click', function () {
+    if (Module.kvStorage && Module.kvStorage.ready) {
+      // This tab's game ran on a save that changed since: start again from the stored one.
+      sessionStorage.setItem('kelvora-take-over', '1');
+      location.reload();
+    } else if (Module.kvTakeOver) {
+      Module.kvTakeOver();
+    }
+  });
 
   function call(name, value) {
     var fn = Module['_' + name];
@@ -208,4 +298,66 @@
   // Keep the browser's own gestures (scroll, zoom, pull to refresh) off the game.
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  // Phones drop a page's GPU context when they need the memory (often while the page
+  // is in the background): asking to keep it lets the browser give it back, and the
+  // game then builds its renderer again and draws on.
+  canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); }, false);
+  canvas.addEventListener('webglcontextrestored', function () { call('kv_web_context_restored'); }, false);
+
+  // A full-screen game on a phone: asked for on the first tap (browsers allow it only
+  // then), and not in an installed app, which is full screen already.
+  var askedFullScreen = false;
+  function fullScreen() {
+    var root = document.documentElement;
+    if (askedFullScreen || document.fullscreenElement || !root.requestFullscreen ||
+        !matchMedia('(pointer: coarse)').matches || matchMedia('(display-mode: fullscreen)').matches ||
+        matchMedia('(display-mode: standalone)').matches) {
+      return;
+    }
+    askedFullScreen = true;
+    root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+  }
+  window.addEventListener('touchend', fullScreen, { capture: true, passive: true });
+
+  // A phone on its side would squeeze every button of a portrait game: a card asks
+  // to turn it back, and the game waits meanwhile (a tablet keeps its layout).
+  var sideways = matchMedia('(orientation: landscape) and (max-height: 540px) and (pointer: coarse)');
+  var pausedSideways = false;
+  function checkSideways() {
+    document.getElementById('turn').hidden = !sideways.matches;
+    if (sideways.matches !== pausedSideways && Module.kvStorage && Module.kvStorage.ready) {
+      pausedSideways = sideways.matches;
+      call('kv_web_visibility', pausedSideways ? 1 : 0);
+    }
+  }
+  sideways.addEventListener('change', checkSideways);
+  checkSideways();
+
+  // Offline after the first visit (see sw.js); an http page other than this machine's has none.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
+  // The game draws with WebGL 2; a browser without it gets a clear word instead of a
+  // game drawn wrong.
+  function hasWebGL2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!hasWebGL2()) {
+    loading.hidden = true;
+    say('Kelvora needs WebGL 2, which this browser does not offer (or has turned off). ' +
+      'Try another browser, or turn on hardware acceleration.');
+    return;
+  }
+  ['kelvora-data.js', 'kelvora.js'].forEach(function (name) {
+    var script = document.createElement('script');
+    script.src = Module.locateFile(name);
+    script.async = false; // in this order: the assets' loader first
+    document.body.appendChild(script);
+  });
 })();

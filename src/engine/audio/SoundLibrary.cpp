@@ -14,17 +14,19 @@ namespace kv {
 
 namespace {
 
-/// The build's file of built-in sound `name`, or nothing (logged once) when it cannot be read.
+/// The build's file of built-in sound `name`, or nothing when there is none (a build may
+/// leave them out: the web's, whose download is smaller without them) or it cannot be read
+/// (logged once).
 std::optional<SampleBuffer> read_built(const std::string& name) {
     const std::string path = Assets::path(SoundLibrary::file_for(name));
     std::ifstream in(path, std::ios::binary);
-    std::string why = "it cannot be opened";
-    if (in) {
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        if (std::optional<SampleBuffer> read = WavFile::decode(bytes, why)) {
-            return read;
-        }
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string why;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (std::optional<SampleBuffer> read = WavFile::decode(bytes, why)) {
+        return read;
     }
     log_once(LogLevel::Warning, "sound-file:" + name,
              fmt::format("sound file {}: {}; the sound is made now instead", path, why));

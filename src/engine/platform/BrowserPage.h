@@ -9,17 +9,18 @@ namespace kv {
 class SceneTree;
 
 /// The web page around the game in a browser build. The page forwards its back
-/// button, its hiding, the touches on the canvas and what is typed on the phone's
-/// keyboard (web/page/kelvora-page.js calls kv_web_back, kv_web_visibility,
-/// kv_web_touch, kv_web_text and kv_web_key), which reach the game as SDL events:
-/// the back request, the app going to the background and coming back, fingers,
-/// text and keys. Off the web every query answers as the desktop does.
+/// button, its hiding, the touches on the canvas, what is typed on the phone's
+/// keyboard and a restored WebGL context (web/page/kelvora-page.js calls kv_web_back,
+/// kv_web_visibility, kv_web_touch, kv_web_text, kv_web_key and
+/// kv_web_context_restored), which reach the game as SDL events: the back request, the
+/// app going to the background and coming back, fingers, text, keys and a renderer
+/// reset. Off the web every query answers as the desktop does.
 class BrowserPage {
   public:
     /// True in the browser build (no threads; the page keeps the files and paces the frames).
     static bool is_in_browser();
-    /// The part of `window` clear of notches and system bars: the page's CSS
-    /// safe-area insets in canvas pixels (off the web: the window's own answer).
+    /// The part of `window` clear of notches and system bars (the page keeps its canvas
+    /// inside the CSS safe area, so in a browser that is the whole canvas).
     static PixelRect safe_area(const Window& window);
     /// Vibrates where the browser can; false when it cannot (or off the web).
     static bool vibrate(int msec);
@@ -52,6 +53,8 @@ void kv_web_back();
 /// A finger on the canvas went down (phase 0), moved (1) or up (2, also a cancelled
 /// touch) at (x, y), as fractions of the canvas's width and height.
 void kv_web_touch(int phase, int finger, float x, float y);
+/// The page's WebGL context was lost and is restored: the renderer starts anew.
+void kv_web_context_restored();
 /// The page was hidden (1) or shown again (0).
 void kv_web_visibility(int hidden);
 /// Text typed on the page's keyboard (UTF-8).

@@ -16,18 +16,6 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The page keeps an invisible element padded by env(safe-area-inset-*).
-EM_JS(int, kv_web_safe_inset, (int side), {
-    var probe = document.getElementById('safe-area');
-    if (!probe) {
-        return 0;
-    }
-    var style = getComputedStyle(probe);
-    var css =
-        [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ][side];
-    return Math.round((parseFloat(css) || 0) * (window.devicePixelRatio || 1));
-});
-
 EM_JS(int, kv_web_vibrate, (int msec),
       { return navigator.vibrate ? (navigator.vibrate(msec) ? 1 : 0) : 0; });
 
@@ -67,15 +55,9 @@ bool BrowserPage::is_in_browser() {
 }
 
 PixelRect BrowserPage::safe_area(const Window& window) {
-#ifdef __EMSCRIPTEN__
-    const PixelSize size = window.get_size();
-    const int top = kv_web_safe_inset(0), right = kv_web_safe_inset(1);
-    const int bottom = kv_web_safe_inset(2), left = kv_web_safe_inset(3);
-    return {left, top, std::max(0, size.width - left - right),
-            std::max(0, size.height - top - bottom)};
-#else
+    // The page keeps the canvas itself inside the screen's safe area (its CSS insets),
+    // so all of the canvas is safe.
     return window.get_safe_area();
-#endif
 }
 
 bool BrowserPage::vibrate([[maybe_unused]] int msec) {
@@ -188,6 +170,12 @@ extern "C" KV_EXPORT void kv_web_touch(int phase, int finger, float x, float y) 
     event.tfinger.x = x;
     event.tfinger.y = y;
     event.tfinger.pressure = phase == 2 ? 0.0f : 1.0f;
+    push_event(event);
+}
+
+extern "C" KV_EXPORT void kv_web_context_restored() {
+    SDL_Event event{};
+    event.type = SDL_RENDER_DEVICE_RESET;
     push_event(event);
 }
 

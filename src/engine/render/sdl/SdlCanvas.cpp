@@ -32,13 +32,16 @@ Vec2 perp(Vec2 v) {
 }  // namespace
 
 SdlCanvas::SdlCanvas(Window& window)
-    : window_(window), renderer_(window.get_sdl_renderer()), rasteriser_(window, clips_) {
+    : window_(window),
+      renderer_(window.get_sdl_renderer()),
+      renderer_generation_(window.get_renderer_generation()),
+      rasteriser_(window, clips_) {
     use_renderer();
 }
 
 SdlCanvas::~SdlCanvas() {
     // Textures die with their renderer; only destroy them while it is still ours.
-    const bool ours = renderer_ && renderer_ == window_.get_sdl_renderer();
+    const bool ours = renderer_ && renderer_generation_ == window_.get_renderer_generation();
     rasters_.clear(ours);
     text_.clear(ours);
     rasteriser_.clear(ours);
@@ -56,13 +59,15 @@ void SdlCanvas::use_renderer() {
 
 void SdlCanvas::begin(Vec2 design_size) {
     ++frame_;
-    if (renderer_ != window_.get_sdl_renderer()) {
+    // A new renderer can sit at the old one's address: the generation tells them apart.
+    if (renderer_generation_ != window_.get_renderer_generation()) {
         // The old renderer took its textures with it.
         rasters_.clear(false);
         text_.clear(false);
         pictures_.clear(false);
         rasteriser_.clear(false);
         renderer_ = window_.get_sdl_renderer();
+        renderer_generation_ = window_.get_renderer_generation();
     }
     use_renderer();
     design_size_ = design_size;

@@ -126,6 +126,7 @@ class SdlCanvas final : public Canvas {
 
     Window& window_;
     SDL_Renderer* renderer_;
+    std::uint64_t renderer_generation_;
     Transform2D transform_;
     Transform2D pixel_transform_;  // local → window pixels
     Transform2D viewport_to_px_;

@@ -343,6 +343,17 @@ void Window::poll_events(SceneTree& tree) {
             case SDL_APP_DIDENTERFOREGROUND:
                 app_foreground.emit();
                 continue;
+            case SDL_RENDER_DEVICE_RESET:
+                // The GPU's context was lost and is back (a browser's, when a phone
+                // backgrounds the page): every GPU object is gone, so the renderer starts
+                // anew and the canvas uploads its pictures again (the generation changes).
+                if (!headless_) {
+                    destroy_renderer();
+                    if (create_renderer()) {
+                        ensure_target();
+                    }
+                }
+                continue;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ && !headless_) {
                     const PixelSize output = window_output_size();

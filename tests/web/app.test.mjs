@@ -1,0 +1,199 @@
+// The web build as a phone app: one tab owns the save, it starts offline, it survives a
+// lost GPU context, and it plays (or says why not) without storage or WebGL 2.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve } from '../../web/serve.mjs';
+import { PHONE, WEB_DIR, buildFiles, openGame, pixels, runFrames, startBrowser, waitForFrames } from './browser.mjs';
+
+/// Share of sampled pixels brighter than the darkest backdrop.
+function litShare(img) {
+  let lit = 0;
+  let seen = 0;
+  for (let i = 0; i < img.data.length; i += 4 * 11, seen++) {
+    if (img.data[i] + img.data[i + 1] + img.data[i + 2] > 120) {
+      lit++;
+    }
+  }
+  return lit / seen;
+}
+
+const shown = (page, id) => page.evaluate((i) => !document.getElementById(i).hidden, id);
+
+/// A file of the tab's user-data folder (null when missing), and writing one as the game
+/// saves: into the folder, then a copy to the browser's storage.
+const readFile = (page, name) =>
+  page.evaluate((n) => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile('/userdata/' + n));
+    } catch {
+      return null;
+    }
+  }, name);
+async function save(page, name, text) {
+  await page.evaluate(([n, t]) => {
+    Module.FS.writeFile('/userdata/' + n, t);
+    Module.kvStorage.persist();
+  }, [name, text]);
+  await page.waitForFunction(() => !Module.kvStorage.busy && !Module.kvStorage.again);
+}
+
+describe('Kelvora as a phone app', () => {
+  let env;
+  before(async () => {
+    env = await startBrowser();
+  });
+  after(async () => {
+    await env?.close();
+  });
+
+  test('one tab owns the save: a second waits and says so, takes over, and no progress is lost', async () => {
+    const context = await env.browser.newContext(PHONE);
+    const a = await openGame(context, env.url);
+    await save(a, 'progress.txt', 'won in A');
+    const b = await context.newPage();
+    await b.goto(env.url);
+    await b.waitForFunction(() => !document.getElementById('elsewhere').hidden);
+    assert.match(await b.textContent('#elsewhere'), /open in another tab/);
+    assert.equal(await b.evaluate(() => Module.kvFrames ?? 0), 0, 'the second tab does not start on its own');
+
+    // B takes over: A stores what it has first, then stops and says so.
+    await save(a, 'progress.txt', 'won again in A');
+    await b.click('#take-over');
+    await waitForFrames(b, 3);
+    assert.equal(await readFile(b, 'progress.txt'), 'won again in A');
+    assert.equal(await readFile(b, 'device-id'), await readFile(a, 'device-id'), 'one device id for both tabs');
+    await a.waitForFunction(() => !document.getElementById('elsewhere').hidden);
+    await save(a, 'progress.txt', 'stale A');
+    await save(b, 'settings.txt', 'sounds off in B');
+
+    // A takes it back: it starts again on what B stored, and B stops.
+    await a.click('#take-over');
+    await a.waitForLoadState();
+    await waitForFrames(a, 3);
+    assert.equal(await readFile(a, 'progress.txt'), 'won again in A');
+    assert.equal(await readFile(a, 'settings.txt'), 'sounds off in B');
+    await b.waitForFunction(() => !document.getElementById('elsewhere').hidden && !Module.kvStorage.owner);
+    await context.close();
+  });
+
+  test('after a first visit the game starts without a network, from files that belong together', async () => {
+    const { server, url } = await serve(WEB_DIR);
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, url);
+    const files = Object.values(buildFiles()).map((f) => f.url);
+    await page.waitForFunction(async (wanted) => {
+      const names = await caches.keys();
+      const cache = names.length && (await caches.open(names[0]));
+      return cache && (await Promise.all(wanted.map((f) => cache.match(f)))).every(Boolean) && !!navigator.serviceWorker.controller;
+    }, files);
+    await new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    });
+    await page.reload();
+    await waitForFrames(page, 3);
+    assert.ok(litShare(await pixels(page)) > 0.02, 'the offline start draws the home screen');
+    await context.close();
+  });
+
+  test('the server sends hashed files as immutable and the page with an ETag, compressed', async () => {
+    const { url } = buildFiles()['kelvora.wasm'];
+    const hashed = await fetch(env.url + url, { headers: { 'Accept-Encoding': 'br' } });
+    assert.match(hashed.headers.get('cache-control'), /immutable/);
+    assert.equal(hashed.headers.get('content-encoding'), 'br');
+    await hashed.arrayBuffer();
+    const page = await fetch(env.url, { headers: { 'Accept-Encoding': 'gzip' } });
+    assert.equal(page.headers.get('cache-control'), 'no-cache');
+    assert.equal(page.headers.get('content-encoding'), 'gzip');
+    await page.text();
+    const again = await fetch(env.url, { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': page.headers.get('etag') } });
+    assert.equal(again.status, 304);
+  });
+
+  test('a lost WebGL context comes back and the game draws again', async () => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, env.url);
+    await runFrames(page, 30);
+    const before = litShare(await pixels(page));
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => document.getElementById('canvas').getContext('webgl2').isContextLost());
+    await new Promise((done) => setTimeout(done, 300));
+    assert.ok(litShare(await pixels(page)) < 0.01, 'a lost context shows nothing');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl2').isContextLost());
+    await runFrames(page, 30);
+    const after = litShare(await pixels(page));
+    assert.ok(after > 0.02 && Math.abs(after - before) < 0.05, `lit ${before} before, ${after} after`);
+    await context.close();
+  });
+
+  // Storage that is missing, refused or full: the game plays and says once that
+  // progress will not be kept.
+  const NO_STORAGE = {
+    missing: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+    refused: () =>
+      Object.defineProperty(window, 'indexedDB', {
+        get() {
+          throw new DOMException('The operation is insecure.', 'SecurityError');
+        },
+      }),
+    'failing to open': () => {
+      IDBFactory.prototype.open = function () {
+        throw new DOMException('no database', 'UnknownError');
+      };
+    },
+    full: () => {
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+  };
+  for (const [how, breakStorage] of Object.entries(NO_STORAGE)) {
+    test(`storage ${how}: the game still plays and says once that progress is not kept`, async () => {
+      const context = await env.browser.newContext(PHONE);
+      await context.addInitScript(breakStorage);
+      const errors = [];
+      const page = await openGame(context, env.url, { errors });
+      if (how === 'full') {
+        await save(page, 'progress.txt', 'not kept');
+        await save(page, 'progress.txt', 'still not kept');
+      }
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      assert.match(await page.textContent('#notice'), /progress will not be kept/);
+      await runFrames(page, 30);
+      assert.ok(litShare(await pixels(page)) > 0.02, 'the game draws');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('without WebGL 2 the page says plainly that this browser cannot run the game', async () => {
+    const context = await env.browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(env.url);
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await page.textContent('#message'), /needs WebGL 2/);
+    assert.equal(await shown(page, 'loading'), false);
+    await context.close();
+  });
+
+  test('a phone on its side shows a card to turn it upright; a tablet keeps the game', async () => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, env.url);
+    assert.equal(await shown(page, 'turn'), false);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => !document.getElementById('turn').hidden);
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await page.waitForFunction(() => document.getElementById('turn').hidden);
+    await context.close();
+  });
+});

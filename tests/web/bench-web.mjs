@@ -1,0 +1,110 @@
+// Measures the web build as a phone on a slow link: the first frame on a 9 Mbit/s,
+// 40 ms link with the processor slowed 4× (a first visit, and a return visit whose
+// files come from the browser's caches), and the draw calls and texture uploads of a
+// steady frame on the home screen and in the first level.
+//   node tests/web/bench-web.mjs [RUNS=3]      (make web-bench; needs make web first)
+import { PHONE, buildFiles, runFrames, startBrowser, waitForFrames } from './browser.mjs';
+
+const runs = Number(process.argv[2] || 3);
+const SLOW = {
+  offline: false,
+  latency: 40,
+  downloadThroughput: (9 * 1000 * 1000) / 8,
+  uploadThroughput: (9 * 1000 * 1000) / 8,
+};
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Counts WebGL draw calls and texture uploads, per frame the game draws.
+function countGl() {
+  const counts = { draws: 0, uploads: 0, uploadBytes: 0, readBacks: 0 };
+  window.kvGl = counts;
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']) {
+    const real = proto[name];
+    proto[name] = function (...args) {
+      counts.draws++;
+      return real.apply(this, args);
+    };
+  }
+  for (const name of ['texImage2D', 'texSubImage2D']) {
+    const real = proto[name];
+    proto[name] = function (...args) {
+      counts.uploads++;
+      counts.uploadBytes += name === 'texSubImage2D' ? args[4] * args[5] * 4 : args[3] * args[4] * 4;
+      return real.apply(this, args);
+    };
+  }
+  const readPixels = proto.readPixels;
+  proto.readPixels = function (...args) {
+    counts.readBacks++;
+    return readPixels.apply(this, args);
+  };
+}
+
+async function slowPage(context) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', SLOW);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  return page;
+}
+
+async function steadyFrame(page, frames = 60) {
+  await runFrames(page, 30);
+  const before = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
+  await runFrames(page, frames);
+  const after = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
+  const n = after.frame - before.frame;
+  return {
+    draws: (after.draws - before.draws) / n,
+    uploads: (after.uploads - before.uploads) / n,
+    uploadBytes: (after.uploadBytes - before.uploadBytes) / n,
+  };
+}
+
+const env = await startBrowser();
+try {
+  const first = [];
+  const again = [];
+  const readBacks = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await env.browser.newContext(PHONE);
+    await context.addInitScript(countGl);
+    let page = await slowPage(context);
+    await page.goto(env.url);
+    await waitForFrames(page, 1);
+    first.push(await page.evaluate(() => Module.kvFirstFrameMs));
+    readBacks.push(await page.evaluate(() => window.kvGl.readBacks));
+    await runFrames(page, 30);
+    await page.close();
+    page = await slowPage(context);
+    await page.goto(env.url);
+    await waitForFrames(page, 1);
+    again.push(await page.evaluate(() => Module.kvFirstFrameMs));
+    readBacks.push(await page.evaluate(() => window.kvGl.readBacks));
+    await context.close();
+  }
+  const files = buildFiles();
+  console.log(`first frame, 9 Mbit/s 40 ms, CPU x4, first visit: median ${Math.round(median(first))} ms (${first.map(Math.round).join(', ')})`);
+  console.log(`first frame, same profile, return visit: median ${Math.round(median(again))} ms (${again.map(Math.round).join(', ')})`);
+  console.log(`GPU read-backs before the first frame: ${readBacks.join(', ')}`);
+  console.log(`files: ${Object.entries(files).map(([n, f]) => `${n} ${f.size}`).join(', ')}`);
+
+  const context = await env.browser.newContext(PHONE);
+  await context.addInitScript(countGl);
+  const page = await context.newPage();
+  await page.goto(env.url);
+  await waitForFrames(page, 3);
+  const home = await steadyFrame(page);
+  await page.goto(`${env.url}?level=1/0`);
+  await waitForFrames(page, 3);
+  await runFrames(page, 60);
+  const level = await steadyFrame(page);
+  for (const [where, c] of [['home', home], ['level 1/0', level]]) {
+    console.log(`steady frame on ${where}: ${c.draws.toFixed(1)} draw calls, ${c.uploads.toFixed(2)} texture uploads (${Math.round(c.uploadBytes)} bytes)`);
+  }
+  await context.close();
+} finally {
+  await env.close();
+}
