@@ -201,11 +201,10 @@ int GameRun::run(const AppOptions& options) noexcept {
         std::fprintf(stderr, "kelvora: %s; close it and start again\n", busy.c_str());
         return 1;
     }
-    if (!BrowserPage::is_in_browser()) {
-        // Pictures painted at start are kept for the next start (not in the browser, whose
-        // storage is copied whole at every save).
-        RasterDiskCache::get().set_folder(join_path(UserDataDir::path(), "cache"));
-    }
+    // Pictures painted at start are kept for the next start (in a browser in its storage
+    // too, beside the save: only changed files are copied there, and the page stores them
+    // once the start has painted them).
+    RasterDiskCache::get().set_folder(join_path(UserDataDir::path(), "cache"));
     // Without the lock the game plays on, saving nothing, and says so to the player.
     const int rc =
         play(options, script, GameStart::prepare(data_lock->problem()), data_lock->problem());

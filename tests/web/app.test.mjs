@@ -3,7 +3,18 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve } from '../../web/serve.mjs';
-import { PHONE, WEB_DIR, buildFiles, openGame, pixels, runFrames, startBrowser, waitForFrames } from './browser.mjs';
+import {
+  PHONE,
+  WEB_DIR,
+  buildFiles,
+  countGl,
+  openGame,
+  pixels,
+  runFrames,
+  startBrowser,
+  steadyFrame,
+  waitForFrames,
+} from './browser.mjs';
 
 /// Share of sampled pixels brighter than the darkest backdrop.
 function litShare(img) {
@@ -194,6 +205,21 @@ describe('Kelvora as a phone app', () => {
     await page.waitForFunction(() => !document.getElementById('turn').hidden);
     await page.setViewportSize({ width: 1180, height: 820 });
     await page.waitForFunction(() => document.getElementById('turn').hidden);
+    await context.close();
+  });
+
+  test('a steady frame on the home screen and in a level: draw calls and texture uploads are counted', async (t) => {
+    const context = await env.browser.newContext(PHONE);
+    await context.addInitScript(countGl);
+    const page = await openGame(context, env.url);
+    const home = await steadyFrame(page);
+    await page.goto(`${env.url}?level=1/0`);
+    await waitForFrames(page, 60);
+    const level = await steadyFrame(page);
+    for (const [where, c] of [['home', home], ['level 1/0', level]]) {
+      t.diagnostic(`${where}: ${c.draws.toFixed(1)} draw calls, ${c.uploads.toFixed(2)} texture uploads (${Math.round(c.uploadBytes)} bytes) per frame`);
+      assert.ok(c.draws > 0, `${where} draws nothing`);
+    }
     await context.close();
   });
 });

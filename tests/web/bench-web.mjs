@@ -3,7 +3,7 @@
 // files come from the browser's caches), and the draw calls and texture uploads of a
 // steady frame on the home screen and in the first level.
 //   node tests/web/bench-web.mjs [RUNS=3]      (make web-bench; needs make web first)
-import { PHONE, buildFiles, runFrames, startBrowser, waitForFrames } from './browser.mjs';
+import { PHONE, buildFiles, countGl, runFrames, startBrowser, steadyFrame, waitForFrames } from './browser.mjs';
 
 const runs = Number(process.argv[2] || 3);
 const SLOW = {
@@ -14,33 +14,6 @@ const SLOW = {
 };
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// Counts WebGL draw calls and texture uploads, per frame the game draws.
-function countGl() {
-  const counts = { draws: 0, uploads: 0, uploadBytes: 0, readBacks: 0 };
-  window.kvGl = counts;
-  const proto = WebGL2RenderingContext.prototype;
-  for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']) {
-    const real = proto[name];
-    proto[name] = function (...args) {
-      counts.draws++;
-      return real.apply(this, args);
-    };
-  }
-  for (const name of ['texImage2D', 'texSubImage2D']) {
-    const real = proto[name];
-    proto[name] = function (...args) {
-      counts.uploads++;
-      counts.uploadBytes += name === 'texSubImage2D' ? args[4] * args[5] * 4 : args[3] * args[4] * 4;
-      return real.apply(this, args);
-    };
-  }
-  const readPixels = proto.readPixels;
-  proto.readPixels = function (...args) {
-    counts.readBacks++;
-    return readPixels.apply(this, args);
-  };
-}
-
 async function slowPage(context) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -48,19 +21,6 @@ async function slowPage(context) {
   await cdp.send('Network.emulateNetworkConditions', SLOW);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   return page;
-}
-
-async function steadyFrame(page, frames = 60) {
-  await runFrames(page, 30);
-  const before = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
-  await runFrames(page, frames);
-  const after = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
-  const n = after.frame - before.frame;
-  return {
-    draws: (after.draws - before.draws) / n,
-    uploads: (after.uploads - before.uploads) / n,
-    uploadBytes: (after.uploadBytes - before.uploadBytes) / n,
-  };
 }
 
 const env = await startBrowser();

@@ -147,3 +147,45 @@ export async function touchDrag(page, from, to, { steps = 12, hold = () => runFr
 export async function tap(page, point) {
   await touchDrag(page, point, point, { steps: 1, hold: () => runFrames(page, 1) });
 }
+
+/// An init script: counts WebGL draw calls, texture uploads and read-backs in window.kvGl.
+export function countGl() {
+  const counts = { draws: 0, uploads: 0, uploadBytes: 0, readBacks: 0 };
+  window.kvGl = counts;
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']) {
+    const real = proto[name];
+    proto[name] = function (...args) {
+      counts.draws++;
+      return real.apply(this, args);
+    };
+  }
+  for (const name of ['texImage2D', 'texSubImage2D']) {
+    const real = proto[name];
+    proto[name] = function (...args) {
+      counts.uploads++;
+      counts.uploadBytes += name === 'texSubImage2D' ? args[4] * args[5] * 4 : args[3] * args[4] * 4;
+      return real.apply(this, args);
+    };
+  }
+  const readPixels = proto.readPixels;
+  proto.readPixels = function (...args) {
+    counts.readBacks++;
+    return readPixels.apply(this, args);
+  };
+}
+
+/// Draw calls and texture uploads per frame over `frames` frames, after 30 to settle
+/// (the page counts them with countGl).
+export async function steadyFrame(page, frames = 60) {
+  await runFrames(page, 30);
+  const before = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
+  await runFrames(page, frames);
+  const after = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
+  const n = after.frame - before.frame;
+  return {
+    draws: (after.draws - before.draws) / n,
+    uploads: (after.uploads - before.uploads) / n,
+    uploadBytes: (after.uploadBytes - before.uploadBytes) / n,
+  };
+}

@@ -82,6 +82,8 @@
     },
     onFirstFrame: function () {
       loading.remove();
+      // The pictures the start painted are kept for the next start (see RasterDiskCache).
+      setTimeout(function () { Module.kvStorage.persist(); }, 3000);
     },
     onAbort: function () {
       say('Kelvora could not start in this browser.');

@@ -14,13 +14,15 @@ namespace kv {
 
 namespace {
 
-/// The build's file of built-in sound `name`, or nothing when there is none (a build may
-/// leave them out: the web's, whose download is smaller without them) or it cannot be read
-/// (logged once).
+/// The build's file of built-in sound `name`, or nothing (logged once) when there is none or
+/// it cannot be read. A build may leave the files out on purpose (the web's, whose download
+/// is smaller without them): a missing one is only noted, a damaged one is a warning.
 std::optional<SampleBuffer> read_built(const std::string& name) {
     const std::string path = Assets::path(SoundLibrary::file_for(name));
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        log_once(LogLevel::Info, "sound-file:" + name,
+                 fmt::format("sound file {}: there is none; the sound is made now", path));
         return std::nullopt;
     }
     std::string why;
