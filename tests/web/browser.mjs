@@ -3,12 +3,16 @@
 // own input pipeline (DevTools touch events), pixels come from screenshots.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
+import { resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
 import { serve } from '../../web/serve.mjs';
 
-export const WEB_DIR = fileURLToPath(new URL('../../build/web/', import.meta.url));
+// KELVORA_WEB_DIR points at another build's page (for comparing two builds).
+export const WEB_DIR = process.env.KELVORA_WEB_DIR
+  ? resolve(process.env.KELVORA_WEB_DIR) + sep
+  : fileURLToPath(new URL('../../build/web/', import.meta.url));
 export const PHONE = {
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 3,

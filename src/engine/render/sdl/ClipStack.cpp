@@ -30,7 +30,7 @@ void ClipStack::push(Rect2 rect, const Transform2D& to_px) {
     rects_.push_back(r);
     shuts_all_ = r.w <= 0 || r.h <= 0;
     if (renderer_ && !shuts_all_) {
-        SDL_RenderSetClipRect(renderer_, &r);
+        set_clip(&r);
     }
 }
 
@@ -41,13 +41,13 @@ void ClipStack::pop() {
     rects_.pop_back();
     shuts_all_ = !rects_.empty() && (rects_.back().w <= 0 || rects_.back().h <= 0);
     if (renderer_ && !shuts_all_) {
-        SDL_RenderSetClipRect(renderer_, rects_.empty() ? nullptr : &rects_.back());
+        set_clip(rects_.empty() ? nullptr : &rects_.back());
     }
 }
 
 void ClipStack::clear() {
     if (!rects_.empty() && renderer_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        set_clip(nullptr);
     }
     rects_.clear();
     shuts_all_ = false;
@@ -60,8 +60,15 @@ void ClipStack::swap(ClipStack& other) {
 
 void ClipStack::apply() const {
     if (renderer_) {
-        SDL_RenderSetClipRect(renderer_, rects_.empty() ? nullptr : &rects_.back());
+        set_clip(rects_.empty() ? nullptr : &rects_.back());
     }
+}
+
+void ClipStack::set_clip(const SDL_Rect* rect) const {
+    if (batch_) {
+        batch_->flush();
+    }
+    SDL_RenderSetClipRect(renderer_, rect);
 }
 
 bool ClipStack::clip(SDL_Rect& area) const {

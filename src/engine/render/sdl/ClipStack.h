@@ -6,6 +6,7 @@
 
 #include "engine/core/Rect2.h"
 #include "engine/core/Transform2D.h"
+#include "engine/render/sdl/GeometryBatch.h"
 
 namespace kv {
 
@@ -13,8 +14,12 @@ namespace kv {
 /// kept as SDL's renderer clip.
 class ClipStack {
   public:
-    /// The renderer whose clip follows the stack (null: none).
-    void set_renderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    /// The renderer whose clip follows the stack (null: none), and the shapes waiting for it,
+    /// which go before the clip changes.
+    void set_renderer(SDL_Renderer* renderer, GeometryBatch* batch) {
+        renderer_ = renderer;
+        batch_ = batch;
+    }
 
     /// Clips to local `rect` (its pixel bounds under `to_px`) within the current clip.
     void push(Rect2 rect, const Transform2D& to_px);
@@ -35,7 +40,11 @@ class ClipStack {
     bool clip(SDL_Rect& area) const;
 
   private:
+    /// Sets SDL's clip (after what waits to be drawn under the old one).
+    void set_clip(const SDL_Rect* rect) const;
+
     SDL_Renderer* renderer_ = nullptr;
+    GeometryBatch* batch_ = nullptr;
     std::vector<SDL_Rect> rects_;
     bool shuts_all_ = false;
 };

@@ -14,8 +14,9 @@ namespace kv {
 FrameRasteriser::FrameRasteriser(Window& window, const ClipStack& clips)
     : window_(window), clips_(clips) {}
 
-void FrameRasteriser::set_renderer(SDL_Renderer* renderer) {
+void FrameRasteriser::set_renderer(SDL_Renderer* renderer, GeometryBatch* batch) {
     renderer_ = renderer;
+    batch_ = batch;
 }
 
 void FrameRasteriser::clear(bool destroy) {
@@ -31,6 +32,7 @@ bool FrameRasteriser::direct_frame(FramePixels& out) {
     if (!frame || !renderer_ || painting_picture_ || SDL_GetRenderTarget(renderer_) != nullptr) {
         return false;
     }
+    batch_->flush();
     SDL_RenderFlush(renderer_);
     out.pixels = static_cast<std::uint32_t*>(frame->pixels);
     out.pitch = frame->pitch / 4;
@@ -59,11 +61,27 @@ void FrameRasteriser::blit(const PictureCache::Picture& p, int ox, int oy, SDL_C
         }
         return;
     }
+    const SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_Rect dst{ox + p.offset_x, oy + p.offset_y, p.width, p.height};
+    if (batch_->is_batching()) {
+        // As the copy below draws it, but as geometry that joins its neighbours' batch.
+        const float tw = static_cast<float>(p.texture_width);
+        const float th = static_cast<float>(p.texture_height);
+        const float u0 = p.area.x / tw, v0 = p.area.y / th;
+        const float u1 = (p.area.x + p.area.w) / tw, v1 = (p.area.y + p.area.h) / th;
+        const float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+        const float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
+        batch_->add(p.texture, mode,
+                    {{{x0, y0}, c, {u0, v0}},
+                     {{x1, y0}, c, {u1, v0}},
+                     {{x1, y1}, c, {u1, v1}},
+                     {{x0, y1}, c, {u0, v1}}},
+                    {0, 1, 2, 0, 2, 3});
+        return;
+    }
     SDL_SetTextureColorMod(p.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(p.texture, c.a);
-    SDL_SetTextureBlendMode(p.texture,
-                            blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    const SDL_Rect dst{ox + p.offset_x, oy + p.offset_y, p.width, p.height};
+    SDL_SetTextureBlendMode(p.texture, mode);
     SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
 }
 
@@ -327,6 +345,7 @@ bool FrameRasteriser::turned_quad(const TextureRef& tex, const Raster& raster, c
     }
     const SDL_Rect part{0, 0, w, h};
     SDL_UpdateTexture(scratch_, &part, scratch_pixels_.data(), w * 4);
+    batch_->flush();
     SDL_SetTextureColorMod(scratch_, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(scratch_, col.a);
     SDL_SetTextureBlendMode(scratch_,

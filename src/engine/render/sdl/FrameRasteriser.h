@@ -10,6 +10,7 @@
 #include "engine/core/Transform2D.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/sdl/ClipStack.h"
+#include "engine/render/sdl/GeometryBatch.h"
 #include "engine/render/sdl/PictureCache.h"
 #include "engine/render/sdl/Raster.h"
 
@@ -36,7 +37,8 @@ class FrameRasteriser {
     FrameRasteriser(const FrameRasteriser&) = delete;
     FrameRasteriser& operator=(const FrameRasteriser&) = delete;
 
-    void set_renderer(SDL_Renderer* renderer);
+    /// The renderer to draw with, and the shapes waiting for it (pictures join them).
+    void set_renderer(SDL_Renderer* renderer, GeometryBatch* batch);
     /// Drops the scratch texture, destroying it when `destroy` (else it went with its
     /// renderer).
     void clear(bool destroy);
@@ -67,6 +69,7 @@ class FrameRasteriser {
   private:
     Window& window_;
     const ClipStack& clips_;
+    GeometryBatch* batch_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool painting_picture_ = false;
     SDL_Texture* scratch_ = nullptr;  // streaming, for turned_quad

@@ -5,18 +5,76 @@
 
 namespace kv {
 
-namespace {
+PictureCache::~PictureCache() {
+    clear(true);
+}
 
-void release(const PictureCache::Picture& p) {
-    if (p.texture) {
+void PictureCache::release(const Picture& p) {
+    if (p.page >= 0) {
+        Page& page = pages_[static_cast<std::size_t>(p.page)];
+        if (--page.pictures == 0) {
+            page.x = page.shelf_y = page.shelf_height = 0;
+        }
+    } else if (p.texture) {
         SDL_DestroyTexture(p.texture);
     }
 }
 
-}  // namespace
+int PictureCache::place(SDL_Renderer* renderer, int w, int h, int& x, int& y) {
+    // A pixel of margin all round: a page reused holds old pixels next to the new ones.
+    const int need_w = w + 2, need_h = h + 2;
+    for (std::size_t i = 0;; ++i) {
+        if (i == pages_.size()) {
+            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, ATLAS_SIZE, ATLAS_SIZE);
+            if (!t) {
+                return -1;
+            }
+            pages_.push_back({t, 0, 0, 0, 0});
+        }
+        Page& page = pages_[i];
+        if (page.x + need_w > ATLAS_SIZE) {
+            page.shelf_y += page.shelf_height;
+            page.x = page.shelf_height = 0;
+        }
+        if (page.shelf_y + need_h > ATLAS_SIZE) {
+            continue;  // full until its pictures go
+        }
+        x = page.x + 1;
+        y = page.shelf_y + 1;
+        page.x += need_w;
+        page.shelf_height = std::max(page.shelf_height, need_h);
+        ++page.pictures;
+        return static_cast<int>(i);
+    }
+}
 
-PictureCache::~PictureCache() {
-    clear(true);
+PictureCache::Picture PictureCache::upload(SDL_Renderer* renderer, const std::uint32_t* rgba, int w,
+                                           int h, bool share) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    int x = 0, y = 0;
+    const int page =
+        share && w <= ATLAS_MAX_SIDE && h <= ATLAS_MAX_SIDE ? place(renderer, w, h, x, y) : -1;
+    if (page >= 0) {
+        p.texture = pages_[static_cast<std::size_t>(page)].texture;
+        p.page = page;
+        p.texture_width = p.texture_height = ATLAS_SIZE;
+    } else {
+        // In the textures' own format: SDL's faster blender for the frame's format rounds
+        // faint pixels visibly darker.
+        p.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!p.texture) {
+            return {};
+        }
+        p.texture_width = w;
+        p.texture_height = h;
+    }
+    p.area = {x, y, w, h};
+    SDL_UpdateTexture(p.texture, &p.area, rgba, w * 4);
+    return p;
 }
 
 const PictureCache::Picture* PictureCache::find(std::uint64_t key, std::uint64_t frame) {
@@ -79,7 +137,11 @@ void PictureCache::clear(bool destroy) {
         for (auto& [key, p] : pictures_) {
             release(p);
         }
+        for (Page& page : pages_) {
+            SDL_DestroyTexture(page.texture);
+        }
     }
+    pages_.clear();
     pictures_.clear();
     seen_.clear();
     bytes_ = 0;

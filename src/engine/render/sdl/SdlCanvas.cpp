@@ -53,8 +53,13 @@ SdlCanvas::~SdlCanvas() {
 void SdlCanvas::use_renderer() {
     rasters_.set_renderer(renderer_, window_.get_frame_surface() != nullptr);
     text_.set_renderer(renderer_);
-    clips_.set_renderer(renderer_);
-    rasteriser_.set_renderer(renderer_);
+    // SDL's software renderer draws grouped triangles through other paths (its pixels
+    // would change): only a GPU gets batches, and the atlas pages that feed them.
+    SDL_RendererInfo info{};
+    batch_.set_renderer(renderer_, renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                                       (info.flags & SDL_RENDERER_SOFTWARE) == 0);
+    clips_.set_renderer(renderer_, &batch_);
+    rasteriser_.set_renderer(renderer_, &batch_);
 }
 
 void SdlCanvas::begin(Vec2 design_size) {
@@ -66,6 +71,7 @@ void SdlCanvas::begin(Vec2 design_size) {
         text_.clear(false);
         pictures_.clear(false);
         rasteriser_.clear(false);
+        batch_.drop();
         renderer_ = window_.get_sdl_renderer();
         renderer_generation_ = window_.get_renderer_generation();
     }
@@ -92,6 +98,7 @@ float SdlCanvas::pixel_scale(PixelSize window, Vec2 design_size) {
 }
 
 void SdlCanvas::end() {
+    batch_.flush();
     if (frame_ % 60 == 0) {
         purge();
     }
@@ -139,16 +146,7 @@ void SdlCanvas::emit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
     SDL_BlendMode mode = blend_ == BlendMode::Add       ? SDL_BLENDMODE_ADD
                          : blend_ == BlendMode::Replace ? SDL_BLENDMODE_NONE
                                                         : SDL_BLENDMODE_BLEND;
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, mode);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.empty() ? nullptr : indices.data(),
-                           static_cast<int>(indices.size())) != 0) {
-        log_once(LogLevel::Warning, "render geometry",
-                 fmt::format("Renderer: a shape was not drawn: {}", SDL_GetError()));
-    }
+    batch_.add(texture, mode, vertices, indices);
 }
 
 void SdlCanvas::quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
@@ -218,6 +216,7 @@ void SdlCanvas::cached(std::uint64_t key, Bounds&& bounds, Paint&& paint) {
 
 template <class Paint>
 PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, int w, int h) {
+    batch_.flush();
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) {
@@ -255,6 +254,7 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
         SDL_RenderClear(renderer_);
         blend_ = BlendMode::Mix;
         paint();
+        batch_.flush();
         read |=
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->data(), w * 4);
     }
@@ -297,15 +297,12 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
         }
         return {nullptr, std::move(pixels), w, h, x0, y0, frame_};
     }
-    // In the textures' own format: SDL's faster blender for the frame's format rounds
-    // faint pixels visibly darker.
-    SDL_Texture* picture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!picture) {
-        return {};
-    }
-    SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
-    return {picture, {}, w, h, x0, y0, frame_};
+    PictureCache::Picture picture =
+        pictures_.upload(renderer_, pixels.data(), w, h, batch_.is_batching());
+    picture.offset_x = x0;
+    picture.offset_y = y0;
+    picture.last_used = frame_;
+    return picture;
 }
 
 void SdlCanvas::emit_raster(const Raster* raster, std::vector<SDL_Vertex>& vertices,

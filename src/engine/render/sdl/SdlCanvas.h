@@ -140,6 +140,7 @@ class SdlCanvas final : public Canvas {
     TextCache text_;
     std::map<int, TextureRef> discs_;  // by pixel size
     PictureCache pictures_;
+    GeometryBatch batch_;
     ClipStack clips_;
     FrameRasteriser rasteriser_;
 };
