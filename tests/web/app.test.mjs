@@ -16,6 +16,9 @@ import {
   waitForFrames,
 } from './browser.mjs';
 
+// Draw calls of one steady frame: a phone's GPU keeps 60 frames a second well below this.
+const DRAW_CALL_BUDGET = 120;
+
 /// Share of sampled pixels brighter than the darkest backdrop.
 function litShare(img) {
   let lit = 0;
@@ -208,7 +211,7 @@ describe('Kelvora as a phone app', () => {
     await context.close();
   });
 
-  test('a steady frame on the home screen and in a level: draw calls and texture uploads are counted', async (t) => {
+  test('a steady frame on the home screen and in a level takes few draw calls and uploads no texture', async (t) => {
     const context = await env.browser.newContext(PHONE);
     await context.addInitScript(countGl);
     const page = await openGame(context, env.url);
@@ -218,7 +221,8 @@ describe('Kelvora as a phone app', () => {
     const level = await steadyFrame(page);
     for (const [where, c] of [['home', home], ['level 1/0', level]]) {
       t.diagnostic(`${where}: ${c.draws.toFixed(1)} draw calls, ${c.uploads.toFixed(2)} texture uploads (${Math.round(c.uploadBytes)} bytes) per frame`);
-      assert.ok(c.draws > 0, `${where} draws nothing`);
+      assert.ok(c.draws > 0 && c.draws <= DRAW_CALL_BUDGET, `${where}: ${c.draws} draw calls a frame`);
+      assert.equal(c.uploads, 0, `${where} uploads a texture every frame`);
     }
     await context.close();
   });

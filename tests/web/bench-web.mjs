@@ -14,6 +14,21 @@ const SLOW = {
 };
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// Notes the read-backs made before the first frame (the page's Module is wrapped as it is set).
+function noteFirstFrame() {
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    set(module) {
+      Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+      const first = module.onFirstFrame;
+      module.onFirstFrame = () => {
+        window.kvReadBacksAtFirstFrame = window.kvGl.readBacks;
+        first();
+      };
+    },
+  });
+}
+
 async function slowPage(context) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -31,24 +46,25 @@ try {
   for (let i = 0; i < runs; ++i) {
     const context = await env.browser.newContext(PHONE);
     await context.addInitScript(countGl);
+    await context.addInitScript(noteFirstFrame);
     let page = await slowPage(context);
     await page.goto(env.url);
     await waitForFrames(page, 1);
     first.push(await page.evaluate(() => Module.kvFirstFrameMs));
-    readBacks.push(await page.evaluate(() => window.kvGl.readBacks));
+    readBacks.push(await page.evaluate(() => window.kvReadBacksAtFirstFrame));
     await runFrames(page, 30);
     await page.close();
     page = await slowPage(context);
     await page.goto(env.url);
     await waitForFrames(page, 1);
     again.push(await page.evaluate(() => Module.kvFirstFrameMs));
-    readBacks.push(await page.evaluate(() => window.kvGl.readBacks));
+    readBacks.push(await page.evaluate(() => window.kvReadBacksAtFirstFrame));
     await context.close();
   }
   const files = buildFiles();
   console.log(`first frame, 9 Mbit/s 40 ms, CPU x4, first visit: median ${Math.round(median(first))} ms (${first.map(Math.round).join(', ')})`);
   console.log(`first frame, same profile, return visit: median ${Math.round(median(again))} ms (${again.map(Math.round).join(', ')})`);
-  console.log(`GPU read-backs before the first frame: ${readBacks.join(', ')}`);
+  console.log(`GPU read-backs before the first frame (first, return visit): ${readBacks.join(', ')}`);
   console.log(`files: ${Object.entries(files).map(([n, f]) => `${n} ${f.size}`).join(', ')}`);
 
   const context = await env.browser.newContext(PHONE);

@@ -389,7 +389,9 @@ void SdlCanvas::texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Col
                                                         vertex_color(modulate), blend_)) {
         return;
     }
-    if ((t.x.y != 0.0f || t.y.x != 0.0f) &&
+    // A turned picture is sampled by the canvas for SDL's software renderer, which turns
+    // them coarsely; a GPU turns it itself, with nothing to upload every frame.
+    if ((t.x.y != 0.0f || t.y.x != 0.0f) && !batch_.is_batching() &&
         rasteriser_.turned_quad(tex, *r, t, dest, {u0, v0}, {u1, v1}, vertex_color(modulate),
                                 blend_)) {
         return;
