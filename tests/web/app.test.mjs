@@ -9,6 +9,7 @@ import {
   buildFiles,
   countGl,
   openGame,
+  picture,
   pixels,
   runFrames,
   startBrowser,
@@ -19,17 +20,8 @@ import {
 // Draw calls of one steady frame: a phone's GPU keeps 60 frames a second well below this.
 const DRAW_CALL_BUDGET = 120;
 
-/// Share of sampled pixels brighter than the darkest backdrop.
-function litShare(img) {
-  let lit = 0;
-  let seen = 0;
-  for (let i = 0; i < img.data.length; i += 4 * 11, seen++) {
-    if (img.data[i] + img.data[i + 1] + img.data[i + 2] > 120) {
-      lit++;
-    }
-  }
-  return lit / seen;
-}
+/// Share of the screen lit brighter than the darkest backdrop.
+const litShare = (img) => picture(img).litShare;
 
 const shown = (page, id) => page.evaluate((i) => !document.getElementById(i).hidden, id);
 

@@ -193,3 +193,17 @@ export async function steadyFrame(page, frames = 60) {
     uploadBytes: (after.uploadBytes - before.uploadBytes) / n,
   };
 }
+
+/// Distinct colours and the share of pixels brighter than the darkest backdrop.
+export function picture(img) {
+  const colours = new Set();
+  let lit = 0;
+  for (let i = 0; i < img.data.length; i += 4 * 7) {
+    const [r, g, b] = [img.data[i], img.data[i + 1], img.data[i + 2]];
+    colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+    if (r + g + b > 120) {
+      lit++;
+    }
+  }
+  return { colours: colours.size, litShare: lit / (img.data.length / (4 * 7)) };
+}

@@ -8,6 +8,7 @@ import {
   WEB_DIR,
   buildFiles,
   openGame,
+  picture,
   pixels,
   runFrames,
   startBrowser,
@@ -111,20 +112,6 @@ async function setHidden(page, hidden) {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-}
-
-/// Distinct colours and the share of pixels brighter than the darkest backdrop.
-function picture(img) {
-  const colours = new Set();
-  let lit = 0;
-  for (let i = 0; i < img.data.length; i += 4 * 7) {
-    const [r, g, b] = [img.data[i], img.data[i + 1], img.data[i + 2]];
-    colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-    if (r + g + b > 120) {
-      lit++;
-    }
-  }
-  return { colours: colours.size, litShare: lit / (img.data.length / (4 * 7)) };
 }
 
 describe('Kelvora in a phone browser', () => {

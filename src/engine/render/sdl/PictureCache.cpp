@@ -25,6 +25,9 @@ int PictureCache::place(SDL_Renderer* renderer, int w, int h, int& x, int& y) {
     const int need_w = w + 2, need_h = h + 2;
     for (std::size_t i = 0;; ++i) {
         if (i == pages_.size()) {
+            if (pages_.size() == ATLAS_MAX_PAGES) {
+                return -1;
+            }
             SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                                SDL_TEXTUREACCESS_STATIC, ATLAS_SIZE, ATLAS_SIZE);
             if (!t) {

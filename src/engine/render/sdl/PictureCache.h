@@ -41,6 +41,9 @@ class PictureCache {
     /// Pages are this many pixels square; pictures up to ATLAS_MAX_SIDE on either side share them.
     static constexpr int ATLAS_SIZE = 1024;
     static constexpr int ATLAS_MAX_SIDE = 256;
+    /// At most this many pages: past them (say, while a zoom makes new pictures every frame
+    /// and old ones keep each page in use) a picture gets a texture of its own.
+    static constexpr std::size_t ATLAS_MAX_PAGES = 6;
 
     explicit PictureCache(std::size_t budget_bytes = 64u << 20) : budget_(budget_bytes) {}
     ~PictureCache();
