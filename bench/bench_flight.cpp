@@ -93,6 +93,21 @@ void BM_PredictPath(benchmark::State& state) {
 }
 BENCHMARK(BM_PredictPath)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
+/// The field a flight reads every tick among 10 bodies: kept between ticks (Field, as
+/// the craft does) against laid out anew on each call (calculate_gravity).
+void BM_FieldPerStep(benchmark::State& state) {
+    World world(10);
+    Gravity::Field field;
+    const bool kept = state.range(0) != 0;
+    for (auto _ : state) {
+        const Vec2 f = kept ? field.at(world.gravity.massives, START)
+                            : Gravity::calculate_gravity(world.gravity.massives, START);
+        benchmark::DoNotOptimize(f);
+    }
+    state.SetLabel(kept ? "kept Field" : "laid out every call");
+}
+BENCHMARK(BM_FieldPerStep)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
+
 void BM_FlightTick(benchmark::State& state) {
     FakeClock clock;
     register_game_templates();

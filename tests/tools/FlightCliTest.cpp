@@ -89,6 +89,66 @@ TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {
     EXPECT_TRUE(t["path"][0]["craft"].is_array());
 }
 
+TEST_F(FlightCli, ManyDragsFlyInOneProcessAsEachWouldAlone) {
+    // A planet beside the path bends it; the stars of the sample collectables draw
+    // from the shared generator, so a flight must not inherit the one before.
+    const fs::path level =
+        write("l.json", R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)"
+                        R"({"item_type":1,"x":360,"y":500,"name":"Home"},)"
+                        R"({"item_type":2,"x":200,"y":800,"mass":60,"name":"Side"},)"
+                        R"({"item_type":7,"x":360,"y":800,"name":"Star"}]})");
+    const std::vector<std::pair<std::string, int>> launches = {
+        {"0,300", 0}, {"45,320", 30}, {"-70,260", 0}, {"0,300", 0}};
+    std::string alone;
+    std::string file;
+    for (const auto& [drag, wait] : launches) {
+        const CliRun r = run_cli({"fly", "--level", level.string(), "--drag", drag, "--wait-ticks",
+                                  std::to_string(wait), "--trace"});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        alone += r.out;
+        file += "{\"drag\": [" + drag + "], \"wait_ticks\": " + std::to_string(wait) + "}\n";
+    }
+    const CliRun batch = run_cli(
+        {"fly", "--level", level.string(), "--drags", write("d.jsonl", file).string(), "--trace"});
+    ASSERT_EQ(batch.exit_code, 0) << batch.err;
+    EXPECT_TRUE(batch.out == alone) << "the batch flies differently from single flights";
+
+    // Repeated --drag lines up the same way, each with --wait-ticks.
+    const CliRun repeated = run_cli(
+        {"fly", "--level", level.string(), "--drag", "0,300", "--drag", "-70,260", "--trace"});
+    ASSERT_EQ(repeated.exit_code, 0) << repeated.err;
+    const std::size_t first_end = alone.find('\n') + 1;
+    const std::size_t second_end = alone.find('\n', first_end) + 1;
+    const std::size_t third_end = alone.find('\n', second_end) + 1;
+    EXPECT_TRUE(repeated.out ==
+                alone.substr(0, first_end) + alone.substr(second_end, third_end - second_end));
+}
+
+TEST_F(FlightCli, ABadLineOfADragsFileNamesItsLine) {
+    const std::string level = write("l.json", PLANET_LEVEL).string();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"drag\": [0, 300]}\n[1, 2]\n", ":2: not a JSON object"},
+        {"{\"drag\": [0]}\n", ":1: \"drag\" wants two numbers"},
+        {"{\"drag\": [0, 1e9]}\n", ":1: the drag is out of range"},
+        {"{\"drag\": [0, 300], \"wait_ticks\": -1}\n", ":1: \"wait_ticks\" wants"},
+        {"{\"drag\": [0, 300], \"wait\": 4}\n", ":1: unknown field \"wait\""},
+        {"{\"hint\": 3}\n", ":1: \"hint\" wants a file name"},
+        {"\n", "no launches"},
+    };
+    for (const auto& [text, message] : cases) {
+        const CliRun r =
+            run_cli({"fly", "--level", level, "--drags", write("d.jsonl", text).string()});
+        EXPECT_EQ(r.exit_code, 2) << text;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    const CliRun two_hints = run_cli({"fly", "--level", level, "--drag", "0,300", "--drag", "0,310",
+                                      "--write-hint", (dir / "h.json").string()});
+    EXPECT_EQ(two_hints.exit_code, 2);
+    EXPECT_FALSE(fs::exists(dir / "h.json"));
+}
+
 TEST_F(FlightCli, BadInputIsOneLineOnStderrAndExitTwo) {
     const fs::path good = write("good.json", PLANET_LEVEL);
     const std::vector<std::vector<std::string>> cases = {
@@ -115,6 +175,7 @@ TEST_F(FlightCli, OptionMisuseExitsTwoAndHelpZero) {
     const std::vector<std::vector<std::string>> misuse = {
         {"fly", "--level", good},
         {"fly", "--level", good, "--drag", "0,300", "--wait-ticks", "abc"},
+        {"predict", "--level", good, "--drag", "0,300", "--drag", "0,310"},
         {"no-such-command"},
     };
     for (const auto& args : misuse) {

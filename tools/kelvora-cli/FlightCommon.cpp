@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "Command.h"
 #include "engine/core/Log.h"
@@ -49,7 +52,7 @@ std::optional<Vec2> parse_drag(const std::string& text) {
     return Vec2{*x, *y};
 }
 
-void add_flight_options(CLI::App& cmd, FlightArgs& args, bool hint_option) {
+void add_flight_options(CLI::App& cmd, FlightArgs& args, bool many) {
     CLI::Option* level = cmd.add_option("--level", args.level, "Level document (JSON or PNG)");
     CLI::Option* id = cmd.add_option("--level-id", args.level_id,
                                      "A created level of the save file in --data-dir");
@@ -57,18 +60,25 @@ void add_flight_options(CLI::App& cmd, FlightArgs& args, bool hint_option) {
     add_save_source_options(cmd, args.save, false);
     cmd.get_option("--data-dir")->needs(id);
     id->needs(cmd.get_option("--data-dir"));
-    CLI::Option* drag =
-        cmd.add_option("--drag", args.drag, "Drag vector from the craft, \"DX,DY\"");
+    CLI::Option* drag = cmd.add_option("--drag", args.drags,
+                                       many ? "Drag vector from the craft, \"DX,DY\" (repeat it "
+                                              "for more launches)"
+                                            : "Drag vector from the craft, \"DX,DY\"");
     cmd.add_option("--craft", args.craft,
                    "The player's spacecraft (Default, 1 to 5); a level's forced_player wins");
-    if (!hint_option) {
-        drag->required();
+    if (!many) {
+        drag->required()->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
         return;
     }
     CLI::Option* hint =
         cmd.add_option("--hint", args.hint, "Hint document whose launch (drag and wait) to replay");
-    hint->excludes(drag);
+    CLI::Option* file =
+        cmd.add_option("--drags", args.drags_file,
+                       "JSON lines, one launch each: {\"drag\": [DX, DY], \"wait_ticks\": N} or "
+                       "{\"hint\": FILE} (- for standard input)");
+    hint->excludes(drag)->excludes(file);
     drag->excludes(hint);
+    file->excludes(hint);
 }
 
 void fail_level(const std::string& level_file, const std::string& message) {
@@ -136,34 +146,152 @@ std::optional<LoadedLevel> read_level(const std::string& file, const std::string
     return LoadedLevel{std::move(document), LevelBuilder::make_factory(std::move(*doc.document))};
 }
 
+namespace {
+
+std::optional<HintDocument> read_hint(const std::string& file, const std::string& where) {
+    HintDocumentResult read = HintDocument::load_file(file);
+    if (!read.ok()) {
+        std::fprintf(stderr, "error: %s: %s\n", where.c_str(), read.error.c_str());
+        exit_code() = EXIT_BAD_INPUT;
+        return std::nullopt;
+    }
+    return std::move(read.document);
+}
+
+/// One line of a drags file; nullopt (with `error`) when it is not a launch.
+std::optional<FlightLaunch> parse_launch_line(const std::string& line, std::string& error,
+                                              std::string& hint_file) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    if (j.contains("hint")) {
+        if (!j["hint"].is_string() || j.size() != 1) {
+            error = "\"hint\" wants a file name, alone";
+            return std::nullopt;
+        }
+        hint_file = j["hint"].get<std::string>();
+        return FlightLaunch{};
+    }
+    const auto drag = j.find("drag");
+    if (drag == j.end() || !drag->is_array() || drag->size() != 2 || !(*drag)[0].is_number() ||
+        !(*drag)[1].is_number()) {
+        error = "\"drag\" wants two numbers [DX, DY]";
+        return std::nullopt;
+    }
+    const double dx = (*drag)[0].get<double>();
+    const double dy = (*drag)[1].get<double>();
+    if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > MAX_DRAG ||
+        std::fabs(dy) > MAX_DRAG) {
+        error = "the drag is out of range";
+        return std::nullopt;
+    }
+    FlightLaunch launch{{dx, dy}, std::nullopt};
+    if (const auto wait = j.find("wait_ticks"); wait != j.end()) {
+        if (!wait->is_number_integer() || wait->get<std::int64_t>() < 0 ||
+            wait->get<std::int64_t>() > HintDocument::MAX_WAIT_TICKS) {
+            error = "\"wait_ticks\" wants a whole number from 0 to " +
+                    std::to_string(HintDocument::MAX_WAIT_TICKS);
+            return std::nullopt;
+        }
+        launch.wait_ticks = wait->get<std::int64_t>();
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key != "drag" && key != "wait_ticks") {
+            error = "unknown field \"" + key + "\"";
+            return std::nullopt;
+        }
+    }
+    return launch;
+}
+
+/// The launches of a drags file ("-": standard input), appended to `out`; false after
+/// one line on stderr.
+bool read_drags_file(const std::string& file, std::vector<FlightLaunch>& out) {
+    std::ifstream stream;
+    if (file != "-") {
+        stream.open(file);
+        if (!stream) {
+            std::fprintf(stderr, "error: %s: cannot read the drags file\n", file.c_str());
+            exit_code() = EXIT_BAD_INPUT;
+            return false;
+        }
+    }
+    std::istream& in = file == "-" ? std::cin : stream;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        std::string error;
+        std::string hint_file;
+        std::optional<FlightLaunch> launch = parse_launch_line(line, error, hint_file);
+        if (launch && !hint_file.empty()) {
+            const std::optional<HintDocument> hint = read_hint(hint_file, hint_file);
+            if (!hint) {
+                return false;
+            }
+            launch = FlightLaunch{hint->drag, hint->wait_ticks};
+        }
+        if (!launch) {
+            std::fprintf(stderr, "error: %s:%d: %s\n", file.c_str(), number, error.c_str());
+            exit_code() = EXIT_BAD_INPUT;
+            return false;
+        }
+        out.push_back(*launch);
+    }
+    return true;
+}
+
+/// The launches asked for by --hint, --drag (each) and --drags; false after one line on stderr.
+bool read_launches(const FlightArgs& args, std::vector<FlightLaunch>& out) {
+    if (!args.hint.empty()) {
+        const std::optional<HintDocument> hint = read_hint(args.hint, args.hint);
+        if (!hint) {
+            return false;
+        }
+        out.push_back({hint->drag, hint->wait_ticks});
+        return true;
+    }
+    for (const std::string& text : args.drags) {
+        const std::optional<Vec2> d = parse_drag(text);
+        if (!d) {
+            std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",
+                         text.c_str());
+            exit_code() = EXIT_BAD_INPUT;
+            return false;
+        }
+        out.push_back({*d, std::nullopt});
+    }
+    if (!args.drags_file.empty() && !read_drags_file(args.drags_file, out)) {
+        return false;
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "error: %s: no launches in the drags file\n", args.drags_file.c_str());
+        exit_code() = EXIT_BAD_INPUT;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
     if (args.level.empty() && args.level_id.empty()) {
         std::fprintf(stderr, "error: give --level FILE or --level-id ID --data-dir DIR\n");
         exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
-    if (args.drag.empty() && args.hint.empty()) {
+    if (args.drags.empty() && args.hint.empty() && args.drags_file.empty()) {
         std::fprintf(stderr, "error: give the launch with --drag \"DX,DY\" or --hint FILE\n");
         exit_code() = EXIT_BAD_INPUT;
         return std::nullopt;
     }
     register_game_templates();
     // Tools run silent: no sound device is opened, so players only keep time.
-    std::optional<HintDocument> hint;
-    if (!args.hint.empty()) {
-        HintDocumentResult read = HintDocument::load_file(args.hint);
-        if (!read.ok()) {
-            std::fprintf(stderr, "error: %s: %s\n", args.hint.c_str(), read.error.c_str());
-            exit_code() = EXIT_BAD_INPUT;
-            return std::nullopt;
-        }
-        hint = std::move(read.document);
-    }
-    const std::optional<Vec2> d = hint ? std::optional<Vec2>(hint->drag) : parse_drag(args.drag);
-    if (!d) {
-        std::fprintf(stderr, "error: --drag wants two finite numbers \"DX,DY\", got \"%s\"\n",
-                     args.drag.c_str());
-        exit_code() = EXIT_BAD_INPUT;
+    std::vector<FlightLaunch> launches;
+    if (!read_launches(args, launches)) {
         return std::nullopt;
     }
     if (!known_craft(args.craft)) {
@@ -177,8 +305,8 @@ std::optional<FlightInput> read_flight_input(const FlightArgs& args) {
     if (!builds(doc, level_label(args))) {
         return std::nullopt;
     }
-    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), *d, args.craft,
-                       std::move(hint)};
+    return FlightInput{LevelBuilder::make_factory(std::move(*doc.document)), std::move(launches),
+                       args.craft};
 }
 
 }  // namespace kv::cli

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "SaveSource.h"
 #include "engine/core/Vec2.h"
@@ -12,13 +14,19 @@
 
 namespace kv::cli {
 
+/// One launch asked for: the drag, and the release tick when a hint or a line of a
+/// drags file names one (otherwise the command's own --wait-ticks holds).
+struct FlightLaunch {
+    Vec2 drag;
+    std::optional<std::int64_t> wait_ticks;
+};
+
 /// The parts every flight subcommand reads from its options, checked.
 struct FlightInput {
     Level::Factory level;
-    Vec2 drag;
+    /// In the order asked for; at least one.
+    std::vector<FlightLaunch> launches;
     std::string craft;
-    /// With --hint: the hint whose launch (drag and wait) replaces --drag.
-    std::optional<HintDocument> hint;
 };
 
 /// Parses "DX,DY" into a finite vector; nullopt for anything else.
@@ -30,20 +38,24 @@ struct FlightArgs {
     /// A created level of a save file instead of a document: its id and the save.
     std::string level_id;
     SaveSource save;
-    std::string drag;
+    std::vector<std::string> drags;
     std::string craft = "Default";
     std::string hint;
+    /// JSON lines, one launch each: {"drag": [DX, DY], "wait_ticks": N} or {"hint": FILE}.
+    std::string drags_file;
 };
 
 /// Adds --level (or --level-id with the save options), --drag and --craft to
-/// `cmd`; with `hint_option` also --hint FILE, which stands in for --drag.
-void add_flight_options(CLI::App& cmd, FlightArgs& args, bool hint_option = false);
+/// `cmd`; with `many` also --hint FILE, which stands in for --drag, a repeated
+/// --drag and --drags FILE, each drag one more launch.
+void add_flight_options(CLI::App& cmd, FlightArgs& args, bool many = false);
 
 /// What messages call the level: the document's file, or the created level in its save.
 std::string level_label(const FlightArgs& args);
 
-/// Loads the level (from its document or from the save), the drag (or the hint) and the craft; on
-/// failure writes one line to stderr, sets the bad-input exit code and returns nullopt.
+/// Loads the level (from its document or from the save), the launches (drags, hint, drags
+/// file) and the craft; on failure writes one line to stderr, sets the bad-input exit code
+/// and returns nullopt.
 std::optional<FlightInput> read_flight_input(const FlightArgs& args);
 
 /// Reads the level a tool was pointed at: the document `file`, or the created

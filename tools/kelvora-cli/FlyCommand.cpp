@@ -1,5 +1,5 @@
-// kelvora-cli fly: launches with one drag (or a hint's launch) and flies to a
-// win, crash, timeout or 20 s.
+// kelvora-cli fly: launches with a drag (or a hint's launch) and flies to a
+// win, crash, timeout or 20 s; many drags fly in turn, one JSON line each.
 #include <cstdio>
 
 #include "Command.h"
@@ -30,22 +30,41 @@ void run_fly(const FlyOptions& options) {
     if (!input) {
         return;
     }
+    const bool capture_hint = !options.write_hint.empty();
+    if (capture_hint && input->launches.size() != 1) {
+        std::fprintf(stderr, "error: --write-hint records one launch, not %zu\n",
+                     input->launches.size());
+        exit_code() = EXIT_BAD_INPUT;
+        return;
+    }
+    std::vector<FlightOptions> flights;
+    for (const FlightLaunch& launch : input->launches) {
+        FlightOptions& flight = flights.emplace_back();
+        flight.drag = launch.drag;
+        flight.craft = input->craft;
+        flight.wait_ticks = launch.wait_ticks.value_or(options.wait_ticks);
+        flight.trace = options.trace;
+        flight.capture_hint = capture_hint;
+    }
     FlightRunner runner(input->level);
-    FlightOptions flight;
-    flight.drag = input->drag;
-    flight.craft = input->craft;
-    flight.wait_ticks = input->hint ? input->hint->wait_ticks : options.wait_ticks;
-    flight.trace = options.trace;
-    flight.capture_hint = !options.write_hint.empty();
     std::string error;
-    const FlightResult result = runner.fly(flight, error);
-    if (!error.empty()) {
+    std::optional<FlightResult> first;
+    const bool flown = runner.fly_each(
+        flights,
+        [&](const FlightResult& result) {
+            std::printf("%s\n", FlightRunner::to_json(result, options.trace).dump().c_str());
+            if (!first) {
+                first = result;
+            }
+        },
+        error);
+    if (!flown) {
         fail_level(level_label(options.flight), error);
         return;
     }
-    std::printf("%s\n", FlightRunner::to_json(result, options.trace).dump().c_str());
     exit_code() = EXIT_OK;
-    if (flight.capture_hint) {
+    if (capture_hint) {
+        const FlightResult& result = *first;
         // A hint is a solution: a launch that does not win records nothing.
         if (result.outcome != "win" || !result.hint) {
             std::fprintf(stderr, "error: the launch does not win (%s): no hint written\n",
@@ -63,7 +82,9 @@ void run_fly(const FlyOptions& options) {
 const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<FlyOptions>();
     CLI::App* cmd = app.add_subcommand(
-        "fly", "Fly a level with one drag, or replay a hint's launch, and report the outcome");
+        "fly",
+        "Fly a level with a drag (or many, one line each), or replay a hint's launch, and report "
+        "the outcome");
     add_flight_options(*cmd, options->flight, true);
     cmd->add_option("--wait-ticks", options->wait_ticks, "Physics ticks to wait before the release")
         ->excludes("--hint");

@@ -19,7 +19,7 @@ void run_predict(const FlightArgs& args) {
         fail_level(level_label(args), error);
         return;
     }
-    const Prediction prediction = runner.predict(input->drag);
+    const Prediction prediction = runner.predict(input->launches.front().drag);
     std::printf("%s\n", FlightRunner::to_json(prediction).dump().c_str());
     exit_code() = EXIT_OK;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Random.h"
 #include "engine/render/CPUParticles2D.h"
 #include "game/Levels/HintCapture.h"
 #include "game/Levels/LevelTemplates.h"
@@ -196,6 +197,30 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
         result.target_miss = 0.0;
     }
     return result;
+}
+
+bool FlightRunner::fly_each(const std::vector<FlightOptions>& flights,
+                            const std::function<void(const FlightResult&)>& sink,
+                            std::string& error) {
+    for (const FlightOptions& options : flights) {
+        // Collectables draw idle delays from it: a flight must not see another's draws.
+        Random::global() = Random();
+        const FlightResult result = fly(options, error);
+        if (!error.empty()) {
+            return false;
+        }
+        sink(result);
+    }
+    return true;
+}
+
+std::vector<FlightResult> FlightRunner::fly_each(const std::vector<FlightOptions>& flights,
+                                                 std::string& error) {
+    std::vector<FlightResult> results;
+    results.reserve(flights.size());
+    fly_each(
+        flights, [&](const FlightResult& result) { results.push_back(result); }, error);
+    return results;
 }
 
 nlohmann::ordered_json FlightRunner::to_json(const Prediction& prediction) {

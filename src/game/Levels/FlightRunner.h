@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -85,6 +86,16 @@ class FlightRunner {
     Prediction predict(Vec2 drag);
     /// Starts the level, waits `wait_ticks` ticks, releases with the drag and flies to an outcome.
     FlightResult fly(const FlightOptions& options, std::string& error);
+    /// Flies each of `flights` in turn, each on a fresh level and with the shared
+    /// generator started anew, so every one flies as the only flight of a new process
+    /// would; the results come in the same order. Stops at the first flight that cannot
+    /// be made (with `error`), returning the ones before it.
+    std::vector<FlightResult> fly_each(const std::vector<FlightOptions>& flights,
+                                       std::string& error);
+    /// Same, handing each result to `sink` as it lands (a long batch of traced flights
+    /// then needs no room for all of them); false when a flight could not be made.
+    bool fly_each(const std::vector<FlightOptions>& flights,
+                  const std::function<void(const FlightResult&)>& sink, std::string& error);
 
     /// Advances one frame (and one physics tick) of 1/60 s.
     void step_frame();

@@ -34,13 +34,7 @@ float segment_distance(Vec2 a, Vec2 d, Vec2 p) {
 
 constexpr std::size_t WIDTH = sizeof(portable::Lanes) / sizeof(double);
 
-/// Up to WIDTH bodies, lane by lane: position and G × mass. Unused lanes have no mass.
-struct BodyLanes {
-    portable::Lanes x{};
-    portable::Lanes y{};
-    portable::Lanes gm{};
-    std::size_t count = 0;
-};
+using BodyLanes = Gravity::BodyLanes;
 
 /// Appends a body to the last chunk, or to a new one when that is full.
 void add_body(std::vector<BodyLanes>& chunks, double mass, Vec2 position) {
@@ -355,6 +349,45 @@ Vec2 Gravity::compute_gravity(double mass, Vec2 distance_vect) {
 
 Vec2 Gravity::calculate_gravity(const std::vector<NodeRef<MassiveCore>>& massives, Vec2 point) {
     return field_at(lay_out(massives), point);
+}
+
+bool Gravity::Field::refresh(const std::vector<NodeRef<MassiveCore>>& massives) {
+    if (!kept_ || massives.size() != ids_.size()) {
+        return false;
+    }
+    std::size_t lane = 0;
+    for (std::size_t i = 0; i < massives.size(); ++i) {
+        // Same id, same live node: the same body (a freed node's id never resolves again).
+        if (massives[i].id() != ids_[i] || ids_[i].resolve() != nodes_[i]) {
+            return false;
+        }
+        const MassiveCore* body = bodies_[i];
+        BodyLanes& chunk = lanes_[lane / WIDTH];
+        const Vec2 position = body->get_global_position();
+        chunk.x[lane % WIDTH] = position.x;
+        chunk.y[lane % WIDTH] = position.y;
+        chunk.gm[lane % WIDTH] = Gravity::G * body->get_mass();
+        ++lane;
+    }
+    return true;
+}
+
+Vec2 Gravity::Field::at(const std::vector<NodeRef<MassiveCore>>& massives, Vec2 point) {
+    if (!refresh(massives)) {
+        // Freed bodies drop out of the layout; while the list holds one, every step
+        // lays it out anew, as calculate_gravity does.
+        lanes_ = lay_out(massives);
+        ids_.clear();
+        nodes_.clear();
+        bodies_.clear();
+        for (const auto& ref : massives) {
+            ids_.push_back(ref.id());
+            nodes_.push_back(ref.id().resolve());
+            bodies_.push_back(ref.get());
+        }
+        kept_ = std::find(bodies_.begin(), bodies_.end(), nullptr) == bodies_.end();
+    }
+    return field_at(lanes_, point);
 }
 
 Vec2 Gravity::calculate_gravity(std::span<const MassPoint> bodies, Vec2 point) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/Transform2D.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/NodeId.h"
@@ -12,6 +14,7 @@
 namespace kv {
 
 class MassiveCore;
+class Node;
 class KinematicBody2D;
 
 /// The game's law of gravity, written down once. The field of a body falls with
@@ -40,6 +43,37 @@ class Gravity {
         Vec2 displacement;
     };
 
+    /// Up to eight bodies, lane by lane, as the field sums them: position and G × mass.
+    /// Unused lanes have no mass.
+    struct BodyLanes {
+        portable::Lanes x{};
+        portable::Lanes y{};
+        portable::Lanes gm{};
+        std::size_t count = 0;
+    };
+
+    /// The field of a list of bodies, step after step: the list is laid out once and
+    /// each step only reads the bodies' masses and positions again (they move), in
+    /// place. A new list, or a body freed, lays it out anew.
+    class Field {
+      public:
+        /// Sum of the fields of the live bodies in `massives` at `point`; the same
+        /// bits as Gravity::calculate_gravity.
+        Vec2 at(const std::vector<NodeRef<MassiveCore>>& massives, Vec2 point);
+
+      private:
+        bool refresh(const std::vector<NodeRef<MassiveCore>>& massives);
+
+        std::vector<NodeId> ids_;
+        // What the ids resolved to when laid out: a body is found again by its id
+        // alone, without a type check on every step.
+        std::vector<const Node*> nodes_;
+        std::vector<const MassiveCore*> bodies_;
+        std::vector<BodyLanes> lanes_;
+        /// The layout stands for `ids_` (not so while a body of the list is freed).
+        bool kept_ = false;
+    };
+
     /// Would the craft's shape, placed at `from`, touch a solid body if moved by `motion`?
     using TestMove = std::function<bool(const Transform2D& from, Vec2 motion)>;
 
@@ -49,7 +83,8 @@ class Gravity {
     /// Field of one body of `mass` at offset `distance_vect` (point minus body).
     /// Points away from an attracting body; zero at distance 0.
     static Vec2 compute_gravity(double mass, Vec2 distance_vect);
-    /// Sum of the fields of the live bodies in `massives` at `point` (freed ones are skipped).
+    /// Sum of the fields of the live bodies in `massives` at `point` (freed ones are
+    /// skipped). A caller that asks every step keeps a Field instead.
     static Vec2 calculate_gravity(const std::vector<NodeRef<MassiveCore>>& massives, Vec2 point);
     /// Same, over bodies already reduced to mass points.
     static Vec2 calculate_gravity(std::span<const MassPoint> bodies, Vec2 point);

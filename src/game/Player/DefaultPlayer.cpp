@@ -167,7 +167,7 @@ void DefaultPlayer::start_countdown() {
 }
 
 void DefaultPlayer::_physics_process(double delta) {
-    gravity = Gravity::calculate_gravity(massives, get_global_position());
+    gravity = field_.at(massives, get_global_position());
     if (!active) {
         return;
     }

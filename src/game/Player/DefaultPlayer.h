@@ -8,6 +8,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/physics/KinematicBody2D.h"
 #include "engine/scene/NodeId.h"
+#include "game/Utils/Gravity.h"
 
 namespace kv {
 
@@ -106,6 +107,8 @@ class DefaultPlayer : public KinematicBody2D {
     // Turned every tick: found by name once, not every tick.
     NodeRef<Node2D> skin_;
     NodeRef<Node2D> shape_;
+    // The bodies' layout for the field, kept between ticks.
+    Gravity::Field field_;
     bool counting_down_ = false;
 };
 

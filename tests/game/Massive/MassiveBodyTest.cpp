@@ -138,5 +138,33 @@ TEST_F(MassiveBodies, TemplatesCarryTheirTags) {
     EXPECT_TRUE(hole->is_in_group("deadly"));
 }
 
+TEST_F(MassiveBodies, AKeptFieldFollowsMovedChangedAndFreedBodiesBitForBit) {
+    std::vector<NodeRef<MassiveCore>> bodies;
+    for (int i = 0; i < 10; ++i) {  // more than one lane vector holds
+        BlackHole* hole = add<BlackHole>("Massive/BlackHole", 40.0 + 7.0 * i);
+        hole->set_position({60.0f * i, 300.0f + 20.0f * i});
+        bodies.emplace_back(hole);
+    }
+    Gravity::Field field;
+    const Vec2 point{200.0f, 900.0f};
+    auto expect_same = [&](const char* what) {
+        EXPECT_EQ(field.at(bodies, point), Gravity::calculate_gravity(bodies, point)) << what;
+    };
+    expect_same("first step");
+    expect_same("again");
+    bodies[3]->set_position({420.0f, 180.0f});
+    expect_same("a body moved");
+    bodies[9]->set_mass(-25.0);
+    expect_same("a mass changed");
+    bodies[4]->get_parent()->remove_child(bodies[4].get());
+    ASSERT_FALSE(bodies[4]);
+    expect_same("a body freed");
+    expect_same("still freed");
+    bodies.pop_back();
+    expect_same("a shorter list");
+    bodies.clear();
+    EXPECT_EQ(field.at(bodies, point), Vec2{});
+}
+
 }  // namespace
 }  // namespace kv
