@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/io/AtomicFile.h"
+#include "game/Levels/LevelMechanics.h"
 
 namespace kv::cli {
 
@@ -35,56 +36,44 @@ std::vector<std::string> decimal_names(const std::filesystem::path& dir, bool fo
     return names;
 }
 
-/// Flags of what a list of items (and their members) holds.
-struct Seen {
-    bool planet = false, deadly_planet = false, black_hole = false, anti_matter = false;
-    bool binary = false, triple = false, gate = false, one_way = false, redirect = false;
-    bool star = false, power = false;
-
-    void add(const std::vector<ItemRecord>& items) {
-        for (const ItemRecord& item : items) {
-            const bool deadly =
-                std::find(item.tags.begin(), item.tags.end(), "deadly") != item.tags.end();
-            switch (item.item_type) {
-                case LevelItemKind::PLANET:
-                    if (!item.target) {
-                        (deadly ? deadly_planet : planet) = true;
-                    }
-                    break;
-                case LevelItemKind::BH:
-                    (item.anti_matter ? anti_matter : black_hole) = true;
-                    break;
-                case LevelItemKind::OB:
-                    (item.system_type == 3 ? triple : binary) = true;
-                    break;
-                case LevelItemKind::SGE:
-                    gate = true;
-                    if (std::find(item.tags.begin(), item.tags.end(), "stargate_one_way") !=
-                        item.tags.end()) {
-                        one_way = true;
-                    }
-                    break;
-                case LevelItemKind::SGEX2:
-                    redirect = true;
-                    break;
-                case LevelItemKind::STAR:
-                    star = true;
-                    break;
-                case LevelItemKind::POWER:
-                    power = true;
-                    break;
-                default:
-                    break;
-            }
-            add(item.children);
-        }
-    }
-};
-
 std::string share(double v) {
     char text[16];
     std::snprintf(text, sizeof text, "%.3f", v);
     return text;
+}
+
+std::string figure(double v, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) {
+        out += (out.empty() ? "" : ", ") + n;
+    }
+    return out.empty() ? "-" : out;
+}
+
+/// The linter's columns of a row ("-" where a figure does not apply).
+std::string lint_cells(const std::optional<LevelLint>& lint) {
+    if (!lint) {
+        return "- | - | - | - | - | - | - | - | - | -";
+    }
+    const LevelLint& l = *lint;
+    const std::string area = l.three_star_area ? (l.three_star_area_open ? ">=" : "") +
+                                                     figure(*l.three_star_area, "%.0f")
+                                               : "-";
+    const std::string ticks = l.three_star_ticks ? std::to_string(*l.three_star_ticks) : "-";
+    const std::string gateless = l.gate_skip_share ? share(*l.gate_skip_share) : "-";
+    const std::string preview = l.preview_coverage ? share(*l.preview_coverage) : "-";
+    const std::string nearest =
+        l.nearest.empty() ? "-" : l.nearest + " (" + share(l.similarity) + ")";
+    return area + " | " + ticks + " | " + share(l.straight_win_share) + " | " + gateless + " | " +
+           share(l.off_view_win_share) + " | " + preview + " | " +
+           (l.start_in_zoom_ellipse ? "yes" : "no") + " | " + nearest + " | " + joined(l.needed) +
+           " | " + joined(l.fails);
 }
 
 }  // namespace
@@ -101,42 +90,29 @@ std::vector<LevelTable::Entry> LevelTable::built_in_levels(const std::string& di
 }
 
 std::string LevelTable::mechanics(const LevelDocument& document) {
-    Seen seen;
-    seen.add(document.items);
-    const std::pair<bool, const char*> names[] = {{seen.planet, "planet"},
-                                                  {seen.deadly_planet, "deadly planet"},
-                                                  {seen.black_hole, "black hole"},
-                                                  {seen.anti_matter, "anti-matter"},
-                                                  {seen.binary, "binary system"},
-                                                  {seen.triple, "triple system"},
-                                                  {seen.gate, "star gate"},
-                                                  {seen.one_way, "one-way gate"},
-                                                  {seen.redirect, "turning exit"},
-                                                  {seen.star, "star"},
-                                                  {seen.power, "power"}};
     std::string out;
-    for (const auto& [present, name] : names) {
-        if (present) {
-            out += (out.empty() ? "" : ", ") + std::string(name);
-        }
+    for (LevelMechanics::Mechanic m : LevelMechanics::present(document)) {
+        out += (out.empty() ? "" : ", ") + std::string(LevelMechanics::name(m));
     }
     return out.empty() ? "target only" : out;
 }
 
 LevelTable::Row LevelTable::row(const Entry& entry, const LevelDocument& document,
-                                const SolveResult& result) {
+                                const SolveResult& result, std::optional<LevelLint> lint) {
     return {entry.group,  entry.level,      document.name.value_or(""), mechanics(document),
-            result.stars, result.win_share, result.three_star_share};
+            result.stars, result.win_share, result.three_star_share,    std::move(lint)};
 }
 
 std::string LevelTable::markdown(const std::vector<Row>& rows) {
     std::string text =
-        "| group | level | idea | mechanics | stars found | win_share | three_star_share |\n"
-        "|---|---|---|---|---|---|---|\n";
+        "| group | level | idea | mechanics | stars found | win_share | three_star_share "
+        "| 3-star area | 3-star ticks | straight wins | gateless wins | off-view wins "
+        "| preview | start in zoom | nearest | needs | fails |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Row& r : rows) {
         text += "| " + r.group + " | " + r.level + " | " + r.idea + " | " + r.mechanics + " | " +
                 std::to_string(r.stars) + " | " + share(r.win_share) + " | " +
-                share(r.three_star_share) + " |\n";
+                share(r.three_star_share) + " | " + lint_cells(r.lint) + " |\n";
     }
     return text;
 }

@@ -106,6 +106,27 @@ void run_solve(const SolveArgs& args) {
     }
 }
 
+/// The linter's figures of level `i` around its hint file (coarse grid), judged at its
+/// place in the order of play; nullopt when it cannot be linted.
+std::optional<LevelLint> lint_row(const SolveArgs& args, std::size_t i,
+                                  const std::vector<LevelDocument>& documents,
+                                  const std::vector<std::string>& keys, const std::string& hint) {
+    HintDocumentResult read = HintDocument::load_file(hint);
+    LevelLinter::Options options;
+    options.threads = thread_count(args);
+    options.craft = args.craft;
+    std::string error;
+    std::optional<LevelLint> lint =
+        LevelLinter::lint(keys[i], documents[i], std::move(read.document), options, error);
+    if (!lint) {
+        std::fprintf(stderr, "warning: %s: not linted: %s\n", keys[i].c_str(), error.c_str());
+        return std::nullopt;
+    }
+    LevelLinter::find_nearest(*lint, i, documents, keys);
+    LevelLinter::judge(*lint, static_cast<std::int64_t>(i));
+    return lint;
+}
+
 void run_table(const SolveArgs& args) {
     namespace fs = std::filesystem;
     const std::vector<LevelTable::Entry> entries = LevelTable::built_in_levels(args.table);
@@ -115,30 +136,38 @@ void run_table(const SolveArgs& args) {
         exit_code() = EXIT_BAD_INPUT;
         return;
     }
-    std::vector<LevelTable::Row> rows;
+    // Every document first: the linter compares each level's layout with the others.
+    std::vector<std::optional<LoadedLevel>> loaded;
+    std::vector<LevelDocument> documents;
+    std::vector<std::string> keys;
     bool all_good = true;
     for (const LevelTable::Entry& entry : entries) {
-        const std::optional<LoadedLevel> loaded = read_level(entry.file, args.craft);
-        if (!loaded) {
-            all_good = false;
+        loaded.push_back(read_level(entry.file, args.craft));
+        all_good = all_good && loaded.back().has_value();
+        documents.push_back(loaded.back() ? loaded.back()->document : LevelDocument{});
+        keys.push_back(entry.group + "-" + entry.level);
+    }
+    std::vector<LevelTable::Row> rows;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LevelTable::Entry& entry = entries[i];
+        if (!loaded[i]) {
             continue;
         }
-        LevelSolver solver(loaded->factory, args.craft);
+        LevelSolver solver(loaded[i]->factory, args.craft);
         const SolveResult result = solver.solve(solve_options(args));
         nlohmann::ordered_json line = {{"group", entry.group}, {"level", entry.level}};
         line.update(to_json(result));
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        rows.push_back(LevelTable::row(entry, loaded->document, result));
+        const std::string hint = (fs::path(args.table) / "hints" / (keys[i] + ".json")).string();
         if (args.write_hints) {
-            const std::string hint =
-                (fs::path(args.table) / "hints" / (entry.group + "-" + entry.level + ".json"))
-                    .string();
-            if (!result.solved || !write_hint(loaded->factory, args, result, hint)) {
+            if (!result.solved || !write_hint(loaded[i]->factory, args, result, hint)) {
                 std::fprintf(stderr, "error: %s: no hint written\n", entry.file.c_str());
                 all_good = false;
             }
         }
+        rows.push_back(LevelTable::row(entry, loaded[i]->document, result,
+                                       lint_row(args, i, documents, keys, hint)));
     }
     const std::string readme = (fs::path(args.table) / "README.md").string();
     std::string error;

@@ -10,6 +10,7 @@
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
+#include "game/StarGate/StarGateEntry.h"
 
 namespace kv {
 
@@ -38,6 +39,11 @@ double closest_miss(Vec2 at, const std::vector<std::pair<NodeRef<Node2D>, double
         }
     }
     return std::max(miss, 0.0);
+}
+
+/// Inside the design canvas (720 × 1280) the levels are laid out on.
+bool in_view(Vec2 at, Vec2 design) {
+    return at.x >= 0.0f && at.x <= design.x && at.y >= 0.0f && at.y <= design.y;
 }
 
 }  // namespace
@@ -158,6 +164,12 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
         }
     }
     result.target_miss = closest_miss(craft->get_global_position(), targets);
+    std::vector<sigc::connection> on_gates;
+    for (Node* n : tree_.get_nodes_in_group("stargate")) {
+        if (auto* entry = dynamic_cast<StarGateEntry*>(n)) {
+            on_gates.push_back(entry->swallowed.connect([&result] { ++result.gates_entered; }));
+        }
+    }
     std::vector<NodeRef<MassiveCore>> bodies;
     if (options.trace) {
         for (Node* n : tree_.get_nodes_in_group("massive")) {
@@ -173,8 +185,9 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
         if (!live) {
             break;
         }
-        result.target_miss =
-            std::min(result.target_miss, closest_miss(live->get_global_position(), targets));
+        const Vec2 at = live->get_global_position();
+        result.target_miss = std::min(result.target_miss, closest_miss(at, targets));
+        result.left_view = result.left_view || !in_view(at, tree_.get_design_size());
         if (options.keep_path) {
             FlightSample sample{live->get_global_position(), {}};
             for (const auto& ref : bodies) {
@@ -192,6 +205,9 @@ FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error)
     // The handlers hold this call's locals.
     on_win.disconnect();
     on_dead.disconnect();
+    for (sigc::connection& c : on_gates) {
+        c.disconnect();
+    }
     if (result.outcome == "win" && level_ref) {
         result.stars = level_ref->stars_number;
         result.target_miss = 0.0;

@@ -54,6 +54,10 @@ struct FlightResult {
     std::vector<FlightSample> path;
     /// The closest the craft came to the surface of a target (0 on a win).
     double target_miss = 0.0;
+    /// The craft's centre went outside the design canvas (720 × 1280) at some tick.
+    bool left_view = false;
+    /// Star gate entries the craft went into.
+    std::int64_t gates_entered = 0;
     /// With FlightOptions::capture_hint: the drawing at the release.
     std::optional<HintDocument> hint;
 };

@@ -71,15 +71,7 @@ struct Space {
 };
 
 Launch to_launch(const Point& p, const Space& space) {
-    const double r = LevelSolver::drag_for_shaped_length(p.force, space.limit);
-    // Our own sine and cosine: the C library's differ in their last bits between
-    // processors, and a generated level's hint must not.
-    double sin = 0.0;
-    double cos = 0.0;
-    portable::sincos(p.angle, sin, cos);
-    const double x = std::round(cos * r * DRAG_GRID) / DRAG_GRID;
-    const double y = std::round(sin * r * DRAG_GRID) / DRAG_GRID;
-    return {{static_cast<float>(x), static_cast<float>(y)}, p.wait};
+    return LevelSolver::launch_at(p.angle, p.force, p.wait, space.limit);
 }
 
 /// Keeps a point inside the searched space: angles wrap, forces and waits clamp.
@@ -241,6 +233,33 @@ void add_neighbourhood(std::vector<Point>& out, const Point& centre, double angl
 LevelSolver::LevelSolver(Level::Factory level, std::string craft)
     : level_(std::move(level)), craft_(std::move(craft)) {}
 
+Launch LevelSolver::launch_at(double angle, double force, std::int64_t wait, double limit) {
+    const double r = drag_for_shaped_length(force, limit);
+    // Our own sine and cosine: the C library's differ in their last bits between
+    // processors, and a generated level's hint must not.
+    double sin = 0.0;
+    double cos = 0.0;
+    portable::sincos(angle, sin, cos);
+    const double x = std::round(cos * r * DRAG_GRID) / DRAG_GRID;
+    const double y = std::round(sin * r * DRAG_GRID) / DRAG_GRID;
+    return {{static_cast<float>(x), static_cast<float>(y)}, wait};
+}
+
+std::optional<LaunchSpace> LevelSolver::launch_space() const {
+    FlightRunner runner(level_);
+    std::string error;
+    if (!runner.start(craft_, error) || !runner.level() || !runner.level()->aimer) {
+        return std::nullopt;
+    }
+    const Aimer* aimer = runner.level()->aimer.get();
+    LaunchSpace space;
+    space.limit = runner.level()->max_stretching_distance;
+    // Just beyond the grab radius: a shorter shaped drag springs back.
+    space.min_force = std::min(aimer->player_radius + 1.0, space.limit);
+    space.period = motion_period_ticks(*runner.level());
+    return space;
+}
+
 double LevelSolver::drag_for_shaped_length(double shaped, double limit) {
     if (shaped >= limit) {
         return limit;
@@ -328,6 +347,8 @@ LaunchOutcome LevelSolver::fly(const Launch& launch) const {
     outcome.stars = outcome.win ? result.stars : 0;
     outcome.used_force = result.used_force;
     outcome.miss = result.target_miss;
+    outcome.left_view = result.left_view;
+    outcome.gates_entered = result.gates_entered;
     return outcome;
 }
 
@@ -454,20 +475,14 @@ std::vector<LaunchOutcome> LevelSolver::evaluate(const std::vector<Launch>& laun
 SolveResult LevelSolver::solve(const SolveOptions& options) {
     SolveResult result;
     // What the level allows: its drag limit, the craft's grab radius, whether anything moves.
-    Space space;
-    {
-        FlightRunner runner(level_);
-        std::string error;
-        if (!runner.start(craft_, error) || !runner.level() || !runner.level()->aimer) {
-            return result;
-        }
-        const Aimer* aimer = runner.level()->aimer.get();
-        space.limit = runner.level()->max_stretching_distance;
-        // Just beyond the grab radius: a shorter shaped drag springs back.
-        space.min_force = std::min(aimer->player_radius + 1.0, space.limit);
-        const std::int64_t period = motion_period_ticks(*runner.level());
-        space.max_wait = std::min(period, MAX_SEARCHED_WAIT);
+    const std::optional<LaunchSpace> allowed = launch_space();
+    if (!allowed) {
+        return result;
     }
+    Space space;
+    space.limit = allowed->limit;
+    space.min_force = allowed->min_force;
+    space.max_wait = std::min(allowed->period, MAX_SEARCHED_WAIT);
     const bool moving = space.max_wait > 0;
     const int angles =
         options.angles > 0 ? options.angles : (moving ? MOVING_ANGLES : STILL_ANGLES);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ struct LaunchOutcome {
     double used_force = 0.0;
     /// The closest the craft came to a target's surface (0 on a win).
     double miss = 0.0;
+    /// The craft went outside the design canvas (720 × 1280) on the way.
+    bool left_view = false;
+    /// Star gate entries it went into.
+    std::int64_t gates_entered = 0;
+};
+
+/// What launches a level allows: the drag limit, the shortest shaped drag that
+/// launches, and (0 when nothing moves) the ticks of its slowest motion.
+struct LaunchSpace {
+    double limit = 500.0;
+    double min_force = 56.0;
+    std::int64_t period = 0;
 };
 
 struct SolveOptions {
@@ -85,7 +98,13 @@ class LevelSolver {
                                         std::int64_t deadline_ms) const;
     /// One flight.
     LaunchOutcome fly(const Launch& launch) const;
+    /// The level's launch space; nullopt when the level or its aimer cannot be made.
+    std::optional<LaunchSpace> launch_space() const;
 
+    /// The launch toward `angle` (radians, of the drag) with shaped drag length
+    /// `force` under drag limit `limit`, released after `wait` ticks; drags on the
+    /// search's 1/16-unit grid.
+    static Launch launch_at(double angle, double force, std::int64_t wait, double limit);
     /// The raw drag length whose shaped length (the aimer's softening below
     /// half the limit) is `shaped`, for a drag limit `limit`.
     static double drag_for_shaped_length(double shaped, double limit);

@@ -8,7 +8,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/physics/KinematicBody2D.h"
 #include "engine/scene/NodeId.h"
-#include "game/Utils/Gravity.h"
+#include "game/Massive/Gravity.h"
 
 namespace kv {
 

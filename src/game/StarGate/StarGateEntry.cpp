@@ -87,6 +87,7 @@ void StarGateEntry::on_collision(DefaultPlayer* player) {
     }
     player->set_physics_process(false);
     player->set_process(false);
+    swallowed();
     if (StarGateExit* exit = get_exit()) {
         exit->spits_player_out(player);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sigc++/sigc++.h>
+
 #include <string>
 
 #include "engine/core/Color.h"
@@ -24,6 +26,9 @@ class StarGateEntry : public KinematicBody2D, public CraftContact, public Freeza
     static constexpr float RADIUS = 32.0f;
 
     explicit StarGateEntry(std::string name = "StarGateEntry");
+
+    /// The spacecraft entered (tools count the gates a flight uses).
+    sigc::signal<void()> swallowed;
 
     /// The exit this entry sends to; a level setting.
     NodePath exit_path;
