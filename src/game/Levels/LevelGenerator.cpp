@@ -6,17 +6,15 @@
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
 #include "game/Levels/LevelBuilder.h"
+#include "game/Levels/LevelLinter.h"
 
 namespace kv {
 
 namespace {
 
-// The view the checks hold flights and the start to (the design canvas).
-constexpr double VIEW_W = 720.0;
-constexpr double VIEW_H = 1280.0;
-// The aiming zoom's ellipse of that view without a banner (Level::set_up_a_b).
-constexpr double ELLIPSE_A = 288.0;
-constexpr double ELLIPSE_B = 512.0;
+// The view the checks hold flights to (the design canvas).
+constexpr double VIEW_W = LevelLinter::VIEW_WIDTH;
+constexpr double VIEW_H = LevelLinter::VIEW_HEIGHT;
 /// The 3-star region is measured on a square grid of drags around the hint's.
 constexpr int AREA_REACH = 4;
 constexpr double AREA_STEP = 4.0;
@@ -297,9 +295,7 @@ GeneratedChecks LevelGenerator::check_level(const LevelDocument& document, const
                                             int threads, std::optional<HintDocument>* drawing) {
     GeneratedChecks checks;
     const Vec2 start = position_of(document, LevelItemKind::PLAYER, false);
-    const double ex = (start.x - VIEW_W / 2.0) / ELLIPSE_A;
-    const double ey = (start.y - VIEW_H / 2.0) / ELLIPSE_B;
-    checks.start_in_zoom_ellipse = ex * ex + ey * ey < 1.0;
+    checks.start_in_zoom_ellipse = LevelLinter::in_zoom_ellipse(start);
     const Level::Factory factory = LevelBuilder::make_factory(document);
     const LevelSolver solver(factory);
     checks.straight_wins = wins(solver.evaluate(straight_shots(document), 1, 0));

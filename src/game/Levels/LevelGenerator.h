@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "game/Documents/HintDocument.h"
 #include "game/Documents/LevelDocument.h"
+#include "game/Levels/LevelLintThresholds.h"
 #include "game/Levels/LevelSolver.h"
 
 namespace kv {
@@ -65,7 +66,8 @@ class LevelGenerator {
   public:
     static constexpr int MIN_DIFFICULTY = 1;
     static constexpr int MAX_DIFFICULTY = 7;
-    static constexpr double MIN_THREE_STAR_AREA = 314.0;
+    static constexpr double MIN_THREE_STAR_AREA =
+        LevelLintThresholds::shipped().min_three_star_area;
     static constexpr int STRAIGHT_FORCES = 8;
     static constexpr int BAND_ATTEMPTS = 10;
     static constexpr int MAX_ATTEMPTS = 400;

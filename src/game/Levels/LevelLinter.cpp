@@ -170,6 +170,12 @@ bool three_stars(const LaunchOutcome& o) {
 
 }  // namespace
 
+bool LevelLinter::in_zoom_ellipse(Vec2 start) {
+    const double dx = (start.x - VIEW_WIDTH / 2.0) / ZOOM_A;
+    const double dy = (start.y - VIEW_HEIGHT / 2.0) / ZOOM_B;
+    return dx * dx + dy * dy < 1.0;
+}
+
 LintGrid LintGrid::fine() {
     LintGrid grid;
     grid.still_angles *= 2;
@@ -210,9 +216,7 @@ std::optional<LevelLint> LevelLinter::lint(const std::string& key, const LevelDo
     for (LevelMechanics::Mechanic m : LevelMechanics::present(document)) {
         lint.mechanics.emplace_back(LevelMechanics::name(m));
     }
-    const double dx = (start->x - VIEW_WIDTH / 2.0) / ZOOM_A;
-    const double dy = (start->y - VIEW_HEIGHT / 2.0) / ZOOM_B;
-    lint.start_in_zoom_ellipse = dx * dx + dy * dy <= 1.0;
+    lint.start_in_zoom_ellipse = in_zoom_ellipse(*start);
 
     // Every launch of the lint in one batch, so the workers share all of it.
     const LintGrid& grid = options.grid;

@@ -95,6 +95,10 @@ class LevelLinter {
     static constexpr double ZOOM_A = 288.0;
     static constexpr double ZOOM_B = 512.0;
 
+    /// Whether a start at `start` lies inside that ellipse (the view stays at zoom 1
+    /// while the player aims from it).
+    static bool in_zoom_ellipse(Vec2 start);
+
     /// Lints `document` (named `key`), around `hint` when it has one; a level that
     /// does not build gives nullopt with `error`.
     static std::optional<LevelLint> lint(const std::string& key, const LevelDocument& document,
