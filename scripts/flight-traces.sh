@@ -11,8 +11,9 @@ cli=("$@")
 # fly_batch LEVEL HEADER... : reads one launch per line on stdin, flies them all in one
 # process and prints each header before its flight's line.
 # (The lines are long: awk pairs them up, bash would copy each several times.)
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out="$work/flights.jsonl"
 fly_batch() {
   local level=$1
   shift
@@ -42,8 +43,7 @@ for hint in assets/levels/hints/*.json; do
     <<< "{\"hint\": \"$hint\"}"$'\n'"{\"drag\": [45,320]}"
 done
 # Generated levels: the document and hint a seed makes, byte for byte, and the hint's flight.
-generated=$(mktemp -d)
-trap 'rm -rf "$generated"' EXIT
+generated="$work"
 for day in "20270127 3" "20270128 4" "20270116 6"; do
   read -r seed difficulty <<< "$day"
   echo "== generate --seed $seed --difficulty $difficulty"

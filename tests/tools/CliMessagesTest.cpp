@@ -41,10 +41,11 @@ TEST(CliMessages, EachMisuseOrBadInputIsOneLineNamingTheFault) {
     };
     const std::vector<Case> cases{
         // The tool's subcommands grow: these lines list them, starting with these.
-        {{}, 2, "kelvora-cli: a subcommand is required: fly, generate, predict, save, "},
+        {{}, 2, "kelvora-cli: a subcommand is required: fly, generate, lint, predict, save, "},
         {{"bogus"},
          2,
-         "kelvora-cli: unknown subcommand \"bogus\"; use one of: fly, generate, predict, save, "},
+         "kelvora-cli: unknown subcommand \"bogus\"; use one of: fly, generate, lint, predict, "
+         "save, "},
         {{"validate", "--bogus"},
          2,
          "kelvora-cli validate: unknown option \"--bogus\"; see --help\n"},

@@ -263,6 +263,52 @@ struct Launch {
     std::int64_t points_nbr = 0;
 };
 
+/// One step of a prediction, worked out ahead of its collision test: the point the
+/// field was taken at, the move the step makes and the velocity after it.
+struct AheadStep {
+    Vec2 at;
+    Vec2 move;
+    Vec2 velocity;
+};
+
+/// Steps worked out between two rounds of collision tests: the chain of dependent
+/// steps then runs on with nothing between them, and a path cut short wastes at
+/// most this many.
+constexpr std::int64_t AHEAD = 16;
+
+/// `count` steps from `velocity` and `offset` (both carried on), Gravity::step spelt out
+/// on floats held in registers; each step's offset goes to `points`.
+template <class Field>
+[[gnu::always_inline]] inline void run_ahead(const Field& field, const Launch& launch,
+                                             std::int64_t count, Vec2& velocity, Vec2& offset,
+                                             AheadStep* ahead, Vec2* points) {
+    // (0.5 × g) × dt is g × (0.5 × dt) to the last bit: g is a float, so halving it in
+    // a double is exact, and both round the same product once.
+    const double half_dt = 0.5 * launch.delta_t;
+    const double k = launch.delta_t * static_cast<double>(Gravity::FUTURE_COEF);
+    const float start_x = launch.global_position.x;
+    const float start_y = launch.global_position.y;
+    float vx = velocity.x;
+    float vy = velocity.y;
+    float ox = offset.x;
+    float oy = offset.y;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float ax = start_x + ox;
+        const float ay = start_y + oy;
+        const Vec2 g = field(launch.bodies, ax, ay);
+        vx = static_cast<float>(static_cast<double>(vx) - static_cast<double>(g.x) * half_dt);
+        vy = static_cast<float>(static_cast<double>(vy) - static_cast<double>(g.y) * half_dt);
+        const float mx = static_cast<float>(static_cast<double>(vx) * k);
+        const float my = static_cast<float>(static_cast<double>(vy) * k);
+        ox += mx;
+        oy += my;
+        ahead[i] = {{ax, ay}, {mx, my}, {vx, vy}};
+        points[i] = {ox, oy};
+    }
+    velocity = {vx, vy};
+    offset = {ox, oy};
+}
+
 /// The prediction; `exact` runs only for moves that `near` lets through. `field` is one
 /// instruction set's sum_fields: the loop is built once for each, the field and the step
 /// inlined into it, so that no call breaks the chain of dependent steps.
@@ -270,43 +316,49 @@ template <class Field, class Near>
 [[gnu::always_inline]] inline void trace_into(const Field& field, const Launch& launch,
                                               const Near& near, const Gravity::TestMove& exact,
                                               std::vector<Vec2>& points) {
+    const std::int64_t total = std::max<std::int64_t>(launch.points_nbr, 0);
+    points.resize(static_cast<std::size_t>(total));
     Vec2 v = launch.velocity;
     Vec2 offset;
     // The pose of the next test; turned into a transform (trigonometry) only
     // for the moves the exact test has to see.
     Vec2 from = launch.global_position;
     Vec2 from_velocity = v;
-    for (std::int64_t i = 0; i < launch.points_nbr; ++i) {
-        const Vec2 at = launch.global_position + offset;
-        const Gravity::Step s = Gravity::step(v, field(launch.bodies, at.x, at.y), launch.delta_t);
-        v = s.velocity;
-        if (exact && near(from, s.displacement)) {
-            const float heading =
-                static_cast<float>(Gravity::get_angle_from_velocity(from_velocity));
-            if (exact(Transform2D::from_trs(from, heading, {1.0f, 1.0f}), s.displacement)) {
-                break;
+    AheadStep ahead[AHEAD];
+    for (std::int64_t done = 0; done < total;) {
+        const std::int64_t count = std::min(AHEAD, total - done);
+        run_ahead(field, launch, count, v, offset, ahead, points.data() + done);
+        for (std::int64_t i = 0; exact && i < count; ++i) {
+            const AheadStep& s = ahead[i];
+            if (near(from, s.move)) {
+                const float heading =
+                    static_cast<float>(Gravity::get_angle_from_velocity(from_velocity));
+                if (exact(Transform2D::from_trs(from, heading, {1.0f, 1.0f}), s.move)) {
+                    // The path ends on the last point before the move that reaches a body.
+                    points.resize(static_cast<std::size_t>(done + i));
+                    return;
+                }
             }
+            // The next test starts from the offset before this step's move: the
+            // drawn path thereby ends on the first point whose move reaches a body.
+            from = s.at;
+            from_velocity = s.velocity;
         }
-        // The next test starts from the offset before this step's move: the
-        // drawn path thereby ends on the first point whose move reaches a body.
-        from = at;
-        from_velocity = v;
-        offset += s.displacement;
-        points.push_back(offset);
+        done += count;
     }
 }
 
 /// sum_fields as a value to hand to trace_into (a target attribute does not pass to lambdas).
 struct PortableField {
-    Vec2 operator()(std::span<const BodyLanes> chunks, double px, double py) const {
+    Vec2 operator()(std::span<const BodyLanes> chunks, float px, float py) const {
         return sum_fields(chunks, px, py);
     }
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
 struct Avx2Field {
-    __attribute__((target("avx2"))) Vec2 operator()(std::span<const BodyLanes> chunks, double px,
-                                                    double py) const {
+    __attribute__((target("avx2"))) Vec2 operator()(std::span<const BodyLanes> chunks, float px,
+                                                    float py) const {
         return sum_fields_avx2(chunks, px, py);
     }
 };
@@ -322,7 +374,6 @@ __attribute__((target("avx2"))) void trace_avx2(const Launch& launch, const Near
 template <class Near>
 std::vector<Vec2> trace(const Launch& launch, const Near& near, const Gravity::TestMove& exact) {
     std::vector<Vec2> points;
-    points.reserve(static_cast<std::size_t>(std::max<std::int64_t>(launch.points_nbr, 0)));
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HAS_AVX2) {
         trace_avx2(launch, near, exact, points);
