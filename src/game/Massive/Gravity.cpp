@@ -5,6 +5,11 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+// GCC 12 takes the "undefined" source operands inside AVX-512's own intrinsics for
+// uninitialised values.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 #include "engine/core/Math.h"
@@ -238,6 +243,136 @@ __attribute__((target("avx2"))) Vec2 field_at_avx2(std::span<const BodyLanes> ch
     return sum_fields_avx2(chunks, point.x, point.y);
 }
 
+// The same arithmetic once more in AVX-512's registers, where the processor has them:
+// eight bodies in one register, and the subinterval tables held in registers and read
+// by permutes instead of loads. The same operations in the same order: the same bits.
+
+#define KV_AVX512 __attribute__((target("avx512f,avx512dq"), always_inline)) inline
+
+/// A 64-entry table in eight registers.
+struct Table64 {
+    __m512d part[8];
+};
+
+KV_AVX512 Table64 load_table(const std::array<double, 64>& table) {
+    Table64 t;
+    for (int p = 0; p < 8; ++p) {
+        t.part[p] = _mm512_loadu_pd(table.data() + 8 * p);
+    }
+    return t;
+}
+
+/// table[index] lane by lane, for indices below 64.
+KV_AVX512 __m512d table_lanes(const Table64& t, __m512i index) {
+    const __m512d a = _mm512_permutex2var_pd(t.part[0], index, t.part[1]);
+    const __m512d b = _mm512_permutex2var_pd(t.part[2], index, t.part[3]);
+    const __m512d c = _mm512_permutex2var_pd(t.part[4], index, t.part[5]);
+    const __m512d d = _mm512_permutex2var_pd(t.part[6], index, t.part[7]);
+    const __mmask8 bit4 = _mm512_test_epi64_mask(index, _mm512_set1_epi64(16));
+    const __mmask8 bit5 = _mm512_test_epi64_mask(index, _mm512_set1_epi64(32));
+    return _mm512_mask_blend_pd(bit5, _mm512_mask_blend_pd(bit4, a, b),
+                                _mm512_mask_blend_pd(bit4, c, d));
+}
+
+/// The subinterval tables, loaded once per prediction.
+struct PowerTables512 {
+    Table64 reciprocals;
+    Table64 powers;
+};
+
+KV_AVX512 PowerTables512 load_power_tables() {
+    return {load_table(gravity_power::RECIPROCALS), load_table(gravity_power::POWERS)};
+}
+
+/// c[j] + c[j + 1] × r, a pair of the series' terms.
+KV_AVX512 __m512d binomial_pair512(int j, __m512d r) {
+    const auto& c = gravity_power::BINOMIALS;
+    return _mm512_add_pd(_mm512_set1_pd(c[j]), _mm512_mul_pd(_mm512_set1_pd(c[j + 1]), r));
+}
+
+/// The fields of a chunk's eight lanes at (px, py): the steps of quad_fields.
+KV_AVX512 void octet_fields(const BodyLanes& chunk, const PowerTables512& tables, __m512d px,
+                            __m512d py, __m512d& ax, __m512d& ay) {
+    namespace gp = gravity_power;
+    const __m512d rx = _mm512_sub_pd(px, _mm512_loadu_pd(&chunk.x[0]));
+    const __m512d ry = _mm512_sub_pd(py, _mm512_loadu_pd(&chunk.y[0]));
+    const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(rx, rx), _mm512_mul_pd(ry, ry));
+    const __m512i bits = _mm512_castpd_si512(d2);
+    const __m512i i =
+        _mm512_and_si512(_mm512_srli_epi64(bits, 46), _mm512_set1_epi64(gp::SUBINTERVALS - 1));
+    const __m512i unchecked_k = _mm512_sub_epi64(_mm512_srli_epi64(bits, 52),
+                                                 _mm512_set1_epi64(1023 + gp::LOWEST_EXPONENT));
+    const __mmask8 in_table = _mm512_cmplt_epu64_mask(
+        unchecked_k, _mm512_set1_epi64(static_cast<std::int64_t>(gp::EXPONENT_POWERS.size())));
+    const __m512i k = _mm512_maskz_mov_epi64(in_table, unchecked_k);
+    const __m512d m = _mm512_castsi512_pd(
+        _mm512_or_si512(_mm512_and_si512(bits, _mm512_set1_epi64(0x000fffffffffffffLL)),
+                        _mm512_set1_epi64(0x3ff0000000000000LL)));
+    const __m512d reciprocal = table_lanes(tables.reciprocals, i);
+    const __m512d power = table_lanes(tables.powers, i);
+    const __m512d scale = _mm512_i64gather_pd(k, gp::EXPONENT_POWERS.data(), 8);
+    const __m512d r = _mm512_sub_pd(_mm512_mul_pd(m, reciprocal), _mm512_set1_pd(1.0));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d r4 = _mm512_mul_pd(r2, r2);
+    // portable::detail::estrin8, term by term.
+    const __m512d low =
+        _mm512_add_pd(binomial_pair512(0, r), _mm512_mul_pd(binomial_pair512(2, r), r2));
+    const __m512d high =
+        _mm512_add_pd(binomial_pair512(4, r), _mm512_mul_pd(binomial_pair512(6, r), r2));
+    const __m512d series = _mm512_add_pd(low, _mm512_mul_pd(high, r4));
+    const __m512d strength_part =
+        _mm512_mul_pd(_mm512_loadu_pd(&chunk.gm[0]), _mm512_mul_pd(power, scale));
+    const __mmask8 off_centre = _mm512_cmp_pd_mask(d2, _mm512_setzero_pd(), _CMP_NEQ_UQ);
+    ax = _mm512_maskz_mul_pd(off_centre, series, _mm512_mul_pd(rx, strength_part));
+    ay = _mm512_maskz_mul_pd(off_centre, series, _mm512_mul_pd(ry, strength_part));
+}
+
+/// sum_fields, eight lanes at a time; x and y side by side in one register, lane by lane.
+KV_AVX512 Vec2 sum_fields_avx512(std::span<const BodyLanes> chunks, const PowerTables512& tables,
+                                 double px, double py) {
+    const __m512d x = _mm512_set1_pd(px);
+    const __m512d y = _mm512_set1_pd(py);
+    __m128d f = _mm_setzero_pd();
+    for (const BodyLanes& chunk : chunks) {
+        __m512d ax;
+        __m512d ay;
+        octet_fields(chunk, tables, x, y, ax, ay);
+        // (ax0, ay0, ax2, ay2, …) and (ax1, ay1, ax3, ay3, …)
+        const __m512d even = _mm512_unpacklo_pd(ax, ay);
+        const __m512d odd = _mm512_unpackhi_pd(ax, ay);
+        const std::size_t n = chunk.count;
+        f = _mm_add_pd(f, _mm512_castpd512_pd128(even));
+        if (n > 1) {
+            f = _mm_add_pd(f, _mm512_castpd512_pd128(odd));
+        }
+        if (n > 2) {
+            f = _mm_add_pd(f, _mm512_extractf64x2_pd(even, 1));
+        }
+        if (n > 3) {
+            f = _mm_add_pd(f, _mm512_extractf64x2_pd(odd, 1));
+        }
+        if (n > 4) {
+            f = _mm_add_pd(f, _mm512_extractf64x2_pd(even, 2));
+        }
+        if (n > 5) {
+            f = _mm_add_pd(f, _mm512_extractf64x2_pd(odd, 2));
+        }
+        if (n > 6) {
+            f = _mm_add_pd(f, _mm512_extractf64x2_pd(even, 3));
+        }
+        if (n > 7) {
+            f = _mm_add_pd(f, _mm512_extractf64x2_pd(odd, 3));
+        }
+    }
+    return {_mm_cvtsd_f64(f), _mm_cvtsd_f64(_mm_unpackhi_pd(f, f))};
+}
+
+// Static initialisers may run before the processor model is known: ask for it first.
+const bool HAS_AVX512 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512dq") != 0;
+}();
+
 // Static initialisers may run before the processor model is known: ask for it first.
 const bool HAS_AVX2 = [] {
     __builtin_cpu_init();
@@ -363,6 +498,23 @@ struct Avx2Field {
     }
 };
 
+struct Avx512Field {
+    const PowerTables512* tables;
+    __attribute__((target("avx512f,avx512dq"))) Vec2 operator()(std::span<const BodyLanes> chunks,
+                                                                float px, float py) const {
+        return sum_fields_avx512(chunks, *tables, px, py);
+    }
+};
+
+template <class Near>
+__attribute__((target("avx512f,avx512dq"))) void trace_avx512(const Launch& launch,
+                                                              const Near& near,
+                                                              const Gravity::TestMove& exact,
+                                                              std::vector<Vec2>& points) {
+    const PowerTables512 tables = load_power_tables();
+    trace_into(Avx512Field{&tables}, launch, near, exact, points);
+}
+
 template <class Near>
 __attribute__((target("avx2"))) void trace_avx2(const Launch& launch, const Near& near,
                                                 const Gravity::TestMove& exact,
@@ -375,6 +527,10 @@ template <class Near>
 std::vector<Vec2> trace(const Launch& launch, const Near& near, const Gravity::TestMove& exact) {
     std::vector<Vec2> points;
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (HAS_AVX512) {
+        trace_avx512(launch, near, exact, points);
+        return points;
+    }
     if (HAS_AVX2) {
         trace_avx2(launch, near, exact, points);
         return points;
