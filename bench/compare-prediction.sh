@@ -24,4 +24,4 @@ mo=$(median "${ours[@]}")
 mt=$(median "${theirs[@]}")
 awk -v o="$mo" -v t="$mt" -v n="$rounds" -v os="${ours[*]}" -v ts="${theirs[*]}" '
   function list(s,   a, k, out) { split(s, a, " "); for (k = 1; k in a; ++k) out = out (k > 1 ? " " : "") sprintf("%.2f", a[k]); return out }
-  BEGIN { printf "prediction, 5 bodies x 50 steps, us per call (median of %d rounds): Kelvora %.2f [%s], plain C++ loop %.2f [%s]; ratio %.2f (goal <= 0.40)\n", n, o, list(os), t, list(ts), o / t }'
+  BEGIN { printf "prediction, 5 bodies x 50 steps, us per call (median of %d rounds): Kelvora %.2f [%s], plain C++ loop %.2f [%s]; ratio %.2f (goal <= 0.25)\n", n, o, list(os), t, list(ts), o / t }'
