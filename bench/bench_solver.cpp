@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/render/Assets.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
+#include "game/Levels/LevelBuilder.h"
 #include "game/Levels/LevelLinter.h"
 #include "game/Levels/LevelSolver.h"
-#include "game/Levels/LevelBuilder.h"
-#include "game/Documents/LevelDocumentReader.h"
 
 namespace {
 

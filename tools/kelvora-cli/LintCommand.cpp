@@ -7,8 +7,8 @@
 #include "Command.h"
 #include "FlightCommon.h"
 #include "LevelTable.h"
-#include "game/Levels/LevelLinter.h"
 #include "game/Documents/LevelDocumentReader.h"
+#include "game/Levels/LevelLinter.h"
 
 namespace kv::cli {
 namespace {

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <utility>
 
-#include "game/GameTemplates.h"
 #include "game/Levels/FlightRunner.h"
-#include "game/Levels/LevelMechanics.h"
 #include "game/Levels/LevelBuilder.h"
+#include "game/Levels/LevelMechanics.h"
+#include "game/Levels/LevelTemplates.h"
 
 namespace kv {
 
@@ -191,7 +191,7 @@ LintGrid LintGrid::fine() {
 std::optional<LevelLint> LevelLinter::lint(const std::string& key, const LevelDocument& document,
                                            const std::optional<HintDocument>& hint,
                                            const Options& options, std::string& error) {
-    register_game_templates();
+    register_level_templates();
     const LevelBuildResult built = LevelBuilder::build(document);
     if (!built.ok()) {
         error = built.error;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/Levels/LevelLintThresholds.h"
-#include "game/Levels/LevelSolver.h"
 #include "game/Documents/HintDocument.h"
 #include "game/Documents/LevelDocument.h"
+#include "game/Levels/LevelLintThresholds.h"
+#include "game/Levels/LevelSolver.h"
 
 namespace kv {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/Levels/LevelLinter.h"
 #include "game/Documents/LevelDocumentReader.h"
+#include "game/Levels/LevelLinter.h"
 
 namespace kv {
 namespace {
