@@ -126,8 +126,10 @@ std::vector<ScriptedInput::Problem> ScriptedInput::parse(const std::string& text
             e = InputEvent::touch_drag(p, {}, finger);
         } else if (kind == "release") {
             e = InputEvent::touch_release(p, finger);
+        } else if (kind == "cancel") {
+            e = InputEvent::touch_cancel(p, finger);
         } else {
-            bad("\"kind\" must be press, drag, release or key");
+            bad("\"kind\" must be press, drag, release, cancel or key");
             continue;
         }
         by_frame_[j["frame"].get<long>()].push_back(e);

@@ -14,21 +14,20 @@ import sys
 ev=[]
 def tap(f,x,y):
     ev.append({"frame":f,"kind":"press","x":x,"y":y}); ev.append({"frame":f+2,"kind":"release","x":x,"y":y})
-def screen_for(world):
-    # The level zooms out as the pointer nears the edge (zoom about the view's centre):
-    # find the screen point whose world point is the one wanted once the zoom settled.
-    # At rest the zoom z of the pointer's screen point p = c + (w - c) / z solves
-    # z = A / z^2, with A the elliptic distance of w itself: z = A^(1/3).
-    a=((world[0]-360)/288)**2+((world[1]-640)/512)**2
-    z=max(1.0,a**(1/3))
-    return 360+(world[0]-360)/z, 640+(world[1]-640)/z
+FULL_PULL=160.0; K=2.125; LIMIT=500.0
+def pull_for(drag):
+    # The finger pull that gives a drag (the game's AimPull): the drag grows with how far
+    # the finger moved on the screen, whatever the view's zoom.
+    length=(drag[0]**2+drag[1]**2)**0.5
+    u=min(length/LIMIT,1.0)
+    t=(-1+(1+4*K*u*(1+K))**0.5)/(2*K)
+    return drag[0]*t*FULL_PULL/length, drag[1]*t*FULL_PULL/length
 def launch(f,start,drag):
     ev.append({"frame":f,"kind":"press","x":start[0],"y":start[1]})
-    x,y=screen_for((start[0]+drag[0],start[1]+drag[1]))
-    # Out past the grab radius first (aiming, and so the zoom, starts there), then onto
-    # the point that gives the wanted drag once the zoom has settled.
+    pull=pull_for(drag)
+    x,y=start[0]+pull[0],start[1]+pull[1]
     for i in range(1,5):
-        ev.append({"frame":f+i,"kind":"drag","x":start[0]+drag[0]*i/4,"y":start[1]+drag[1]*i/4})
+        ev.append({"frame":f+i,"kind":"drag","x":start[0]+pull[0]*i/4,"y":start[1]+pull[1]*i/4})
     ev.append({"frame":f+20,"kind":"drag","x":x,"y":y})
     ev.append({"frame":f+50,"kind":"release","x":x,"y":y})
 root=os.path.join(os.path.dirname(os.path.abspath(__file__)),'..','..')

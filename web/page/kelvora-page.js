@@ -180,7 +180,7 @@
   // SDL's own handlers get them rounded to whole CSS pixels, nearly two design
   // units on a phone, which a slingshot aim notices. Taken here, before the
   // canvas, they reach SDL's handlers no more (and no mouse events follow them).
-  var TOUCH_PHASES = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 2 };
+  var TOUCH_PHASES = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3 };
   function forwardTouches(e) {
     var send = Module._kv_web_touch;
     if (e.target !== canvas || typeof send !== 'function') {

@@ -62,6 +62,12 @@ InputEvent InputEvent::touch_release(Vec2 p, int finger) {
     return e;
 }
 
+InputEvent InputEvent::touch_cancel(Vec2 p, int finger) {
+    InputEvent e = touch_release(p, finger);
+    e.cancelled = true;
+    return e;
+}
+
 InputEvent InputEvent::touch_drag(Vec2 p, Vec2 rel, int finger) {
     InputEvent e;
     e.type = Type::TouchDrag;

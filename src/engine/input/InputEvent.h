@@ -34,6 +34,9 @@ struct InputEvent {
     bool shift = false;  ///< key events: a Shift key is held
     std::string text;    ///< TextInput: UTF-8 text typed (on-screen or real keyboard)
     bool handled = false;
+    /// TouchRelease: the system or the browser took the touch (a call, a gesture): the
+    /// finger is up, but nothing it was doing may complete (no launch, no button press).
+    bool cancelled = false;
 
     static constexpr int MOUSE_LEFT = 1;
     static constexpr int MOUSE_RIGHT = 3;
@@ -61,6 +64,7 @@ struct InputEvent {
 
     static InputEvent touch_press(Vec2 p, int finger = 0);
     static InputEvent touch_release(Vec2 p, int finger = 0);
+    static InputEvent touch_cancel(Vec2 p, int finger = 0);
     static InputEvent touch_drag(Vec2 p, Vec2 rel = {}, int finger = 0);
     static InputEvent mouse_button(Vec2 p, int button, bool pressed);
     static InputEvent mouse_motion(Vec2 p, Vec2 rel = {});

@@ -13,7 +13,10 @@ void InputState::feed(const InputEvent& e, std::uint64_t frame) {
         click_pressed_frame_ = frame;
     } else if (e.is_action_released("Click")) {
         click_held_ = false;
-        click_released_frame_ = frame;
+        // A cancelled touch ends the hold, but no release happened.
+        if (!e.cancelled) {
+            click_released_frame_ = frame;
+        }
     }
 }
 

@@ -50,8 +50,9 @@ class BrowserPage {
 extern "C" {
 /// The page's back button or gesture: queues the back request.
 void kv_web_back();
-/// A finger on the canvas went down (phase 0), moved (1) or up (2, also a cancelled
-/// touch) at (x, y), as fractions of the canvas's width and height.
+/// A finger on the canvas went down (phase 0), moved (1), up (2) or was taken by the
+/// browser (3, touchcancel: up without letting go of anything) at (x, y), as fractions
+/// of the canvas's width and height.
 void kv_web_touch(int phase, int finger, float x, float y);
 /// The page's WebGL context was lost and is restored: the renderer starts anew.
 void kv_web_context_restored();

@@ -52,6 +52,10 @@ struct WindowOptions {
 /// Owns SDL's video subsystem while it lives (one Window at a time).
 class Window {
   public:
+    /// The pressure of a finger lift that is a cancel (SDL has no cancel of its own;
+    /// the browser page sends one for touchcancel).
+    static constexpr float CANCELLED_PRESSURE = -1.0f;
+
     explicit Window(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;

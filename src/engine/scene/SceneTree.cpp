@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace kv {
@@ -244,6 +245,25 @@ void SceneTree::run_tickers(TickPhase phase, double delta) {
             n->_tick(phase, delta);
         }
     }
+}
+
+void SceneTree::set_paused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    const std::uint64_t now = Clock::current().ticks_msec();
+    if (paused) {
+        paused_since_msec_ = now;
+    } else {
+        paused_total_msec_ += now - paused_since_msec_;
+    }
+    paused_ = paused;
+}
+
+std::uint64_t SceneTree::unpaused_ticks_msec() const {
+    const std::uint64_t now = Clock::current().ticks_msec();
+    const std::uint64_t paused_now = paused_ ? now - paused_since_msec_ : 0;
+    return now - paused_total_msec_ - paused_now;
 }
 
 std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_while_paused) {

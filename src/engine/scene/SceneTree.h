@@ -51,8 +51,11 @@ class SceneTree {
     std::function<bool(InputEvent&)> gui_input_hook;
 
     // --- pause and time -----------------------------------------------------
-    void set_paused(bool paused) { paused_ = paused; }
+    void set_paused(bool paused);
     bool is_paused() const { return paused_; }
+    /// The clock's milliseconds less every span the tree stood paused: what game time
+    /// that must stand still with the game (a flight's seconds) reads.
+    std::uint64_t unpaused_ticks_msec() const;
     std::uint64_t get_frame() const { return frame_; }
     std::uint64_t get_physics_tick_count() const { return physics_ticks_; }
     void set_physics_ticks_per_second(int hz);
@@ -153,6 +156,8 @@ class SceneTree {
     InputState input_state_;
     std::deque<InputEvent> pending_input_;
     bool paused_ = false;
+    std::uint64_t paused_since_msec_ = 0;
+    std::uint64_t paused_total_msec_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t physics_ticks_ = 0;
     int physics_hz_ = 60;

@@ -53,7 +53,7 @@ void BaseButton::_gui_input(InputEvent& event) {
         return;
     }
     if (event.is_action_released("Click")) {
-        const bool accepted = inside_ && has_point(event.position);
+        const bool accepted = inside_ && has_point(event.position) && !event.cancelled;
         held_ = false;
         inside_ = false;
         event.handled = true;

@@ -31,6 +31,9 @@ namespace kv {
 namespace {
 
 const Vec2 DEFAULT_START{360.0f, 1100.0f};
+const char* const LOST_IN_SPACE = "Lost in space: trying again";
+const char* const OUT_OF_TIME = "Out of time: trying again";
+const char* const STUCK = "Stuck on a planet: trying again";
 
 }  // namespace
 
@@ -48,6 +51,10 @@ Level::Level(std::string name) : Node2D(std::move(name)) {
     count_down->set_position(Global::WINDOW_DEV_SIZE / 2.0f);
     count_down->hide();
     count_down->make_child<LevelText>("Label");
+    // What the countdown is for, in a line under the number.
+    auto* reason = count_down->make_child<LevelText>("Reason");
+    reason->set_font_size(44.0f);
+    reason->set_position({0.0f, 150.0f});
     ui->make_child<HUD>("HUD");
     make_child<Tween>("Tween");
     make_child<Tween>("DieTween");
@@ -164,6 +171,7 @@ void Level::add_player() {
     craft->win.connect(sigc::mem_fun(*this, &Level::win));
     craft->star_collected.connect(sigc::mem_fun(*this, &Level::on_star_collected));
     craft->dead.connect(sigc::mem_fun(*this, &Level::die));
+    craft->rested.connect(sigc::mem_fun(*this, &Level::on_craft_rested));
     HUD* hud = get_hud();
     if (hud) {
         craft->update_hud.connect(sigc::mem_fun(*hud, &HUD::update_stars_progress));
@@ -271,6 +279,10 @@ void Level::set_counter(std::int64_t sec) {
     }
     panel->show();
     label->set_text(std::to_string(sec));
+    if (auto* reason = get_node_as<LevelText>("UI/CountDown/Reason")) {
+        const DefaultPlayer* craft = player.get();
+        reason->set_text(craft && craft->counting_down_out_of_range ? LOST_IN_SPACE : OUT_OF_TIME);
+    }
     tween->stop_all();
     tween->interpolate_property(label, &Node2D::set_scale, Vec2{1.0f, 1.0f}, Vec2{1.5f, 1.5f}, 0.5,
                                 Trans::Cubic, Ease::Out);
@@ -280,6 +292,28 @@ void Level::set_counter(std::int64_t sec) {
         tween->interpolate_callback(this, 1.0, [this, sec] { set_counter(sec - 1); });
     }
     tween->start();
+}
+
+void Level::on_craft_rested() {
+    if (is_won() || resting_) {
+        return;
+    }
+    resting_ = true;
+    // Lying on a plain planet the craft would wait out its whole flight time: say so and
+    // start again as soon as after a crash.
+    if (auto* panel = get_node_as<CanvasItem>("UI/CountDown")) {
+        panel->show();
+    }
+    if (auto* label = get_node_as<LevelText>("UI/CountDown/Label")) {
+        label->set_text("");
+    }
+    if (auto* reason = get_node_as<LevelText>("UI/CountDown/Reason")) {
+        reason->set_text(STUCK);
+    }
+    if (Tween* tween = get_tween("DieTween")) {
+        tween->interpolate_callback(this, 1.0, [this] { replay_current_level(); });
+        tween->start();
+    }
 }
 
 void Level::die(bool did_exploid) {

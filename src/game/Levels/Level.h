@@ -99,6 +99,8 @@ class Level : public Node2D,
     Vec2 tutorial_position(Vec2 level_point) const;
     void set_counter(std::int64_t sec);
     virtual void die(bool did_exploid);
+    /// The craft lies on a plain body: a notice, and the replay 1 s later.
+    void on_craft_rested();
     virtual void win(double used_force, double force_multiplier_x1000);
     virtual void star_tutorial() {}
     /// The craft picked up its `collected`-th star item: the HUD shows it.
@@ -143,6 +145,7 @@ class Level : public Node2D,
     double banner_height() const;
 
     sigc::connection banner_;
+    bool resting_ = false;
 };
 
 }  // namespace kv

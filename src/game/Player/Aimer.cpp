@@ -10,6 +10,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
 #include "game/Massive/MassiveCore.h"
+#include "game/Player/AimPull.h"
 #include "game/Player/DefaultPlayer.h"
 
 namespace kv {
@@ -50,6 +51,9 @@ void Aimer::_ready() {
     set_process_input(true);
     set_physics_process(true);
     restart_idle_animations();
+    // The window changed under the finger: its design position jumped, so the pull it
+    // would launch is not the one the player made.
+    get_tree()->screen_resized.connect(sigc::mem_fun(*this, &Aimer::cancel_aim));
 }
 
 void Aimer::_physics_process(double tick) {
@@ -61,7 +65,25 @@ Vec2 Aimer::drag_vector() const {
     if (rely_on_extern_on_inputs || !is_inside_tree()) {
         return external_mouse_position;
     }
-    return get_local_mouse_position();
+    if (!grabbed) {
+        return get_local_mouse_position();
+    }
+    const Vec2 pull = get_tree()->input().pointer_position() - grab_screen_;
+    return AimPull::drag_for_pull(pull, max_stretching_distance);
+}
+
+Vec2 Aimer::indicator_target(Vec2 p, Vec2 q) const {
+    const double limit = max_stretching_distance;
+    if (rely_on_extern_on_inputs || !is_inside_tree()) {
+        return q.length() > limit / 2.0 ? q : p;
+    }
+    // Under the finger (wherever the zoom puts the level), stopped at a full pull.
+    Vec2 pull = get_tree()->input().pointer_position() - grab_screen_;
+    if (pull.length() > AimPull::FULL_PULL) {
+        pull = pull.normalized() * static_cast<float>(AimPull::FULL_PULL);
+    }
+    const Vec2 level_point = get_canvas_transform().affine_inverse().xform(grab_screen_ + pull);
+    return get_global_transform().affine_inverse().xform(level_point);
 }
 
 double Aimer::almostIdentity(double x, double m, double n) {
@@ -111,6 +133,9 @@ void Aimer::handle_pointer(const InputEvent& /*event*/) {
 
 void Aimer::grab() {
     grabbed = true;
+    if (is_inside_tree()) {
+        grab_screen_ = get_canvas_transform().xform(get_global_position());
+    }
     stop_idle_animations();
     grab_circle();
     set_physics_process(true);
@@ -193,12 +218,10 @@ void Aimer::set_path(std::vector<Vec2> points) {
 void Aimer::_process(double /*frame_delta*/) {
     if (grabbed && !rely_on_extern_on_inputs && is_inside_tree() &&
         !get_tree()->input().is_action_pressed(CLICK)) {
-        // The press ended where the aimer could not hear it (the pause popup was up):
-        // the aim is dropped, or the next tap anywhere would launch the craft. The
-        // view goes back to what it shows with the finger on the craft.
-        release({});
-        set_path({});
-        update_zoom(get_global_position());
+        // The press ended where the aimer could not hear it (the pause popup was up, or
+        // the system took the touch): the aim is dropped, or the next tap anywhere would
+        // launch the craft.
+        cancel_aim();
         return;
     }
     const Vec2 p = drag_vector();
@@ -213,9 +236,10 @@ void Aimer::_process(double /*frame_delta*/) {
             stop_shake();
         }
         if (indicator) {
-            animate_aiming_circle(indicator->get_position(), m > limit / 2.0 ? q : p);
+            animate_aiming_circle(indicator->get_position(), indicator_target(p, q));
         }
         initial_velocity = -q * force_multiplier;
+        aim_changed(initial_velocity.length());
         aimed_drag_ = p;
         if (m > two_thirds) {
             shake(m);
@@ -238,6 +262,16 @@ void Aimer::_process(double /*frame_delta*/) {
     old_modified_local_mouse_position = q;
 }
 
+void Aimer::cancel_aim() {
+    if (!grabbed) {
+        return;
+    }
+    release({});
+    set_path({});
+    // The view goes back to what it shows with the finger on the craft.
+    update_zoom(get_global_position());
+}
+
 void Aimer::release(Vec2 local_mouse_position) {
     grabbed = false;
     aiming_ = false;
@@ -252,6 +286,7 @@ void Aimer::release(Vec2 local_mouse_position) {
     } else {
         set_physics_process(false);
         spring_back();
+        aim_changed(0.0);
     }
     restart_idle_animations();
 }

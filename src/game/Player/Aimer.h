@@ -32,6 +32,9 @@ class Aimer : public Node2D {
     sigc::signal<void(double)> update_hud;  ///< launch speed, just before `released`
     sigc::signal<void(Vec2)> released;      ///< launch velocity
     sigc::signal<void(Vec2)> update_zoom;   ///< the indicator's global position
+    /// Every aiming frame: the launch speed a release now would give (0 when the aim
+    /// springs back), so the star bar shows what the pull earns.
+    sigc::signal<void(double)> aim_changed;
 
     // --- fields -------------------------------------------------------------
     double player_radius = 17.5;
@@ -65,8 +68,13 @@ class Aimer : public Node2D {
     void scale_aiming_circle(double to);
     void animate_aiming_circle(Vec2 from, Vec2 to);
 
-    /// The drag vector now: the pointer in this frame, or external_mouse_position.
+    /// The drag vector now: external_mouse_position in tutorial mode; while grabbed, the
+    /// finger's pull on the screen turned into a drag (AimPull); before a grab the pointer
+    /// in this frame (for the grab radius).
     Vec2 drag_vector() const;
+    /// Drops a grab or an aim without a launch (a cancelled touch, a resized window):
+    /// the craft springs back and the view returns.
+    void cancel_aim();
     /// The drag vector the launch velocity was last computed from (zero before any).
     Vec2 get_aimed_drag() const { return aimed_drag_; }
     /// The path's points (offsets from this node) as the last frame set them.
@@ -92,7 +100,13 @@ class Aimer : public Node2D {
     void spring_back();
     DefaultPlayer* player() const;
 
+    /// Where the finger's pull is about to land on the screen, stopped at a full pull.
+    Vec2 indicator_target(Vec2 p, Vec2 q) const;
+
     bool aiming_ = false;
+    /// The craft's screen point (design units) at the grab: pulls are measured from it.
+    Vec2 grab_screen_;
+    sigc::connection resized_;
     Vec2 aimed_drag_;
     std::vector<Vec2> path_points_;
     Color path_color_{0.0f, 1.0f, 0.003f, 1.0f};

@@ -23,8 +23,12 @@ namespace kv {
 
 namespace {
 
-std::int64_t now_msec() {
-    return static_cast<std::int64_t>(Clock::current().ticks_msec());
+/// Flight time stands still while the game is paused (a pause, a phone call): the
+/// seconds flown and the countdown read the clock less the paused spans.
+std::int64_t now_msec(const Node& node) {
+    const SceneTree* tree = node.get_tree();
+    return static_cast<std::int64_t>(tree ? tree->unpaused_ticks_msec()
+                                          : Clock::current().ticks_msec());
 }
 
 }  // namespace
@@ -115,7 +119,7 @@ void DefaultPlayer::_on_Aimer_released(Vec2 initial_velocity) {
     if (auto* icon = get_node_as<Node2D>("Skin/SpaceShipIcon")) {
         icon->set_position({icon->get_position().x, 0.0f});
     }
-    lift_off_time = Clock::current().ticks_msec();
+    lift_off_time = static_cast<std::uint64_t>(now_msec(*this));
     if (CPUParticles2D* exhaust = get_exhaust()) {
         exhaust->set_emitting(true);
     }
@@ -163,7 +167,7 @@ Vec2 DefaultPlayer::range_centre() const {
 void DefaultPlayer::start_countdown() {
     counting_down(3);
     counting_down_ = true;
-    should_die_at = Clock::current().ticks_msec() + 3000;
+    should_die_at = static_cast<std::uint64_t>(now_msec(*this) + 3000);
 }
 
 void DefaultPlayer::_physics_process(double delta) {
@@ -171,10 +175,11 @@ void DefaultPlayer::_physics_process(double delta) {
     if (!active) {
         return;
     }
-    const std::int64_t now = now_msec();
+    const std::int64_t now = now_msec(*this);
     const std::int64_t seconds_flown = (now - static_cast<std::int64_t>(lift_off_time)) / 1000;
     if (!counting_down_ &&
         get_global_position().distance_to(range_centre()) > static_cast<float>(MAX_DISTANCE)) {
+        counting_down_out_of_range = true;
         start_countdown();
     } else if (!counting_down_ && seconds_flown > 4) {
         start_countdown();
@@ -197,12 +202,14 @@ void DefaultPlayer::_physics_process(double delta) {
         shape->set_rotation(heading);
     }
     const std::optional<KinematicCollision> hit = move_and_collide(step.displacement);
-    if (!hit) {
+    CollisionObject2D* body = hit ? hit->get_collider() : nullptr;
+    if (!body) {
+        resting_ticks_ = 0;
         return;
     }
-    CollisionObject2D* body = hit->get_collider();
-    if (!body) {
-        return;
+    if (!body->is_in_group("deadly") && !body->is_in_group("target") &&
+        !body->is_in_group("stargate") && ++resting_ticks_ == REST_TICKS) {
+        rested();
     }
     // Each tag is tested on its own: a body may be both deadly and a target.
     if (body->is_in_group("deadly")) {

@@ -57,6 +57,11 @@ class DefaultPlayer : public KinematicBody2D {
     bool is_counting_down() const { return counting_down_; }
     /// Stars picked up by star collectables during this flight.
     int collected_stars = 0;
+    /// Why the countdown runs: the craft left the range, or flew its five seconds.
+    bool counting_down_out_of_range = false;
+    /// Physics ticks of contact in a row after which a craft lying on a plain body
+    /// counts as resting there.
+    static constexpr int REST_TICKS = 20;
 
     // --- signals ------------------------------------------------------------
     sigc::signal<void(double, double)> win;          ///< used_force, force_multiplier_x1000
@@ -64,6 +69,9 @@ class DefaultPlayer : public KinematicBody2D {
     sigc::signal<void(std::int64_t)> counting_down;  ///< always 3
     sigc::signal<void(double)> update_hud;           ///< the lowered used force
     sigc::signal<void(int)> star_collected;          ///< stars picked up so far
+    /// Once a flight: the craft has lain against a body that neither wins, destroys nor
+    /// moves it on (a plain planet) for REST_TICKS ticks. The flight itself goes on.
+    sigc::signal<void()> rested;
 
     // --- operations ---------------------------------------------------------
     /// force_multiplier_x1000 ÷ 1000.
@@ -110,6 +118,7 @@ class DefaultPlayer : public KinematicBody2D {
     // The bodies' layout for the field, kept between ticks.
     Gravity::Field field_;
     bool counting_down_ = false;
+    int resting_ticks_ = 0;
 };
 
 }  // namespace kv

@@ -219,7 +219,7 @@ TEST(LevelRuntime, OpeningZoomHoldsThenClosesInBeforeTheTutorial) {
 }
 
 // A phone browser may run the game at 10 frames a second. Aiming zooms the camera
-// toward the aim, and the aim is read through that camera: once such a loop
+// toward the aim: once the aim was read through that camera, and such a loop
 // overshot on every slow frame, the zoom and the launch speed flipped between two
 // values each frame. Held still, a drag must settle as it does at 60 frames a second.
 TEST(LevelRuntime, AimZoomSettlesAlikeAtLowFrameRates) {
@@ -230,7 +230,6 @@ TEST(LevelRuntime, AimZoomSettlesAlikeAtLowFrameRates) {
     };
     auto hold_drag = [](double fps) {
         FlightRunner runner(factory());
-        runner.tree().set_design_size({720.0f, 1558.0f});
         std::string error;
         EXPECT_TRUE(runner.start("Default", error)) << error;
         const double dt = 1.0 / fps;

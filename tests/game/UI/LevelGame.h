@@ -6,6 +6,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/BaseButton.h"
 #include "game/Flow/FlowFixture.h"
+#include "game/Player/AimPull.h"
 #include "game/UI/UITemplates.h"
 
 namespace kv::test {
@@ -18,11 +19,13 @@ struct LevelGame : FlowGame {
         R"({"item_type":0,"x":360,"y":1100,"name":"Start"},)"
         R"({"item_type":1,"x":360,"y":750,"mass":0,"name":"Goal"})";
 
-    explicit LevelGame(const std::string& extra = "", PixelSize window = {720, 1280})
+    /// `head` replaces the start and the target.
+    explicit LevelGame(const std::string& extra = "", PixelSize window = {720, 1280},
+                       const std::string& head = TARGET_ABOVE)
         : FlowGame(window) {
         register_ui_templates();
         LevelDocumentResult read =
-            LevelDocumentReader::parse(std::string(R"({"items":[)") + TARGET_ABOVE + extra + "]}");
+            LevelDocumentReader::parse(std::string(R"({"items":[)") + head + extra + "]}");
         EXPECT_TRUE(read.ok()) << read.error;
         const Level::Factory factory = LevelBuilder::make_factory(*read.document);
         for (int g = 0; g < 3; ++g) {
@@ -56,16 +59,18 @@ struct LevelGame : FlowGame {
         step();
     }
     void tap(const std::string& path) { tap(at<Control>(path)); }
-    /// Grabs the craft at its start and drags `drag` away, then lets go.
+    /// Grabs the craft at its start and pulls the finger as far as gives `drag` (the drag
+    /// limit 500), then lets go.
     void launch(Vec2 drag) {
         const Vec2 start{360.0f, 1100.0f};
+        const Vec2 pull = AimPull::pull_for_drag(drag, 500.0);
         tree.push_input(InputEvent::touch_press(start));
         step();
         for (int i = 1; i <= 4; ++i) {
-            tree.push_input(InputEvent::touch_drag(start + drag * (static_cast<float>(i) / 4.0f)));
+            tree.push_input(InputEvent::touch_drag(start + pull * (static_cast<float>(i) / 4.0f)));
             step();
         }
-        tree.push_input(InputEvent::touch_release(start + drag));
+        tree.push_input(InputEvent::touch_release(start + pull));
         step();
     }
     void back() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Window.h"
 #include "engine/scene/CanvasItem.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
@@ -169,7 +170,9 @@ extern "C" KV_EXPORT void kv_web_touch(int phase, int finger, float x, float y) 
     event.tfinger.fingerId = finger;
     event.tfinger.x = x;
     event.tfinger.y = y;
-    event.tfinger.pressure = phase == 2 ? 0.0f : 1.0f;
+    // Phase 3 is the browser's touchcancel: the finger is up, but it let go of nothing.
+    // SDL has no cancel, so the lift carries pressure −1, which the window reads as one.
+    event.tfinger.pressure = phase == 3 ? kv::Window::CANCELLED_PRESSURE : phase == 2 ? 0.0f : 1.0f;
     push_event(event);
 }
 

@@ -294,7 +294,9 @@ std::optional<InputEvent> Window::translate(const SDL_Event& e, Vec2 design_size
             }
             if (e.type == SDL_FINGERUP) {
                 release_finger(e.tfinger.fingerId);
-                return InputEvent::touch_release(p, index);
+                return e.tfinger.pressure == CANCELLED_PRESSURE
+                           ? InputEvent::touch_cancel(p, index)
+                           : InputEvent::touch_release(p, index);
             }
             Vec2 rel = p - finger_positions_[index];
             finger_positions_[index] = p;

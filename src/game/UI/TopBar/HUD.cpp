@@ -8,6 +8,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/ui/BaseButton.h"
 #include "engine/ui/BoxContainer.h"
+#include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
@@ -50,6 +51,8 @@ constexpr LayoutElement LAYOUT[] = {
 
 /// Where each star sits along the bar: at the unused share from which it is earned.
 constexpr float STAR_AT[] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f};
+/// A star the aim now in hand would lose.
+const Color DIMMED_STAR{0.35f, 0.35f, 0.45f, 0.6f};
 
 void call_on_groups(SceneTree& tree, void (Freezable::*freezable)(), void (MassiveCore::*body)()) {
     for (const char* group : FROZEN_GROUPS) {
@@ -91,6 +94,12 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
     bar->set_fill_color(theme.gold);
     bar->set_rect({{0.0f, STAR * 0.25f}, {BAR_WIDTH, STAR * 0.5f}});
     bar->set_value(100.0);
+    // The band edges, under the bar: the fill's end left of a mark loses that star.
+    for (int i = 1; i < 3; ++i) {
+        auto* mark = stars->make_child<ColorRect>("BandMark" + std::to_string(i), theme.star_white);
+        mark->set_rect({{BAR_WIDTH * STAR_AT[i] - 1.5f, STAR * 0.75f}, {3.0f, STAR * 0.45f}});
+        mark->set_mouse_filter(MouseFilter::Ignore);
+    }
     for (int i = 0; i < 3; ++i) {
         auto* star = stars->make_child<TextureRect>("Star" + std::to_string(i + 1));
         star->set_texture("Assets/Imgs/golden_star.png");
@@ -208,6 +217,7 @@ void HUD::_exit_tree() {
     banner_.disconnect();
     resized_.disconnect();
     released_.disconnect();
+    aim_.disconnect();
     won_.disconnect();
     Control::_exit_tree();
 }
@@ -235,7 +245,22 @@ void HUD::wait_for_aimer() {
 void HUD::on_aimer_found(Aimer& found) {
     aimer = &found;
     released_ = found.released.connect(sigc::mem_fun(*this, &HUD::hide_buttons));
+    aim_ = found.aim_changed.connect(sigc::mem_fun(*this, &HUD::show_aim));
     render_special_items();
+}
+
+void HUD::show_aim(double force) {
+    const double total = max_stretching_distance * force_multiplier;
+    const double value = total > 0.0 ? 100.0 - force / total * 100.0 : 0.0;
+    const std::int64_t stars = Global::calculate_stars_number(force, total);
+    if (auto* bar = get_node_as<ProgressBar>("StarsProgress/ProgressBar")) {
+        bar->set_value(value);
+    }
+    for (std::int64_t bound = 2; bound <= 3; ++bound) {
+        if (auto* star = get_node_as<TextureRect>("StarsProgress/Star" + std::to_string(bound))) {
+            star->set_modulate(stars >= bound ? Color{1, 1, 1, 1} : DIMMED_STAR);
+        }
+    }
 }
 
 void HUD::update_stars_progress(double force) {
@@ -246,6 +271,11 @@ void HUD::update_stars_progress(double force) {
     Tween* tween = get_tween();
     if (!bar || !tween) {
         return;
+    }
+    for (const char* name : {"StarsProgress/Star2", "StarsProgress/Star3"}) {
+        if (auto* star = get_node_as<TextureRect>(name)) {
+            star->set_modulate({1, 1, 1, 1});
+        }
     }
     tween->interpolate_property(bar, &Range::set_value, bar->get_value(), value,
                                 1.0 - value * 0.001, Trans::Cubic, Ease::Out);

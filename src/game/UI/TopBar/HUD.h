@@ -45,6 +45,9 @@ class HUD : public Control {
     /// "PickedUpStars": the level's star items picked up so far out of `total`
     /// (hidden when the level has none).
     void show_picked_up_stars(int collected, int total);
+    /// While aiming, every frame: the bar stands at what a release now would earn and
+    /// the stars it would lose are dimmed (0 puts it back full).
+    void show_aim(double force);
     /// Toggles at the raised height, tray at the lowered one, at once.
     void update_special_items_buttons();
     /// Rebuilds the tray from the owned items.
@@ -90,6 +93,7 @@ class HUD : public Control {
     sigc::connection banner_;
     sigc::connection resized_;
     sigc::connection released_;
+    sigc::connection aim_;
     sigc::connection won_;
 };
 
