@@ -3,11 +3,13 @@
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/scene/SceneTree.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/Levels/LevelBuilder.h"
+#include "game/Levels/PlayerCreatedLevel.h"
 
 namespace kv {
 
@@ -30,7 +32,20 @@ bool GameStart::start(SceneTree& tree, const AppOptions& options, std::unique_pt
     register_game_templates();
     std::unique_ptr<Level> level;
     if (!options.level.empty()) {
-        LevelBuildResult built = LevelBuilder::build_from_file(options.level);
+        // A level from a file (or a link) plays as a created one: its own win window, no
+        // built-in level's progress, and the pencil keeps a copy in the editor.
+        LevelDocumentResult read = LevelDocumentReader::load_file(options.level);
+        LevelBuildResult built;
+        if (read.ok()) {
+            auto source = std::make_shared<const LevelDocument>(*read.document);
+            built = LevelBuilder::build(*source, [source] {
+                auto root = std::make_unique<PlayerCreatedLevel>();
+                root->source = source;
+                return root;
+            });
+        } else {
+            built.error = read.error;
+        }
         if (!built.ok()) {
             error = "cannot play the level " + options.level + ": " + built.error;
             return false;

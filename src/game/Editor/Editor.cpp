@@ -184,6 +184,29 @@ std::string Editor::make_level_name(const DateTime& t) {
     return buffer;
 }
 
+std::string Editor::import_document(const LevelDocument& document, GameState& store,
+                                    const Clock& clock, Random& random, std::string& error) {
+    if (const std::string why = unplaceable(document.items); !why.empty()) {
+        error = "This level cannot be edited: " + why + ".";
+        return "";
+    }
+    if (!document.settings.empty() || !document.tutorial.empty()) {
+        error = "This level cannot be edited: the editor cannot keep its settings.";
+        return "";
+    }
+    Json record;
+    record["__v__"] = 0;
+    record["id"] = make_level_id(clock.unix_time(), random.randf_range(10, 100));
+    record["name"] = document.name.value_or(make_level_name(clock.local_datetime()));
+    record["items"] = document.to_json()["items"];
+    record["all_is_well"] = document.all_is_well;
+    const std::string id = record["id"];
+    store.save_level(record);
+    store.set_level_in_editor_id(id);
+    store.save_game_state();
+    return id;
+}
+
 Json Editor::new_record(const ChildrenDict& items, const Clock& clock, Random& random) {
     Json record;
     record["__v__"] = 0;

@@ -10,6 +10,7 @@
 #include "engine/scene/NodeId.h"
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/LevelBuilder.h"
+#include "game/Save/GameState.h"
 
 namespace kv {
 
@@ -64,6 +65,11 @@ class Editor {
     static std::string make_level_name(const DateTime& local);
     /// A new record ("__v__" 0, a fresh id and name) holding `items`.
     static Json new_record(const ChildrenDict& items, const Clock& clock, Random& random);
+    /// Keeps a level from outside (a shared picture, a level file) among the created
+    /// levels under a fresh id, makes it the one the editor opens, and saves: its id, or
+    /// "" with `error` saying why it cannot be edited or kept.
+    static std::string import_document(const LevelDocument& document, GameState& store,
+                                       const Clock& clock, Random& random, std::string& error);
 
     /// Makes the empty created-level root; default: the "Levels/PlayerCreatedLevel"
     /// template when registered, else a plain Level.

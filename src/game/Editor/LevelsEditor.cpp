@@ -163,6 +163,11 @@ void LevelsEditor::_ready() {
                  static_cast<std::uint64_t>(Clock::current().unix_time()));
     get_node_as<Control>("UI/Hud/Overlay")->hide();
     GameState* store = state();
+    std::string import_error;
+    if (store && level_to_import) {
+        level_id = Editor::import_document(*level_to_import, *store, Clock::current(), random_,
+                                           import_error);
+    }
     if (store) {
         if (level_id.empty()) {
             level_id = store->get_level_in_editor_id();
@@ -190,6 +195,9 @@ void LevelsEditor::_ready() {
         game_elms()->add_child(std::move(planet), true);
     }
     show_name();
+    if (!import_error.empty()) {
+        show_notice(import_error);
+    }
     for (Indicator* item : items()) {
         connect_item(item);
     }
@@ -633,25 +641,11 @@ bool LevelsEditor::import_picture(const std::string& path, std::string& error) {
         error = "Only a shared level's picture (a PNG) can be imported.";
     } else if (LevelDocumentResult read = SharedLevel::extract(*head); !read.ok()) {
         error = "This picture holds no playable level: " + read.error;
-    } else if (const std::string why = Editor::unplaceable(read.document->items); !why.empty()) {
-        error = "This picture's level cannot be edited: " + why + ".";
-    } else if (!read.document->settings.empty() || !read.document->tutorial.empty()) {
-        error = "This picture's level cannot be edited: the editor cannot keep its settings.";
     } else if (GameState* store = state(); store == nullptr) {
         error = "There is no save file to import into.";
-    } else {
-        Json record;
-        record["__v__"] = 0;
-        record["id"] =
-            Editor::make_level_id(Clock::current().unix_time(), random_.randf_range(10, 100));
-        record["name"] = read.document->name.value_or(
-            Editor::make_level_name(Clock::current().local_datetime()));
-        record["items"] = read.document->to_json()["items"];
-        record["all_is_well"] = read.document->all_is_well;
-        const std::string id = record["id"];
-        store->save_level(record);
-        store->set_level_in_editor_id(id);
-        store->save_game_state();
+    } else if (const std::string id = Editor::import_document(*read.document, *store,
+                                                              Clock::current(), random_, error);
+               !id.empty()) {
         if (UIHandler* ui = UIHandler::of(*this)) {
             ui->run_editor_window(id);
         }

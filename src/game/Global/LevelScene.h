@@ -6,6 +6,7 @@
 namespace kv {
 
 class Node;
+struct LevelDocument;
 
 /// What the screen manager asks of a level it shows (Level is one): the template that
 /// builds the same level again.
@@ -17,6 +18,9 @@ class LevelScene {
     virtual ~LevelScene() = default;
     /// The template a restart rebuilds this level from; empty when there is none.
     virtual SceneFactory scene_factory() const = 0;
+    /// A level from outside the save (a level file, a shared picture): its document, which
+    /// the way to the editor keeps as a new created level; nullptr for the others.
+    virtual std::shared_ptr<const LevelDocument> document_from_outside() const { return nullptr; }
 };
 
 }  // namespace kv

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/ui/Control.h"
 #include "game/Global/SystemRequestHandler.h"
 
 namespace kv {
+
+struct LevelDocument;
 
 /// Base of the full-screen interfaces (home, level selection, editor): a control
 /// that fills its parent ("Main") and lays its children out with Layout. UIHandler
@@ -20,6 +23,9 @@ class Screen : public Control, public SystemRequestHandler {
     std::string levels_group_key_to_focus;
     /// Editor: the created level to open ("" lets the editor pick).
     std::string level_id;
+    /// Editor: a level from outside (a level file, a shared picture) to keep as a new
+    /// created level and open instead.
+    std::shared_ptr<const LevelDocument> level_to_import;
 
     /// The entrance shown once when the game starts (home screen).
     virtual void play_land_animation() {}

@@ -325,6 +325,12 @@ void UIHandler::run_editor_window(const std::string& level_id) {
         return;
     }
     editor->level_id = level_id;
+    // A level played from outside (a file, a shared picture) is in no save yet: the
+    // editor keeps it under a fresh id, as dropping its picture does.
+    if (const auto* played = dynamic_cast<const LevelScene*>(current_scene.get());
+        played && level_id.empty()) {
+        editor->level_to_import = played->document_from_outside();
+    }
     switch_screen(std::move(editor), 0.0, 0.0);
 }
 

@@ -31,7 +31,7 @@ WinPopupCreatedLevels::WinPopupCreatedLevels(std::string name) : WinPopup(std::m
         *UIButtons::add_icon(*panel, "Edit", "ui/edit", 110.0f), *this,
         [this] {
             UIHandler* ui = UIHandler::of(*this);
-            if (ui && !level_id.empty()) {
+            if (ui) {
                 ui->run_editor_window(level_id);
             }
         },

@@ -1,6 +1,7 @@
-// The aim as the player feels it, through the real level screen and its HUD: the star bar
-// follows the pull, the same finger length gives the same drag wherever the craft starts,
-// touches the player did not finish never launch, and a pause never eats the flight.
+// What the player sees is what they get, through the real level screen and its HUD: the star
+// bar follows the pull, the same finger length gives the same drag wherever the craft starts,
+// touches the player did not finish never launch, a pause never eats the flight, and a level
+// from outside is kept by the editor under a fresh id.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Levels/LevelText.h"
+#include "game/Levels/PlayerCreatedLevel.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/TopBar/HUD.h"
@@ -43,7 +45,7 @@ struct Aiming {
     std::optional<Vec2> launched;
 };
 
-TEST(AimingFeel, TheStarBarFollowsThePullAndTheLaunchGetsWhatItShowed) {
+TEST(Fairness, TheStarBarFollowsThePullAndTheLaunchGetsWhatItShowed) {
     struct Step {
         float pull;
         int stars;
@@ -70,7 +72,7 @@ TEST(AimingFeel, TheStarBarFollowsThePullAndTheLaunchGetsWhatItShowed) {
     EXPECT_NEAR(aim.bar(), shown, 1e-6) << "the launch keeps what the aim showed";
 }
 
-TEST(AimingFeel, TheSameFingerPullGivesTheSameDragWhereverTheViewZooms) {
+TEST(Fairness, TheSameFingerPullGivesTheSameDragWhereverTheViewZooms) {
     // A start near the bottom left corner zooms the view out while aiming; the drag a
     // finger pull gives must not care.
     const Vec2 pull{-40.0f, 120.0f};
@@ -107,7 +109,7 @@ TEST(AimingFeel, TheSameFingerPullGivesTheSameDragWhereverTheViewZooms) {
     EXPECT_NEAR(drags[0]->y, expected.y, 1e-3f);
 }
 
-TEST(AimingFeel, TouchesThePlayerDidNotFinishNeverLaunch) {
+TEST(Fairness, TouchesThePlayerDidNotFinishNeverLaunch) {
     const char* const ways[] = {"second finger lifted", "touch cancelled", "window resized"};
     for (const char* way : ways) {
         LevelGame game;
@@ -147,7 +149,7 @@ TEST(AimingFeel, TouchesThePlayerDidNotFinishNeverLaunch) {
     }
 }
 
-TEST(AimingFeel, APauseInMidFlightKeepsTheFlightAndItsCountdown) {
+TEST(Fairness, APauseInMidFlightKeepsTheFlightAndItsCountdown) {
     // The same launch, missing the target, played through without a pause and with a
     // 30-second pause (a phone call) after 2 s of flight and a 10-second one in the
     // countdown: the level restarts after the same number of played frames.
@@ -187,7 +189,7 @@ TEST(AimingFeel, APauseInMidFlightKeepsTheFlightAndItsCountdown) {
     EXPECT_NEAR(played_frames(true), straight, 2);
 }
 
-TEST(AimingFeel, ACraftLyingOnAPlainPlanetRestartsAtOnceAndSaysWhy) {
+TEST(Fairness, ACraftLyingOnAPlainPlanetRestartsAtOnceAndSaysWhy) {
     // A plain planet sits right in the way, well short of the target.
     LevelGame game(R"(,{"item_type":1,"x":360,"y":960,"mass":0,"name":"Rock","target":false})");
     Level* level = game.play("0", "0");
@@ -199,6 +201,35 @@ TEST(AimingFeel, ACraftLyingOnAPlainPlanetRestartsAtOnceAndSaysWhy) {
               std::string::npos);
     game.seconds(1.5);
     EXPECT_NE(game.level(), level) << "replayed within a second of coming to rest, not after 8";
+}
+
+TEST(Fairness, ThePencilOfALevelFromOutsideKeepsItInTheEditorUnderAFreshId) {
+    LevelGame game;
+    LevelDocumentResult read =
+        LevelDocumentReader::parse(R"({"id":"1700000000042","name":"Climb","items":[)"
+                                   R"({"item_type":0,"x":360,"y":1100,"name":"Start"},)"
+                                   R"({"item_type":1,"x":360,"y":750,"name":"Goal"}]})");
+    ASSERT_TRUE(read.ok()) << read.error;
+    auto source = std::make_shared<const LevelDocument>(*read.document);
+    game.ui->run_level_scene(LevelBuilder::make_factory(*source, [source] {
+        auto root = std::make_unique<PlayerCreatedLevel>();
+        root->source = source;
+        return root;
+    }));
+    game.step(15);
+    ASSERT_NE(dynamic_cast<PlayerCreatedLevel*>(game.scene()), nullptr);
+    game.tap("UI/HUD/BackToEditor");
+    game.step(3);
+    auto* editor = dynamic_cast<Screen*>(game.scene());
+    ASSERT_NE(editor, nullptr);
+    const std::string id = game.state().get_level_in_editor_id();
+    EXPECT_FALSE(id.empty());
+    EXPECT_NE(id, "1700000000042") << "a fresh id, as dropping the picture gives";
+    EXPECT_EQ(editor->level_id, id);
+    const Json* kept = game.state().get_level(id);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ((*kept)["name"], "Climb");
+    EXPECT_EQ((*kept)["items"].size(), 2u);
 }
 
 }  // namespace
