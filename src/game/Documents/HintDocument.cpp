@@ -225,7 +225,12 @@ std::unique_ptr<Node2D> HintDocument::make_node() const {
         picture->set_rotation(static_cast<float>(m.rotation));
         picture->set_scale({static_cast<float>(m.scale), static_cast<float>(m.scale)});
     }
-    // The line goes on top of the placeholders it threads between.
+    // The line goes on top of the placeholders it threads between, over its shade.
+    auto* shade = hint->make_child<Line2D>("AimingLineShade");
+    shade->set_position(start);
+    shade->set_points(line);
+    shade->set_width(LINE_WIDTH + 10.0f);
+    shade->set_default_color(Color{0.02f, 0.03f, 0.1f, 0.6f});
     auto* line_node = hint->make_child<Line2D>("AimingLine");
     line_node->set_position(start);
     line_node->set_points(line);

@@ -45,7 +45,9 @@ struct HintDocument {
     /// Ten minutes of waiting is more than any orbit needs.
     static constexpr std::int64_t MAX_WAIT_TICKS = 36000;
     /// The colour of the drawn line (hex RGB).
-    static constexpr std::uint32_t LINE_COLOR = 0x3e415f;
+    /// Bright on the dark backdrops, and drawn over a wider dark shade ("AimingLineShade")
+    /// so it stays readable over light planets and glows too.
+    static constexpr std::uint32_t LINE_COLOR = 0x8ff3ff;
 
     Vec2 drag;
     std::int64_t wait_ticks = 0;

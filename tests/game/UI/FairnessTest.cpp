@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "LevelGame.h"
 #include "engine/render/Camera2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Levels/LevelText.h"
 #include "game/Levels/PlayerCreatedLevel.h"
+#include "game/Levels/Tutorials/Tutorial1.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/UI/TopBar/HUD.h"
@@ -230,6 +233,31 @@ TEST(Fairness, ThePencilOfALevelFromOutsideKeepsItInTheEditorUnderAFreshId) {
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ((*kept)["name"], "Climb");
     EXPECT_EQ((*kept)["items"].size(), 2u);
+}
+
+TEST(Fairness, TheFirstLevelsTutorialAsksOnceNotOnEveryReplay) {
+    LevelGame game;
+    LevelDocumentResult read = LevelDocumentReader::load_file(
+        (std::filesystem::path(KELVORA_SOURCE_DIR) / "assets/levels/0/0.json").string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    const Level::Factory shipped = LevelBuilder::make_factory(*read.document);
+    Templates::add("Levels/0/0", [shipped] { return shipped(); });
+    const std::string dialog = "UI/Tutorial/Tutorial1/DialogWindow";
+    game.play("0", "0");
+    game.seconds(1.5);
+    ASSERT_NE(game.at<CanvasItem>(dialog), nullptr);
+    ASSERT_TRUE(game.at<CanvasItem>(dialog)->is_visible()) << "asked the first time";
+    game.at<Button>(dialog + "/Skip")->pressed.emit();
+    game.step();
+    for (int replay = 0; replay < 2; ++replay) {
+        game.ui->replay_current_level();
+        game.seconds(1.5);
+        ASSERT_NE(game.level(), nullptr);
+        const auto* shown = game.at<CanvasItem>(dialog);
+        EXPECT_TRUE(shown == nullptr || !shown->is_visible_in_tree()) << replay;
+        EXPECT_FALSE(game.level()->aimer->rely_on_extern_on_inputs) << "the finger aims";
+    }
+    EXPECT_TRUE(game.saved_state().is_intro_seen(Tutorial1::SEEN_KEY)) << "kept in the save";
 }
 
 }  // namespace

@@ -133,15 +133,25 @@ TEST(HUDTray, AFreezeSlowsTheBodiesForFifteenSecondsWhateverTheTrayDoes) {
     auto* hud = game.at<HUD>("UI/HUD");
     auto* hole = game.at<BlackHole>("Hole");
     ASSERT_TRUE(hud && hole);
+    auto* veil = hud->get_node_as<CanvasItem>("FreezeShade");
+    auto* left = hud->get_node_as<Label>("FreezeLeft");
+    ASSERT_TRUE(veil && left);
+    EXPECT_FALSE(veil->is_visible());
     hud->use_special_item("freez");
+    game.step();
     EXPECT_EQ(hole->get_inward()->get_lifetime(), static_cast<float>(BlackHole::FROZEN_LIFETIME));
+    EXPECT_TRUE(veil->is_visible()) << "the player sees the freeze while it lasts";
+    EXPECT_EQ(left->get_text(), "Frozen: 15 s");
     game.tap("UI/HUD/SpecialItemsControlBtns/UP");
     game.seconds(1.0);
     game.tap("UI/HUD/SpecialItemsControlBtns/Down");
     game.seconds(13.5);
     EXPECT_EQ(hole->get_inward()->get_lifetime(), static_cast<float>(BlackHole::FROZEN_LIFETIME));
+    EXPECT_EQ(left->get_text(), "Frozen: 1 s");
     game.seconds(0.6);
     EXPECT_EQ(hole->get_inward()->get_lifetime(), static_cast<float>(BlackHole::NORMAL_LIFETIME));
+    EXPECT_FALSE(veil->is_visible());
+    EXPECT_FALSE(left->is_visible());
 }
 
 TEST(HUDTray, TogglesRiseAboveTheBannerAndTheLaunchSendsThemAway) {

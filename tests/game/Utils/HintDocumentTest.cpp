@@ -135,8 +135,9 @@ TEST(HintDocument, MakesTheHintNodeWithTheLineOnTopOfItsMarkers) {
     ASSERT_TRUE(read.ok());
     const std::unique_ptr<Node2D> node = read.document->make_node();
     EXPECT_EQ(node->get_name(), "Hint");
-    ASSERT_EQ(node->get_child_count(), 3);
-    auto* line = dynamic_cast<Line2D*>(node->get_child(2));
+    ASSERT_EQ(node->get_child_count(), 4);
+    EXPECT_EQ(node->get_child(2)->get_name(), "AimingLineShade");
+    auto* line = dynamic_cast<Line2D*>(node->get_child(3));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->get_name(), "AimingLine");
     EXPECT_EQ(line->get_position(), Vec2(360.0f, 1100.0f));

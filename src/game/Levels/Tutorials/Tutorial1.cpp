@@ -8,6 +8,7 @@
 #include "engine/scene/Wait.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
+#include "game/Global/Global.h"
 #include "game/Levels/Level.h"
 #include "game/Player/Aimer.h"
 #include "game/UI/TopBar/HUD.h"
@@ -33,6 +34,7 @@ Tutorial1::Tutorial1() : TutorialOverlay("Tutorial1") {
     hide();
     dialog_button("PlayTutorial")->pressed.connect([this] {
         click();
+        remember_seen();
         if (auto* window = get_node_as<CanvasItem>("DialogWindow")) {
             window->hide();
         }
@@ -40,6 +42,7 @@ Tutorial1::Tutorial1() : TutorialOverlay("Tutorial1") {
     });
     dialog_button("Skip")->pressed.connect([this] {
         click();
+        remember_seen();
         if (auto* window = get_node_as<CanvasItem>("DialogWindow")) {
             window->hide();
         }
@@ -58,6 +61,11 @@ Coroutine Tutorial1::start() {
         co_await seconds(*this, SEARCH_PERIOD);
     }
     aimer_ = find_aimer();
+    if (const Global* global = Global::of(*this);
+        global && global->game_state.is_intro_seen(SEEN_KEY)) {
+        // Played or skipped once: a replay leaves the craft to the player's finger.
+        co_return;
+    }
     aimer_->rely_on_extern_on_inputs = true;
     show();
     if (auto* window = get_node_as<CanvasItem>("DialogWindow")) {
@@ -65,6 +73,13 @@ Coroutine Tutorial1::start() {
     }
     get_tree()->screen_resized.connect(sigc::mem_fun(*this, &Tutorial1::on_resize));
     on_resize();
+}
+
+void Tutorial1::remember_seen() {
+    if (Global* global = Global::of(*this)) {
+        global->game_state.mark_intro_seen(SEEN_KEY);
+        global->game_state.save_game_state();
+    }
 }
 
 void Tutorial1::on_resize() {

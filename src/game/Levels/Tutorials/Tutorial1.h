@@ -32,6 +32,10 @@ class Tutorial1 : public TutorialOverlay {
 
     void set_aimer_mouse_position_from_angle(double angle);
     void on_resize();
+    /// The save's intro-card key of this tutorial: once played or skipped, a replay of the
+    /// level leaves the craft to the player.
+    static constexpr const char* SEEN_KEY = "launch_tutorial";
+    void remember_seen();
 
     void _ready() override;
     /// While the finger drags: feeds the HUD's star bar with the launch speed.

@@ -1,5 +1,7 @@
 #include "game/UI/TopBar/HUD.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -47,7 +49,12 @@ constexpr LayoutElement LAYOUT[] = {
     {"PickedUpStars/Icon", {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 44.0f, 0.0f}},
     {"PickedUpStars/Count", {0.0f, 0.0f, 1.0f, 1.0f}, {50.0f, 0.0f, 0.0f, 0.0f}},
     {"ButtonsContainer/ButtonsGroup", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {"FreezeShade", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {"FreezeLeft", {0.5f, 0.0f, 0.5f, 0.0f}, {-180.0f, 140.0f, 180.0f, 190.0f}},
 };
+
+/// The icy veil over the level while a freeze lasts.
+const Color FREEZE_TINT{0.55f, 0.85f, 1.0f, 0.13f};
 
 /// Where each star sits along the bar: at the unused share from which it is earned.
 constexpr float STAR_AT[] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f};
@@ -74,6 +81,16 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
     // The level under the HUD takes the drags: only the HUD's buttons stop touches.
     set_mouse_filter(MouseFilter::Ignore);
     make_child<Tween>("Tween");
+
+    // First, so it lies under every control: the level shows through it.
+    auto* frozen = make_child<ColorRect>("FreezeShade", FREEZE_TINT);
+    frozen->set_mouse_filter(MouseFilter::Ignore);
+    frozen->hide();
+    auto* frozen_left = make_child<Label>("FreezeLeft", "");
+    frozen_left->set_style(theme.heading);
+    frozen_left->set_modulate(Color{0.7f, 0.93f, 1.0f, 1.0f});
+    frozen_left->set_align(HAlign::Center);
+    frozen_left->hide();
 
     auto* caption = make_child<Label>("Level", "Level 1");
     caption->set_style(theme.heading);
@@ -211,6 +228,29 @@ void HUD::_ready() {
         [this](std::int64_t /*stars*/) { disable_leaving_buttons(); });
     update_special_items_buttons();
     wait_for_aimer();
+    set_process(true);
+}
+
+void HUD::_process(double delta) {
+    Control::_process(delta);
+    // The freeze lasts as long as its longest running end: shown as a veil and the seconds left.
+    double left = 0.0;
+    for (Node* child : get_children()) {
+        if (auto* end = dynamic_cast<Timer*>(child);
+            end && end->get_name().rfind("FreezeEnd", 0) == 0) {
+            left = std::max(left, end->get_time_left());
+        }
+    }
+    auto* shade = get_node_as<CanvasItem>("FreezeShade");
+    auto* label = get_node_as<Label>("FreezeLeft");
+    if (!shade || !label) {
+        return;
+    }
+    shade->set_visible(left > 0.0);
+    label->set_visible(left > 0.0);
+    if (left > 0.0) {
+        label->set_text("Frozen: " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
+    }
 }
 
 void HUD::_exit_tree() {

@@ -72,6 +72,7 @@ class HUD : public Control {
     float lowered_height() const;
 
     void _ready() override;
+    void _process(double delta) override;
     void _exit_tree() override;
 
   protected:
