@@ -184,8 +184,37 @@ std::string Editor::make_level_name(const DateTime& t) {
     return buffer;
 }
 
+namespace {
+
+/// A system member named like one of the editor's own parts of a system would be renamed
+/// when the editor opens it, and the gate link to it lost.
+std::string clashing_member(const std::vector<ItemRecord>& items) {
+    static const char* const PARTS[] = {"Sprite",   "Marker",          "Orbit1",          "Orbit2",
+                                        "Settings", "SelectionSquare", "CollisionShape2D"};
+    for (const ItemRecord& item : items) {
+        for (const ItemRecord& member : item.children) {
+            for (const char* part : PARTS) {
+                if (member.name == part) {
+                    return member.name;
+                }
+            }
+        }
+        if (std::string inner = clashing_member(item.children); !inner.empty()) {
+            return inner;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string Editor::import_document(const LevelDocument& document, GameState& store,
                                     const Clock& clock, Random& random, std::string& error) {
+    if (const std::string clash = clashing_member(document.items); !clash.empty()) {
+        error = "This level cannot be edited: a member is named \"" + clash +
+                "\", a name the editor gives its own parts.";
+        return "";
+    }
     if (const std::string why = unplaceable(document.items); !why.empty()) {
         error = "This level cannot be edited: " + why + ".";
         return "";

@@ -3,6 +3,7 @@
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/UI/UIButtons.h"
 
 namespace kv {
@@ -13,7 +14,9 @@ LevelListItem::LevelListItem(std::string level_id, const std::string& name)
     set_separation(10.0f);
     auto* field = make_child<LineEdit>("LevelName");
     field->set_text(name);
-    field->set_max_length(64);
+    // Every code point may take four bytes: a name the field takes always fits the
+    // document's limit on a level's name, whatever it is written in.
+    field->set_max_length(static_cast<int>(LevelDocumentReader::MAX_TEXT_LENGTH / 4));
     field->set_h_size_flags(size_flags::FILL | size_flags::EXPAND);
     // Smaller captions leave the name its room: a level's default name is its date.
     auto* edit_btn = make_child<Button>("Edit", "Edit");
@@ -30,7 +33,15 @@ LevelListItem::LevelListItem(std::string level_id, const std::string& name)
 void LevelListItem::_ready() {
     HBoxContainer::_ready();
     UIButtons::on_press(*get_node_as<Button>("Edit"), *this, [this] { edit.emit(id); });
-    UIButtons::on_press(*get_node_as<Button>("Delete"), *this, [this] { delete_request.emit(id); });
+    // A level is gone for good once deleted: the first press asks, the second deletes.
+    UIButtons::on_press(*get_node_as<Button>("Delete"), *this, [this] {
+        auto* button = get_node_as<Button>("Delete");
+        if (button->get_text() != CONFIRM_DELETE) {
+            button->set_text(CONFIRM_DELETE);
+            return;
+        }
+        delete_request.emit(id);
+    });
     get_node_as<LineEdit>("LevelName")->text_entered.connect([this](const std::string& text) {
         // Spaces around a name are dropped: a name of spaces only would show as none.
         const auto first = text.find_first_not_of(" \t");

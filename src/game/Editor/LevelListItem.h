@@ -16,6 +16,8 @@ class LevelListItem : public HBoxContainer {
     static constexpr float HEIGHT = 110.0f;
     static constexpr float CONTROL_HEIGHT = 70.0f;
     static constexpr float BUTTON_FONT_SIZE = 28.0f;
+    /// The Delete button's caption once pressed: a second press deletes.
+    static constexpr const char* CONFIRM_DELETE = "Sure?";
 
     LevelListItem(std::string id, const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "game/Editor/LevelsEditor.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PopupPanel.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Documents/ItemKinds.h"
 #include "game/Documents/SharedLevel.h"
@@ -42,6 +44,8 @@ constexpr Vec2 NEW_PLAYER{360.0f, 1000.0f};
 constexpr Vec2 NEW_PLANET{360.0f, 300.0f};
 constexpr double NOTICE_SECONDS = 4.0;
 constexpr int SHARE_WAIT_FRAMES = 3;
+const char* const SAVE_FAILED =
+    "Not saved: the save file could not be written. Your level stays open here.";
 constexpr float MIN_NAME_SIZE = 20.0f;
 
 const char* const BOTTOM_BUTTONS[][2] = {{"Home", "Home"}, {"Restart", "New"}, {"Save", "Save"},
@@ -463,7 +467,7 @@ void LevelsEditor::redo() {
 
 // --- save, play, leave -----------------------------------------------------------------------
 
-void LevelsEditor::save_level(bool shake_handle) {
+bool LevelsEditor::save_level(bool shake_handle) {
     ChildrenDict d = EditorUtils.children_to_dict(items(), shake_handle);
     GameState* store = state();
     if (level_dict.empty()) {
@@ -479,13 +483,41 @@ void LevelsEditor::save_level(bool shake_handle) {
     show_name();
     if (store) {
         store->save_level(level_dict);
-        store->save_game_state();
+        if (!store->save_game_state()) {
+            show_notice(SAVE_FAILED);
+            return false;
+        }
     }
+    return true;
+}
+
+bool LevelsEditor::keep_work() {
+    // Nothing done since the level opened: nothing to keep (a fresh level is not stored).
+    if (!history.can_undo()) {
+        return true;
+    }
+    return save_level(false);
+}
+
+PopupPanel* LevelsEditor::top_open_panel() const {
+    PopupPanel* top = nullptr;
+    std::function<void(Node*)> visit = [&](Node* node) {
+        for (Node* child : node->get_children()) {
+            if (auto* panel = dynamic_cast<PopupPanel*>(child); panel && panel->is_visible()) {
+                top = panel;  // later in the tree draws above
+            }
+            visit(child);
+        }
+    };
+    visit(const_cast<LevelsEditor*>(this));
+    return top;
 }
 
 void LevelsEditor::play() {
     UIButtons::click(*this);
-    save_level(true);
+    if (!save_level(true)) {
+        return;
+    }
     if (!level_dict.value("all_is_well", false)) {
         return;
     }
@@ -507,6 +539,9 @@ void LevelsEditor::play() {
 
 void LevelsEditor::restart() {
     UIButtons::click(*this);
+    if (!keep_work()) {
+        return;
+    }
     if (GameState* store = state()) {
         store->set_level_in_editor_id("");
         store->save_game_state();
@@ -518,12 +553,23 @@ void LevelsEditor::restart() {
 
 void LevelsEditor::go_home() {
     UIButtons::click(*this);
+    if (!keep_work()) {
+        return;
+    }
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->back_to_home(false);
     }
 }
 
 bool LevelsEditor::on_back_request() {
+    // Back closes the top panel first; only with none open does it leave, keeping the work.
+    if (PopupPanel* panel = top_open_panel()) {
+        panel->hide();
+        return true;
+    }
+    if (!keep_work()) {
+        return true;
+    }
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->back_to_home(false);
     }
@@ -537,6 +583,9 @@ void LevelsEditor::open_saved_levels() {
 
 void LevelsEditor::on_edit_level(const std::string& id) {
     UIButtons::click(*this);
+    if (!keep_work()) {
+        return;
+    }
     if (UIHandler* ui = UIHandler::of(*this)) {
         ui->run_editor_window(id);
     }

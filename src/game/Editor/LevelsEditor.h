@@ -13,6 +13,8 @@
 
 namespace kv {
 
+class PopupPanel;
+
 class GameState;
 class Indicator;
 class LevelCanvas;
@@ -52,7 +54,15 @@ class LevelsEditor : public Screen {
     std::string snapshot();
 
     void on_action(Actions action);
-    void save_level(bool shake_handle = false);
+    /// Stores the open level and writes the save: false (with a notice; the level stays
+    /// open, nothing is dropped) when the save could not be written.
+    bool save_level(bool shake_handle = false);
+    /// Before the editor lets go of the open level (back, home, New, another level): an
+    /// edited level is saved. False when that save failed: the editor then stays.
+    bool keep_work();
+    /// The top open panel of the editor (an item's settings, a dropdown, the saved
+    /// levels), or nullptr.
+    PopupPanel* top_open_panel() const;
     void play();
     void restart();
     void go_home();

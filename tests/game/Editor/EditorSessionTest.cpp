@@ -9,6 +9,7 @@
 #include "engine/io/PngText.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/HSlider.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
@@ -18,6 +19,7 @@
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
+#include "game/Editor/LevelListItem.h"
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Levels/PlayerCreatedLevel.h"
 #include "game/UI/WinPopup/WinPopupCreatedLevels.h"
@@ -340,6 +342,70 @@ TEST_F(EditorSession, ImportRefusesPicturesWithoutAGoodLevel) {
         EXPECT_EQ(editor(), e);
         EXPECT_TRUE(state().get_created_levels().empty());
     }
+}
+
+TEST_F(EditorSession, BackClosesTheTopPanelFirstAndLeavingKeepsTheWork) {
+    for (const char* panel : {"system settings", "saved levels"}) {
+        unlock_everything();
+        LevelsEditor* e = open_editor();
+        place("OB", {560, 400});
+        tap({560, 400});
+        if (std::string(panel) == "system settings") {
+            tap_control("Properties");
+        } else {
+            tap_control("Menu");
+        }
+        ASSERT_NE(e->top_open_panel(), nullptr) << panel;
+        tree.push_input(InputEvent::back());
+        step(2);
+        EXPECT_EQ(editor(), e) << panel << ": the first back only closes the panel";
+        EXPECT_EQ(e->top_open_panel(), nullptr) << panel;
+        tree.push_input(InputEvent::back());
+        step(30);
+        EXPECT_EQ(editor(), nullptr) << panel << ": the second back leaves";
+        const std::vector<Json*> kept = state().get_created_levels();
+        ASSERT_FALSE(kept.empty()) << panel << ": the unsaved system was kept";
+        bool has_system = false;
+        for (const Json& item : (*kept.back())["items"]) {
+            has_system = has_system || item.value("item_type", -1) == 3;
+        }
+        EXPECT_TRUE(has_system) << panel;
+        for (Json* level : state().get_created_levels()) {
+            state().delete_level(level->value("id", ""));
+        }
+    }
+}
+
+TEST_F(EditorSession, AFailedSaveIsShownAndTheLevelStaysOpen) {
+    LevelsEditor* e = open_editor();
+    place("BH1", {100, 300});
+    // The save file's place is taken by a folder: no write can land there.
+    std::filesystem::remove(std::filesystem::path(dir) / "snapshot.save");
+    std::filesystem::create_directories(std::filesystem::path(dir) / "snapshot.save" / "taken");
+    tap_control("Save");
+    EXPECT_NE(e->get_notice().find("Not saved"), std::string::npos) << e->get_notice();
+    tap_control("Home");
+    step(30);
+    EXPECT_EQ(editor(), e) << "leaving would lose the level: the editor stays";
+    EXPECT_EQ(e->items().size(), 3u) << "the work is still there";
+}
+
+TEST_F(EditorSession, DeleteInTheSavedLevelsAsksFirst) {
+    LevelsEditor* e = open_editor();
+    tap_control("Save");
+    ASSERT_EQ(state().get_created_levels().size(), 1u);
+    tap_control("Menu");
+    SavedLevelsMenu* menu = e->saved_levels_menu();
+    auto* row =
+        menu->get_node_as<Node>("Scroll/LevelsList")->get_node_as<LevelListItem>("LevelListItem");
+    ASSERT_NE(row, nullptr);
+    auto* del = row->get_node_as<Button>("Delete");
+    tap_on(del);
+    EXPECT_EQ(state().get_created_levels().size(), 1u) << "one press only asks";
+    EXPECT_EQ(del->get_text(), LevelListItem::CONFIRM_DELETE);
+    tap_on(del);
+    step(2);
+    EXPECT_TRUE(state().get_created_levels().empty());
 }
 
 }  // namespace
