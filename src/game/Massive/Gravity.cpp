@@ -147,6 +147,11 @@ std::vector<BodyLanes> lay_out(const std::vector<NodeRef<MassiveCore>>& massives
 
 #define KV_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
+/// The doubles of a lane vector in memory (clang gives no address of a vector's element).
+inline const double* lane_data(const portable::Lanes& lanes) {
+    return reinterpret_cast<const double*>(&lanes);
+}
+
 /// table[index] lane by lane. Plain loads: a gather instruction takes longer here.
 KV_AVX2 __m256d table_lanes(const double* table, __m256i index) {
     const __m128i low = _mm256_castsi256_si128(index);
@@ -169,8 +174,8 @@ KV_AVX2 __m256d binomial_pair(int j, __m256d r) {
 KV_AVX2 void quad_fields(const BodyLanes& chunk, std::size_t first, __m256d px, __m256d py,
                          __m256d& ax, __m256d& ay) {
     namespace gp = gravity_power;
-    const __m256d rx = _mm256_sub_pd(px, _mm256_loadu_pd(&chunk.x[first]));
-    const __m256d ry = _mm256_sub_pd(py, _mm256_loadu_pd(&chunk.y[first]));
+    const __m256d rx = _mm256_sub_pd(px, _mm256_loadu_pd(lane_data(chunk.x) + first));
+    const __m256d ry = _mm256_sub_pd(py, _mm256_loadu_pd(lane_data(chunk.y) + first));
     const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(rx, rx), _mm256_mul_pd(ry, ry));
     const __m256i bits = _mm256_castpd_si256(d2);
     const __m256i i =
@@ -198,7 +203,7 @@ KV_AVX2 void quad_fields(const BodyLanes& chunk, std::size_t first, __m256d px, 
     const __m256d high = _mm256_add_pd(binomial_pair(4, r), _mm256_mul_pd(binomial_pair(6, r), r2));
     const __m256d series = _mm256_add_pd(low, _mm256_mul_pd(high, r4));
     const __m256d strength_part =
-        _mm256_mul_pd(_mm256_loadu_pd(&chunk.gm[first]), _mm256_mul_pd(power, scale));
+        _mm256_mul_pd(_mm256_loadu_pd(lane_data(chunk.gm) + first), _mm256_mul_pd(power, scale));
     const __m256d off_centre = _mm256_cmp_pd(d2, _mm256_setzero_pd(), _CMP_NEQ_UQ);
     ax = _mm256_and_pd(_mm256_mul_pd(series, _mm256_mul_pd(rx, strength_part)), off_centre);
     ay = _mm256_and_pd(_mm256_mul_pd(series, _mm256_mul_pd(ry, strength_part)), off_centre);
@@ -294,8 +299,8 @@ KV_AVX512 __m512d binomial_pair512(int j, __m512d r) {
 KV_AVX512 void octet_fields(const BodyLanes& chunk, const PowerTables512& tables, __m512d px,
                             __m512d py, __m512d& ax, __m512d& ay) {
     namespace gp = gravity_power;
-    const __m512d rx = _mm512_sub_pd(px, _mm512_loadu_pd(&chunk.x[0]));
-    const __m512d ry = _mm512_sub_pd(py, _mm512_loadu_pd(&chunk.y[0]));
+    const __m512d rx = _mm512_sub_pd(px, _mm512_loadu_pd(lane_data(chunk.x)));
+    const __m512d ry = _mm512_sub_pd(py, _mm512_loadu_pd(lane_data(chunk.y)));
     const __m512d d2 = _mm512_add_pd(_mm512_mul_pd(rx, rx), _mm512_mul_pd(ry, ry));
     const __m512i bits = _mm512_castpd_si512(d2);
     const __m512i i =
@@ -321,7 +326,7 @@ KV_AVX512 void octet_fields(const BodyLanes& chunk, const PowerTables512& tables
         _mm512_add_pd(binomial_pair512(4, r), _mm512_mul_pd(binomial_pair512(6, r), r2));
     const __m512d series = _mm512_add_pd(low, _mm512_mul_pd(high, r4));
     const __m512d strength_part =
-        _mm512_mul_pd(_mm512_loadu_pd(&chunk.gm[0]), _mm512_mul_pd(power, scale));
+        _mm512_mul_pd(_mm512_loadu_pd(lane_data(chunk.gm)), _mm512_mul_pd(power, scale));
     const __mmask8 off_centre = _mm512_cmp_pd_mask(d2, _mm512_setzero_pd(), _CMP_NEQ_UQ);
     ax = _mm512_maskz_mul_pd(off_centre, series, _mm512_mul_pd(rx, strength_part));
     ay = _mm512_maskz_mul_pd(off_centre, series, _mm512_mul_pd(ry, strength_part));
