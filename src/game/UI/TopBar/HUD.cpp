@@ -33,7 +33,8 @@ namespace kv {
 namespace {
 
 constexpr float BUTTON = 96.0f;
-constexpr float TOGGLE = 84.0f;
+/// 48 dp on a 360-dp-wide phone (the 720-unit canvas shows 2 units per dp there).
+constexpr float TOGGLE = 96.0f;
 constexpr float BAR_WIDTH = 330.0f;
 constexpr float STAR = 58.0f;
 const char* const FROZEN_GROUPS[] = {"moving_massives", "massive", "stargate"};
