@@ -7,11 +7,12 @@ CALLER_DIR := $(or $(PWD),$(CURDIR))
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
+CLANG_DIR := build/clang-release
 # Seconds per fuzz target; tests/fuzz/<target>.args holds a target's own libFuzzer flags.
 FUZZ_SECONDS ?= 60
 FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: setup run test build-debug build-release bench cross-check fuzz format format-check clean web web-serve web-test web-bench
+.PHONY: setup run test build-debug build-release bench cross-check clang-check fuzz format format-check clean web web-serve web-test web-bench
 
 setup:
 	@bash scripts/setup.sh
@@ -46,6 +47,13 @@ bench: build-release
 # qemu must agree byte for byte (sets up the cross compiler on first use).
 cross-check: build-debug build-release
 	JOBS=$(JOBS) bash scripts/cross-check.sh $(DEBUG_DIR)/kelvora-cli $(RELEASE_DIR)/kelvora-cli
+
+# Everything the release build makes (the game, the tools), built by clang with the same
+# warnings as errors: the design wants both compilers (CI runs it; tests and benchmarks stay off).
+clang-check: setup
+	cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKELVORA_TESTS=OFF -DKELVORA_BENCH=OFF
+	cmake --build $(CLANG_DIR) -j $(JOBS)
 
 fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \

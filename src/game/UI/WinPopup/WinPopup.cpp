@@ -34,7 +34,6 @@ namespace {
 constexpr float STAR_SIZE = 150.0f;
 /// Seconds after the star sequence starts that the picked-up stars' coins leave.
 constexpr double PICKED_UP_COINS_AT = 1.2;
-constexpr Vec2 DIALOG_SIZE{600.0f, 780.0f};
 /// Star centres in the dialog; the middle one stands higher.
 constexpr Vec2 STAR_CENTRES[] = {{135.0f, 250.0f}, {300.0f, 205.0f}, {465.0f, 250.0f}};
 
