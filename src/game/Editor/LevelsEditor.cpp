@@ -325,6 +325,9 @@ void LevelsEditor::on_properties() {
 // --- input -------------------------------------------------------------------------------
 
 void LevelsEditor::_input(InputEvent& event) {
+    // Every edit comes from an input; its step ends in the frame the finger is up, or
+    // in the next, once what that frame deferred (an item freed, one added) is done.
+    frames_to_settle_ = STEP_SETTLE_FRAMES;
     const bool drag = event.type == InputEvent::Type::TouchDrag ||
                       (event.type == InputEvent::Type::MouseMotion && get_tree() &&
                        get_tree()->input().is_action_pressed("Click"));
@@ -424,8 +427,11 @@ std::string LevelsEditor::room_for(LevelItemKind kind) const {
 void LevelsEditor::_process(double delta) {
     // A step ends when no finger is down: one drag, one tap, one slider move.
     SceneTree* tree = get_tree();
-    if (tree && !tree->input().is_action_pressed("Click") && history.record(snapshot())) {
-        refresh_history_buttons();
+    if (frames_to_settle_ > 0 && tree && !tree->input().is_action_pressed("Click")) {
+        --frames_to_settle_;
+        if (history.record(snapshot())) {
+            refresh_history_buttons();
+        }
     }
     Screen::_process(delta);
 }

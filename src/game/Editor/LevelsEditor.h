@@ -103,6 +103,10 @@ class LevelsEditor : public Screen {
     void on_save();
     void finish_share(Image image);
 
+    /// Frames with no finger down that may still end an editing step: every input sets
+    /// it, so an idle editor takes no snapshots.
+    static constexpr int STEP_SETTLE_FRAMES = 2;
+    int frames_to_settle_ = 0;
     Random random_;
     std::string notice_;
     sigc::connection share_wait_;
