@@ -17,21 +17,12 @@ namespace kv {
 class Line2D : public Node2D {
   public:
     enum class TextureMode { None, Tile, Stretch };
-    struct GradientStop {
-        float offset;  ///< 0 at the first point, 1 at the last (by length)
-        Color color;
-    };
 
     explicit Line2D(std::string name = "Line2D") : Node2D(std::move(name)) {}
 
     const std::vector<Vec2>& get_points() const { return points_; }
     void set_points(std::vector<Vec2> pts) { points_ = std::move(pts); }
     void add_point(Vec2 p) { points_.push_back(p); }
-    /// Inserts before `index` (clamped to the range).
-    void add_point(Vec2 p, int index);
-    void remove_point(int index);
-    void set_point_position(int index, Vec2 p);
-    Vec2 get_point_position(int index) const;
     int get_point_count() const { return static_cast<int>(points_.size()); }
     void clear_points() { points_.clear(); }
 
@@ -39,9 +30,6 @@ class Line2D : public Node2D {
     void set_width(float w) { width_ = w; }
     Color get_default_color() const { return default_color_; }
     void set_default_color(Color c) { default_color_ = c; }
-    /// Empty = no gradient (default_color is used).
-    const std::vector<GradientStop>& get_gradient() const { return gradient_; }
-    void set_gradient(std::vector<GradientStop> g) { gradient_ = std::move(g); }
 
     const TextureRef& get_texture() const { return texture_; }
     void set_texture(TextureRef t) { texture_ = std::move(t); }
@@ -53,8 +41,6 @@ class Line2D : public Node2D {
 
     /// Length of the polyline in local units.
     float get_length() const;
-    /// Colour at fraction `t` (0..1) of the length.
-    Color color_at(float t) const;
 
     void _draw(Canvas& canvas) override;
 
@@ -62,7 +48,6 @@ class Line2D : public Node2D {
     std::vector<Vec2> points_;
     float width_ = 10.0f;
     Color default_color_{0.4f, 0.5f, 1.0f, 1.0f};
-    std::vector<GradientStop> gradient_;
     TextureRef texture_;
     TextureMode texture_mode_ = TextureMode::None;
     bool closed_ = false;

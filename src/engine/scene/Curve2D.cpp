@@ -37,28 +37,6 @@ Vec2 Curve2D::get_point_position(int index) const {
     return index >= 0 && index < get_point_count() ? points_[index].position : Vec2{};
 }
 
-void Curve2D::set_point_in(int index, Vec2 in) {
-    if (index >= 0 && index < get_point_count()) {
-        points_[index].in = in;
-        dirty_ = true;
-    }
-}
-
-Vec2 Curve2D::get_point_in(int index) const {
-    return index >= 0 && index < get_point_count() ? points_[index].in : Vec2{};
-}
-
-void Curve2D::set_point_out(int index, Vec2 out) {
-    if (index >= 0 && index < get_point_count()) {
-        points_[index].out = out;
-        dirty_ = true;
-    }
-}
-
-Vec2 Curve2D::get_point_out(int index) const {
-    return index >= 0 && index < get_point_count() ? points_[index].out : Vec2{};
-}
-
 void Curve2D::remove_point(int index) {
     if (index >= 0 && index < get_point_count()) {
         points_.erase(points_.begin() + index);

@@ -19,10 +19,6 @@ class Curve2D {
     /// Out-of-range indices are ignored (set) or give (0, 0) (get).
     void set_point_position(int index, Vec2 position);
     Vec2 get_point_position(int index) const;
-    void set_point_in(int index, Vec2 in);
-    Vec2 get_point_in(int index) const;
-    void set_point_out(int index, Vec2 out);
-    Vec2 get_point_out(int index) const;
     void remove_point(int index);
     void clear_points();
     int get_point_count() const { return static_cast<int>(points_.size()); }

@@ -29,13 +29,6 @@ std::string OptionButton::get_item_text(int index) const {
     return index >= 0 && index < get_item_count() ? items_[index].text : std::string{};
 }
 
-void OptionButton::set_item_text(int index, const std::string& text) {
-    if (index >= 0 && index < get_item_count()) {
-        items_[index].text = text;
-        refresh_text();
-    }
-}
-
 int OptionButton::get_item_id(int index) const {
     return index >= 0 && index < get_item_count() ? items_[index].id : -1;
 }
@@ -47,23 +40,6 @@ int OptionButton::get_item_index(int id) const {
         }
     }
     return -1;
-}
-
-void OptionButton::remove_item(int index) {
-    if (index < 0 || index >= get_item_count()) {
-        return;
-    }
-    items_.erase(items_.begin() + index);
-    if (selected_ >= get_item_count()) {
-        selected_ = get_item_count() - 1;
-    }
-    refresh_text();
-}
-
-void OptionButton::clear() {
-    items_.clear();
-    selected_ = -1;
-    refresh_text();
 }
 
 void OptionButton::select(int index) {

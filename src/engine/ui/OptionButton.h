@@ -24,13 +24,10 @@ class OptionButton : public Button {
     void add_item(const std::string& text, int id = -1);
     int get_item_count() const { return static_cast<int>(items_.size()); }
     std::string get_item_text(int index) const;
-    void set_item_text(int index, const std::string& text);
     /// The entry's id, or −1 for an index out of range.
     int get_item_id(int index) const;
     /// Index of the entry with `id`, or −1.
     int get_item_index(int id) const;
-    void remove_item(int index);
-    void clear();
     /// Selects without emitting (−1 or out of range: none).
     void select(int index);
     int get_selected() const { return selected_; }

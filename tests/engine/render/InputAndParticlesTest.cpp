@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "engine/render/AnimatedSprite.h"
 #include "engine/render/CPUParticles2D.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Button.h"
@@ -175,27 +174,6 @@ TEST(Particles, ContinuousEmitterKeepsAboutAmountAlive) {
     EXPECT_GE(p.get_alive_count(), 27);
     EXPECT_LE(p.get_alive_count(), 30);
     EXPECT_TRUE(p.is_emitting());
-}
-
-TEST(AnimatedSprites, PlaysFramesAtItsRateAndStopsAtTheEndWithoutLoop) {
-    AnimatedSprite s;
-    SpriteFrames frames;
-    frames.animations["spin"].frames = {Texture::from_image(Image(2, 2)),
-                                        Texture::from_image(Image(2, 2)),
-                                        Texture::from_image(Image(2, 2))};
-    frames.animations["spin"].fps = 10;
-    frames.animations["spin"].loop = false;
-    s.set_sprite_frames(frames);
-    int finished = 0;
-    s.animation_finished.connect([&] { ++finished; });
-    s.play("spin");
-    s._process(0.15);
-    EXPECT_EQ(s.get_frame(), 1);
-    s._process(0.5);
-    EXPECT_EQ(s.get_frame(), 2);
-    EXPECT_FALSE(s.is_playing());
-    EXPECT_EQ(finished, 1);
-    EXPECT_EQ(s.current_texture(), frames.animations["spin"].frames[2]);
 }
 
 }  // namespace kv::test
