@@ -5,7 +5,7 @@
 namespace kv::gravity_power {
 
 // Tables of the field's distance power (d²)^(−1.55), correctly rounded to doubles
-// (computed once with 200-bit arithmetic). A squared distance is split as 2^e × m with
+// (tools/gravity/make_power_tables.py writes them). A squared distance is split as 2^e × m with
 // m in [1, 2); its top six mantissa bits pick the subinterval i = [1 + i/64, 1 + (i+1)/64).
 
 inline constexpr int SUBINTERVALS = 64;
