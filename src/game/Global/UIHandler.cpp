@@ -319,6 +319,14 @@ void UIHandler::back_to_home(bool animate) {
     switch_screen(std::move(home), animate ? -width : 0.0, TRANSLATION_DURATION);
 }
 
+void UIHandler::run_daily_window() {
+    std::unique_ptr<Screen> daily = make_screen("UI/Daily");
+    if (!daily) {
+        return;
+    }
+    switch_screen(std::move(daily), get_tree()->get_design_size().x, TRANSLATION_DURATION);
+}
+
 void UIHandler::run_editor_window(const std::string& level_id) {
     std::unique_ptr<Screen> editor = make_screen("Editor/LevelsEditor");
     if (!editor) {

@@ -25,7 +25,7 @@ class WinPopupBase;
 /// "/root/Main/PopupsLayer" (settings, shop, rate-us: they survive screen switches).
 ///
 /// Templates by name (registered by whoever builds them): "UI/Home", "UI/Levels",
-/// "Editor/LevelsEditor", "UI/WinPopup/WinPopup", "UI/PausePopup/PausePopup",
+/// "Editor/LevelsEditor", "UI/Daily", "UI/WinPopup/WinPopup", "UI/PausePopup/PausePopup",
 /// "UI/PausePopup/PausePopupPlayerLevels", "UI/UnlockLevelsGroup",
 /// "UI/ThereIsNoMoreLevels", "UI/Settings", "UI/Shop", "UI/RateUs". Screens derive from
 /// Screen, popups from Popup (win popups from WinPopupBase). A template that is not
@@ -88,6 +88,8 @@ class UIHandler : public Node {
     void run_levels_window(bool animate = true, const std::string& levels_group_key_to_focus = "");
     void back_to_home(bool animate = true);
     void run_editor_window(const std::string& level_id = "");
+    /// The Daily screen ("UI/Daily"), sliding in like level selection.
+    void run_daily_window();
 
     // --- popups -------------------------------------------------------------------
     void show_win_popup(std::int64_t stars_number, const std::string& winned_group,

@@ -391,8 +391,12 @@ void Level::show_hint() {
         log_info("Level: no hint Levels/Hints/{}-{}: {}", group, level, hint.error);
         return;
     }
+    add_hint(*hint.document);
+}
+
+void Level::add_hint(const HintDocument& hint) {
     is_hint_active = true;
-    Node* drawn = add_child(hint.document->make_node());
+    Node* drawn = add_child(hint.make_node());
     // Above the bodies and the craft (the interface draws on its own layer above).
     move_child(drawn, get_child_count() - 1);
 }

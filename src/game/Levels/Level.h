@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Vec2.h"
+#include "engine/io/Json.h"
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
 #include "game/Global/LevelScene.h"
@@ -21,6 +23,7 @@ class Camera2D;
 class CanvasLayer;
 class DefaultPlayer;
 class HUD;
+struct HintDocument;
 class Tween;
 
 /// Root of a playable level, tagged "level". On entering the screen (after all
@@ -134,6 +137,8 @@ class Level : public Node2D,
     void _exit_tree() override;
 
   protected:
+    /// Adds `hint`'s drawing above the level's content.
+    void add_hint(const HintDocument& hint);
     /// Opens this kind of level's pause popup (created levels have their own).
     virtual void show_pause();
     /// Creates and wires the spacecraft (its template from forced_player or Global).

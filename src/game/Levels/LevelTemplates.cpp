@@ -4,6 +4,7 @@
 
 #include "engine/scene/Templates.h"
 #include "game/Collectables/CollectableTemplates.h"
+#include "game/Levels/Daily.h"
 #include "game/Levels/Level.h"
 #include "game/Levels/Tutorials/TutorialTemplates.h"
 #include "game/Massive/MassiveTemplates.h"
@@ -21,6 +22,8 @@ void register_level_templates() {
     register_collectable_templates();
     register_tutorial_templates();
     Templates::add("Levels/Level", [] { return std::make_unique<Level>(); });
+    // A screen, but it makes and runs levels: it lives with them.
+    Templates::add("UI/Daily", [] { return std::make_unique<Daily>(); });
 }
 
 }  // namespace kv

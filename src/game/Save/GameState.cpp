@@ -150,6 +150,19 @@ const Json& GameState::at(const char* key) const {
     return v ? *v : null_value;
 }
 
+Json& GameState::get_daily() {
+    Json& daily = state_["daily"];
+    if (!daily.is_object()) {
+        daily = Json::object();
+    }
+    return daily;
+}
+
+const Json* GameState::find_daily() const {
+    const Json* daily = find_in(state_, "daily");
+    return daily && daily->is_object() ? daily : nullptr;
+}
+
 // --- persistence ----------------------------------------------------------
 
 bool GameState::read_game_state() {

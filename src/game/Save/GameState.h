@@ -187,6 +187,12 @@ class GameState {
     /// The stored record itself, or nullptr.
     Json* get_level(const std::string& id);
 
+    /// The Daily level's record ("daily", see DailyRecord): made an empty object when
+    /// the save has none or something else under that key. No save.
+    Json& get_daily();
+    /// The same for reading: nullptr when there is no usable record.
+    const Json* find_daily() const;
+
   private:
     /// Merges a parsed stored object into the record, keeping defaults for unusable values.
     void merge(Json stored);

@@ -31,12 +31,13 @@ constexpr LayoutElement LAYOUT[] = {
     {"Title", {0.0f, 0.0f, 1.0f, 0.0f}, {40.0f, 90.0f, -40.0f, 200.0f}},
     {"Subtitle", {0.0f, 0.0f, 1.0f, 0.0f}, {40.0f, 196.0f, -40.0f, 246.0f}},
     {"Art", {0.5f, 0.36f, 0.5f, 0.36f}, {-ART_SIZE / 2, -ART_SIZE / 2, ART_SIZE / 2, ART_SIZE / 2}},
-    {"PlayBtn", {0.5f, 0.66f, 0.5f, 0.66f}, {-120.0f, -120.0f, 120.0f, 120.0f}},
-    {"Menu", {0.5f, 1.0f, 0.5f, 1.0f}, {-330.0f, -250.0f, 330.0f, -60.0f}},
-    {"Menu/LevelsBtn", {0.0f, 0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, -10.0f, -8.0f}},
-    {"Menu/Store", {0.5f, 0.0f, 1.0f, 0.5f}, {10.0f, 0.0f, 0.0f, -8.0f}},
-    {"Menu/SettingsBtn", {0.0f, 0.5f, 0.5f, 1.0f}, {0.0f, 8.0f, -10.0f, 0.0f}},
-    {"Menu/Edit", {0.5f, 0.5f, 1.0f, 1.0f}, {10.0f, 8.0f, 0.0f, 0.0f}},
+    {"PlayBtn", {0.5f, 0.62f, 0.5f, 0.62f}, {-120.0f, -120.0f, 120.0f, 120.0f}},
+    {"Menu", {0.5f, 1.0f, 0.5f, 1.0f}, {-330.0f, -340.0f, 330.0f, -50.0f}},
+    {"Menu/Daily", {0.0f, 0.0f, 1.0f, 1.0f / 3.0f}, {0.0f, 0.0f, 0.0f, -8.0f}},
+    {"Menu/LevelsBtn", {0.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f}, {0.0f, 8.0f, -10.0f, -8.0f}},
+    {"Menu/Store", {0.5f, 1.0f / 3.0f, 1.0f, 2.0f / 3.0f}, {10.0f, 8.0f, 0.0f, -8.0f}},
+    {"Menu/SettingsBtn", {0.0f, 2.0f / 3.0f, 0.5f, 1.0f}, {0.0f, 8.0f, -10.0f, 0.0f}},
+    {"Menu/Edit", {0.5f, 2.0f / 3.0f, 1.0f, 1.0f}, {10.0f, 8.0f, 0.0f, 0.0f}},
 };
 
 TextureRect* picture(Control& parent, const char* name, const char* file, float size) {
@@ -78,6 +79,7 @@ Home::Home() : Screen("Home") {
 
     auto* menu = make_child<Control>("Menu");
     menu->set_mouse_filter(MouseFilter::Ignore);
+    menu->make_child<Button>("Daily", "Daily level")->set_icon("Assets/Imgs/ui/icon_daily.png");
     menu->make_child<Button>("LevelsBtn", "Levels")->set_icon("Assets/Imgs/ui/icon_levels.png");
     menu->make_child<Button>("Store", "Shop")->set_icon("Assets/Imgs/ui/icon_shop.png");
     menu->make_child<Button>("SettingsBtn", "Settings")
@@ -90,6 +92,7 @@ Home::Home() : Screen("Home") {
 void Home::_ready() {
     Screen::_ready();
     wire("PlayBtn", true, &Home::on_play);
+    wire("Menu/Daily", true, &Home::on_daily);
     wire("Menu/LevelsBtn", true, &Home::on_levels);
     wire("Menu/Store", false, &Home::on_store);
     wire("Menu/SettingsBtn", false, &Home::on_settings);
@@ -108,6 +111,12 @@ void Home::wire(const char* button, bool once, void (Home::*action)()) {
 void Home::on_play() {
     if (Global* global = Global::of(*this)) {
         global->play_active_level();
+    }
+}
+
+void Home::on_daily() {
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->run_daily_window();
     }
 }
 

@@ -11,8 +11,9 @@ class Control;
 
 /// The home screen "UI/Home": the title, a spacecraft that lands by its planet when
 /// the game starts ("land", then the looping "idle"), the play button `PlayBtn` (the
-/// active level), and `LevelsBtn`, `Store`, `SettingsBtn` and `Edit`. Play, levels and
-/// editor act on their first press only. The back request quits the game.
+/// active level), and `Daily` (the level of the day), `LevelsBtn`, `Store`, `SettingsBtn`
+/// and `Edit`. Play, daily, levels and editor act on their first press only. The back request quits
+/// the game.
 class Home : public Screen {
   public:
     Home();
@@ -33,6 +34,7 @@ class Home : public Screen {
     /// Plays the click, then runs `action` (once, when `once`).
     void wire(const char* button, bool once, void (Home::*action)());
     void on_play();
+    void on_daily();
     void on_levels();
     void on_store();
     void on_settings();

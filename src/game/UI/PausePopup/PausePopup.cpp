@@ -9,6 +9,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
 #include "game/Global/Global.h"
+#include "game/Global/LevelScene.h"
 #include "game/Global/UIHandler.h"
 #include "game/Global/UITheme.h"
 #include "game/UI/Layout.h"
@@ -90,12 +91,15 @@ Control* PausePopup::dialog() const {
 
 void PausePopup::_ready() {
     Popup::_ready();
+    const UIHandler* ui = UIHandler::of(*this);
+    const auto* level = ui ? dynamic_cast<const LevelScene*>(ui->current_scene.get()) : nullptr;
+    const bool in_sequence = !level || level->in_level_sequence();
     if (Global* global = Global::of(*this)) {
         if (auto* right = get_node_as<TextureButton>("Content/Dialog/Right")) {
-            right->set_disabled(!global->is_there_next_level());
+            right->set_disabled(!in_sequence || !global->is_there_next_level());
         }
         if (auto* left = get_node_as<TextureButton>("Content/Dialog/Left")) {
-            left->set_disabled(!global->is_there_previous_level());
+            left->set_disabled(!in_sequence || !global->is_there_previous_level());
         }
     }
     if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {

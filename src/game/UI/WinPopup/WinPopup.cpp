@@ -21,6 +21,8 @@
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Documents/SharedLevel.h"
+#include "game/Global/LevelScene.h"
 #include "game/Global/UITheme.h"
 #include "game/UI/Balance.h"
 #include "game/UI/CoinsPath.h"
@@ -486,6 +488,19 @@ void WinPopup::show_children() {
     }
 }
 
+void WinPopup::embed_level(const std::string& path) const {
+    for (const Node* n = get_parent(); n; n = n->get_parent()) {
+        if (const auto* level = dynamic_cast<const LevelScene*>(n)) {
+            std::string error;
+            const Json* document = level->shared_document();
+            if (document && !SharedLevel::embed_in_file(path, *document, error)) {
+                log_warn("WinPopup: the shared picture carries no level: {}", error);
+            }
+            return;
+        }
+    }
+}
+
 void WinPopup::on_share_pressed() {
     auto* badge = get_node_as<Balance>("Content/PopUp/Balance");
     Tween* tween = get_node_as<Tween>("ShareTween");
@@ -503,6 +518,7 @@ void WinPopup::on_share_pressed() {
                                 [image] { *image = Platform::current().capture_screen(); });
     tween->interpolate_callback(this, 5 * FRAME, [this, image, path] {
         image->save_png(path);
+        embed_level(path);
         for (int i = 0; i < 3; ++i) {
             if (CoinsPath* p = coins(i)) {
                 p->mute = true;

@@ -71,6 +71,8 @@ class WinPopup : public WinPopupBase {
     void aim_coin_paths();
     void on_ad_pressed();
     void on_share_pressed();
+    /// Puts the level's document into the shared picture when the level carries one.
+    void embed_level(const std::string& path) const;
     /// Shows the picked-up stars line (hidden when the win carried none).
     void show_picked_up_stars();
 
