@@ -25,6 +25,7 @@ constexpr char PROGRESS = 'P';
 constexpr char LEVEL = 'L';
 constexpr char FAILED = 'F';
 
+#ifndef __EMSCRIPTEN__
 bool write_all(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -40,6 +41,7 @@ bool write_all(int fd, const void* data, std::size_t size) {
     }
     return true;
 }
+#endif
 
 std::uint64_t read_length(const std::string& s, std::size_t at) {
     std::uint64_t n = 0;
