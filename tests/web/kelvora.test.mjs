@@ -182,6 +182,23 @@ describe('Kelvora in a phone browser', () => {
     await context.close();
   });
 
+  test("the Daily level is made in the page, a slice a frame, then plays", async (t) => {
+    const context = await env.browser.newContext(PHONE);
+    const page = await openGame(context, env.url);
+    const daily = await waitUntilStill(page, 'Main/Home/Menu/Daily');
+    const began = Date.now();
+    const framesBefore = await page.evaluate(() => Module.kvFrames);
+    await tapNode(page, daily, { x: 60, y: 40 });
+    await waitForNode(page, 'Main/Daily/Status', (n) => n.text === "Today's level is ready", 6000);
+    const frames = (await page.evaluate(() => Module.kvFrames)) - framesBefore;
+    t.diagnostic(`tap to today's level ready: ${Date.now() - began} ms, ${frames} frames drawn meanwhile`);
+    const play = await waitForNode(page, 'Main/Daily/PlayBtn', (n) => n.visible);
+    await tapNode(page, play, { x: 120, y: 120 });
+    const level = await waitForNode(page, 'Main/Level', (n) => n.exists);
+    assert.ok(level.children.includes('SpaceShip') && level.children.includes('Target'), JSON.stringify(level));
+    await context.close();
+  });
+
   test('back on the home screen goes to the page before, as the game cannot close its page', async () => {
     const context = await env.browser.newContext(PHONE);
     const page = await context.newPage();
