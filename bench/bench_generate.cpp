@@ -24,9 +24,8 @@ void BM_GenerateFourWeeksOfDailyLevels(benchmark::State& state) {
         // 4 to 31 January 2027: Monday to Sunday, four times.
         for (int day = 4; day <= 31; ++day) {
             const auto began = std::chrono::steady_clock::now();
-            const auto level =
-                kv::LevelGenerator::generate(20270100u + static_cast<unsigned>(day),
-                                             (day - 4) % 7 + 1, threads);
+            const auto level = kv::LevelGenerator::generate(20270100u + static_cast<unsigned>(day),
+                                                            (day - 4) % 7 + 1, threads);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             slowest = std::max(slowest, seconds);

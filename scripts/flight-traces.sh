@@ -44,7 +44,7 @@ for hint in assets/levels/hints/*.json; do
 done
 # Generated levels: the document and hint a seed makes, byte for byte, and the hint's flight.
 generated="$work"
-for day in "20270127 3" "20270128 4" "20270116 6"; do
+for day in "20270127 3" "20270125 1" "20270119 2"; do
   read -r seed difficulty <<< "$day"
   echo "== generate --seed $seed --difficulty $difficulty"
   if "${cli[@]}" generate --seed "$seed" --difficulty "$difficulty" --threads 1 \

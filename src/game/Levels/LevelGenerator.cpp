@@ -22,9 +22,8 @@ constexpr double AREA_STEP = 4.0;
 constexpr double STRAIGHT_DRAGS[LevelGenerator::STRAIGHT_FORCES] = {60,  100, 150, 200,
                                                                     260, 330, 410, 500};
 
-constexpr int SOLVE_ANGLES = 32;
-constexpr int SOLVE_FORCES = 6;
-constexpr int SOLVE_REFINE_ROUNDS = 2;
+constexpr int SOLVE_REFINE_ROUNDS = 1;
+constexpr int SOLVE_ROBUST_CANDIDATES = 3;
 
 enum class Body { Hole, Anti, Lava, Power };
 
@@ -163,8 +162,8 @@ LevelGenerator::LevelGenerator(std::uint64_t seed, int difficulty, int threads)
       rng_(seed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(difficulty_)) {}
 
 void LevelGenerator::three_star_band(int difficulty, double& low, double& high) {
-    static constexpr double LOW[] = {0.05, 0.035, 0.028, 0.02, 0.014, 0.009, 0.004};
-    static constexpr double HIGH[] = {1.0, 0.08, 0.06, 0.05, 0.04, 0.03, 0.022};
+    static constexpr double LOW[] = {0.045, 0.035, 0.028, 0.022, 0.016, 0.01, 0.004};
+    static constexpr double HIGH[] = {1.0, 0.07, 0.055, 0.045, 0.036, 0.028, 0.02};
     const int i = std::clamp(difficulty, MIN_DIFFICULTY, MAX_DIFFICULTY) - 1;
     low = LOW[i];
     high = HIGH[i];
@@ -279,10 +278,11 @@ void LevelGenerator::solve() {
     SolveOptions options;
     options.min_stars = 3;
     options.threads = threads_;
-    // A coarser grid than a designer's table: the checks below test the region itself.
-    options.angles = SOLVE_ANGLES;
-    options.forces = SOLVE_FORCES;
+    // The table's own grid, so the band holds the figure the table shows; fewer rounds of
+    // refinement and robustness tests than a designer's search (the checks below test
+    // the region around the hint themselves).
     options.refine_rounds = SOLVE_REFINE_ROUNDS;
+    options.robust_candidates = SOLVE_ROBUST_CANDIDATES;
     solved_ = solver.solve(options);
     if (!solved_.solved) {
         finish_candidate(false);

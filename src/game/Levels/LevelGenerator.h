@@ -69,7 +69,7 @@ class LevelGenerator {
     static constexpr double MIN_THREE_STAR_AREA =
         LevelLintThresholds::shipped().min_three_star_area;
     static constexpr int STRAIGHT_FORCES = 8;
-    static constexpr int BAND_ATTEMPTS = 10;
+    static constexpr int BAND_ATTEMPTS = 6;
     static constexpr int MAX_ATTEMPTS = 400;
 
     /// `threads` worker processes fly the solver's batches (1: in this process).

@@ -55,7 +55,7 @@ std::vector<Generated> written_levels() {
 
 TEST(LevelGenerator, TheSameSeedMakesTheSameBytesAsTheWrittenLevels) {
     // The two cheapest of the written days: one seed each of two difficulties.
-    for (const Generated g : {Generated{20270127, 3}, Generated{20270128, 4}}) {
+    for (const Generated g : {Generated{20270127, 3}, Generated{20270125, 1}}) {
         SCOPED_TRACE(g.seed);
         const std::optional<GeneratedLevel> made = LevelGenerator::generate(g.seed, g.difficulty);
         ASSERT_TRUE(made);

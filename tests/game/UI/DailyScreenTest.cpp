@@ -27,23 +27,23 @@ std::string read_text(const std::string& path) {
     return text.str();
 }
 
-// Wednesday 27 January 2027, a minute before midnight, and the Thursday after.
-const DateTime WEDNESDAY{2027, 1, 27, 3, 23, 59, 0};
-const DateTime THURSDAY{2027, 1, 28, 4, 0, 0, 1};
-const DateTime TUESDAY{2027, 1, 26, 2, 20, 0, 0};
+// Sunday 24 January 2027, a minute before midnight, the Monday after and the Saturday before.
+const DateTime SUNDAY{2027, 1, 24, 0, 23, 59, 0};
+const DateTime MONDAY{2027, 1, 25, 1, 0, 0, 1};
+const DateTime SATURDAY{2027, 1, 23, 6, 20, 0, 0};
 
 struct DailyScreen : test::MenuFixture {
     void prepare_store() override {
-        clock.set_local_datetime(WEDNESDAY);
+        clock.set_local_datetime(SUNDAY);
         // This player has met every mechanic: no intro card holds the level.
         for (const IntroCard::Page& page : MechanicIntros::pages()) {
             state().mark_intro_seen(page.key);
         }
         DailyRecord record(state());
-        record.record_win(TUESDAY, 2);
-        // Wednesday's level was made earlier today (the generator wrote these bytes).
-        record.cache(WEDNESDAY, read_text(GENERATED + "20270127-3.json"),
-                     read_text(GENERATED + "20270127-3.hint.json"));
+        record.record_win(SATURDAY, 2);
+        // Sunday's level was made earlier today (the generator wrote these bytes).
+        record.cache(SUNDAY, read_text(GENERATED + "20270124-7.json"),
+                     read_text(GENERATED + "20270124-7.hint.json"));
         state().save_game_state();
     }
     Daily* screen() { return dynamic_cast<Daily*>(ui->current_scene.get()); }
@@ -60,7 +60,7 @@ struct DailyScreen : test::MenuFixture {
 
 TEST_F(DailyScreen, PlaysTheCachedLevelRecordsTheWinAndRollsOverAtMidnightKeepingTheStreak) {
     open_daily();
-    EXPECT_EQ(screen()->shown_day(), "2027-01-27");
+    EXPECT_EQ(screen()->shown_day(), "2027-01-24");
     EXPECT_FALSE(screen()->is_making()) << "the cached level is not made again";
     EXPECT_EQ(label("Streak"), "Streak: 1 day");
     EXPECT_EQ(label("Best"), "Not won yet today");
@@ -75,7 +75,7 @@ TEST_F(DailyScreen, PlaysTheCachedLevelRecordsTheWinAndRollsOverAtMidnightKeepin
     seconds(3);
     EXPECT_EQ(state().get_balance(), before + 30.0) << "three stars pay like a built-in level";
     const Json daily = saved()["daily"];
-    EXPECT_EQ(daily["best"]["2027-01-27"], 3);
+    EXPECT_EQ(daily["best"]["2027-01-24"], 3);
     EXPECT_EQ(daily["streak"], 2);
     EXPECT_EQ(state().get_active_level(), "0") << "the built-in progress is not touched";
     EXPECT_TRUE(state().get_accomplished_levels().empty());
@@ -86,13 +86,13 @@ TEST_F(DailyScreen, PlaysTheCachedLevelRecordsTheWinAndRollsOverAtMidnightKeepin
     EXPECT_EQ(label("Best"), "Best today: 3 stars");
     EXPECT_EQ(label("Streak"), "Streak: 2 days");
 
-    clock.set_local_datetime(THURSDAY);
+    clock.set_local_datetime(MONDAY);
     frame();
-    EXPECT_EQ(screen()->shown_day(), "2027-01-28");
+    EXPECT_EQ(screen()->shown_day(), "2027-01-25");
     EXPECT_TRUE(screen()->is_making());
     EXPECT_EQ(label("Streak"), "Streak: 2 days") << "yesterday was won: the streak lives";
     EXPECT_EQ(label("Best"), "Not won yet today");
-    // The worker makes Thursday's level while the frames go on.
+    // The worker makes Monday's level while the frames go on.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     while (screen()->is_making() && std::chrono::steady_clock::now() < give_up) {
         frame();
@@ -100,12 +100,12 @@ TEST_F(DailyScreen, PlaysTheCachedLevelRecordsTheWinAndRollsOverAtMidnightKeepin
     }
     ASSERT_FALSE(screen()->is_making());
     EXPECT_EQ(label("Status"), "Today's level is ready");
-    const std::optional<DailyRecord::Cached> made = DailyRecord(state()).cached(THURSDAY);
+    const std::optional<DailyRecord::Cached> made = DailyRecord(state()).cached(MONDAY);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->level, read_text(GENERATED + "20270128-4.json"))
+    EXPECT_EQ(made->level, read_text(GENERATED + "20270125-1.json"))
         << "made off the frame, the same bytes as the generator's";
-    EXPECT_EQ(made->hint, read_text(GENERATED + "20270128-4.hint.json"));
-    EXPECT_EQ(saved()["daily"]["day"], "2027-01-28") << "cached in the save";
+    EXPECT_EQ(made->hint, read_text(GENERATED + "20270125-1.hint.json"));
+    EXPECT_EQ(saved()["daily"]["day"], "2027-01-25") << "cached in the save";
 }
 
 }  // namespace
