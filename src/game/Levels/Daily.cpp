@@ -63,12 +63,7 @@ Daily::Daily() : Screen("Daily") {
     text(*this, "Status", theme.body, 32.0f);
     auto* progress = make_child<ProgressBar>("Progress");
     progress->set_max(1.0);
-    auto* play = make_child<TextureButton>("PlayBtn");
-    play->set_normal_texture("Assets/Imgs/ui/play_normal.png");
-    play->set_pressed_texture("Assets/Imgs/ui/play_pressed.png");
-    play->set_disabled_texture("Assets/Imgs/ui/play_disabled.png");
-    play->set_expand(true);
-    play->set_keep_aspect(true);
+    ButtonArt::dress(*make_child<TextureButton>("PlayBtn"), "ui/play");
     text(*this, "Best", theme.heading, 36.0f);
     text(*this, "Streak", theme.body, 32.0f);
     Layout::apply(*this, LAYOUT);

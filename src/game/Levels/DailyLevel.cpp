@@ -5,6 +5,7 @@
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/Save/DailyRecord.h"
+#include "game/UI/WinPopup/WinPopup.h"
 
 namespace kv {
 
@@ -24,6 +25,8 @@ void DailyLevel::win(double used_force, double force_multiplier_x1000) {
     const std::int64_t stars = stars_number;
     if (Global* global = Global::of(*this)) {
         DailyRecord(global->game_state).record_win(date, static_cast<int>(stars));
+        // Paid and saved with the record, before the popup counts the coins in.
+        global->game_state.add_to_balance(WinPopup::coins_for_win(stars, 0));
         global->game_state.save_game_state();
         // Paced like a created level's win: it is not a step of the built-in groups.
         --global->left_levels_to_show_ad;

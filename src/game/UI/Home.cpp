@@ -12,6 +12,7 @@
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
 #include "game/Global/UITheme.h"
+#include "game/UI/ButtonArt.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
 
@@ -70,12 +71,7 @@ Home::Home() : Screen("Home") {
     craft->set_pivot_offset({CRAFT_SIZE / 2, CRAFT_SIZE / 2});
     craft->set_position(CRAFT_REST);
 
-    auto* play = make_child<TextureButton>("PlayBtn");
-    play->set_normal_texture("Assets/Imgs/ui/play_normal.png");
-    play->set_pressed_texture("Assets/Imgs/ui/play_pressed.png");
-    play->set_disabled_texture("Assets/Imgs/ui/play_disabled.png");
-    play->set_expand(true);
-    play->set_keep_aspect(true);
+    ButtonArt::dress(*make_child<TextureButton>("PlayBtn"), "ui/play");
 
     auto* menu = make_child<Control>("Menu");
     menu->set_mouse_filter(MouseFilter::Ignore);

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/Documents/LevelDocumentReader.h"
@@ -14,18 +12,13 @@
 #include "game/Levels/LevelBuilder.h"
 #include "game/Levels/LevelGenerator.h"
 #include "support/FlyLevel.h"
+#include "support/ReadFile.h"
 
 namespace kv {
 namespace {
 
-const std::string GENERATED = std::string(KELVORA_SOURCE_DIR) + "/tests/game/Levels/generated/";
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::read_file;
+const std::string& GENERATED = test::GENERATED_LEVELS;
 
 struct Generated {
     std::uint64_t seed;
@@ -59,8 +52,8 @@ TEST(LevelGenerator, TheSameSeedMakesTheSameBytesAsTheWrittenLevels) {
         SCOPED_TRACE(g.seed);
         const std::optional<GeneratedLevel> made = LevelGenerator::generate(g.seed, g.difficulty);
         ASSERT_TRUE(made);
-        EXPECT_EQ(made->text, read_text(g.level_file()));
-        EXPECT_EQ(made->hint.to_text(), read_text(g.hint_file()));
+        EXPECT_EQ(made->text, read_file(g.level_file()));
+        EXPECT_EQ(made->hint.to_text(), read_file(g.hint_file()));
     }
 }
 
@@ -69,7 +62,7 @@ TEST(LevelGenerator, TwentyWrittenLevelsPassTheBarAndReplayTheirHintsToThreeStar
     ASSERT_EQ(levels.size(), 20u);
     for (const Generated& g : levels) {
         SCOPED_TRACE(g.level_file());
-        const LevelDocumentResult document = LevelDocumentReader::parse(read_text(g.level_file()));
+        const LevelDocumentResult document = LevelDocumentReader::parse(read_file(g.level_file()));
         ASSERT_TRUE(document.ok()) << document.error;
         const HintDocumentResult hint = HintDocument::load_file(g.hint_file());
         ASSERT_TRUE(hint.ok()) << hint.error;

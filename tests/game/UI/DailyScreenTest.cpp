@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/ui/Label.h"
@@ -14,18 +12,13 @@
 #include "game/Levels/Daily.h"
 #include "game/UI/MenuFixture.h"
 #include "game/Save/DailyRecord.h"
+#include "support/ReadFile.h"
 
 namespace kv {
 namespace {
 
-const std::string GENERATED = std::string(KELVORA_SOURCE_DIR) + "/tests/game/Levels/generated/";
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::read_file;
+const std::string& GENERATED = test::GENERATED_LEVELS;
 
 // Sunday 24 January 2027, a minute before midnight, the Monday after and the Saturday before.
 const DateTime SUNDAY{2027, 1, 24, 0, 23, 59, 0};
@@ -42,8 +35,8 @@ struct DailyScreen : test::MenuFixture {
         DailyRecord record(state());
         record.record_win(SATURDAY, 2);
         // Sunday's level was made earlier today (the generator wrote these bytes).
-        record.cache(SUNDAY, read_text(GENERATED + "20270124-7.json"),
-                     read_text(GENERATED + "20270124-7.hint.json"));
+        record.cache(SUNDAY, read_file(GENERATED + "20270124-7.json"),
+                     read_file(GENERATED + "20270124-7.hint.json"));
         state().save_game_state();
     }
     Daily* screen() { return dynamic_cast<Daily*>(ui->current_scene.get()); }
@@ -102,9 +95,9 @@ TEST_F(DailyScreen, PlaysTheCachedLevelRecordsTheWinAndRollsOverAtMidnightKeepin
     EXPECT_EQ(label("Status"), "Today's level is ready");
     const std::optional<DailyRecord::Cached> made = DailyRecord(state()).cached(MONDAY);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->level, read_text(GENERATED + "20270125-1.json"))
+    EXPECT_EQ(made->level, read_file(GENERATED + "20270125-1.json"))
         << "made off the frame, the same bytes as the generator's";
-    EXPECT_EQ(made->hint, read_text(GENERATED + "20270125-1.hint.json"));
+    EXPECT_EQ(made->hint, read_file(GENERATED + "20270125-1.hint.json"));
     EXPECT_EQ(saved()["daily"]["day"], "2027-01-25") << "cached in the save";
 }
 
