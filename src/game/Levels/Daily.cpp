@@ -4,17 +4,17 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/TextureButton.h"
+#include "game/Documents/LevelDocumentReader.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
+#include "game/Global/UITheme.h"
 #include "game/Levels/DailyLevel.h"
 #include "game/Levels/DailyLevelMaker.h"
+#include "game/Levels/LevelBuilder.h"
+#include "game/Save/DailyRecord.h"
 #include "game/UI/ButtonArt.h"
 #include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
-#include "game/Global/UITheme.h"
-#include "game/Save/DailyRecord.h"
-#include "game/Levels/LevelBuilder.h"
-#include "game/Documents/LevelDocumentReader.h"
 
 namespace kv {
 

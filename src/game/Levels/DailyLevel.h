@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Clock.h"
-#include "game/Levels/Level.h"
 #include "game/Documents/HintDocument.h"
+#include "game/Levels/Level.h"
 
 namespace kv {
 

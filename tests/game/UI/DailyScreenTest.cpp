@@ -7,11 +7,11 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureButton.h"
+#include "game/Levels/Daily.h"
 #include "game/Levels/DailyLevel.h"
 #include "game/Levels/MechanicIntros.h"
-#include "game/Levels/Daily.h"
-#include "game/UI/MenuFixture.h"
 #include "game/Save/DailyRecord.h"
+#include "game/UI/MenuFixture.h"
 #include "support/ReadFile.h"
 
 namespace kv {
