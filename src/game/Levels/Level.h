@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Vec2.h"
-#include "engine/io/Json.h"
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
 #include "game/Global/LevelScene.h"
