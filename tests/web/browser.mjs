@@ -182,7 +182,8 @@ export function countGl() {
 /// Draw calls and texture uploads per frame over `frames` frames, after 30 to settle
 /// (the page counts them with countGl).
 export async function steadyFrame(page, frames = 60) {
-  await runFrames(page, 30);
+  // Start-up finishes its last pictures over the first couple of seconds on a busy machine.
+  await runFrames(page, 120);
   const before = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));
   await runFrames(page, frames);
   const after = await page.evaluate(() => ({ ...window.kvGl, frame: Module.kvFrames }));

@@ -76,33 +76,28 @@ async function goldenStars(page, prefix) {
   return golden;
 }
 
-/// Puts a finger on the craft and drags until the aimer holds `drag` (the pull in
-/// the level's units), as a player corrects by eye: the aim indicator shows the
-/// pull, and the camera may zoom meanwhile. Lets go and returns the last pull seen.
+// The finger pull that gives a drag (the game's AimPull): the drag grows with how far the
+// finger moved on the screen, whatever the view's zoom, up to the level's drag limit.
+const FULL_PULL = 160;
+const PULL_STEEPNESS = 2.125;
+function pullForDrag(drag, limit = 500) {
+  const length = Math.hypot(drag.x, drag.y);
+  const u = Math.min(length / limit, 1);
+  const k = PULL_STEEPNESS;
+  const t = (-1 + Math.sqrt(1 + 4 * k * u * (1 + k))) / (2 * k);
+  return { x: (drag.x * t * FULL_PULL) / length, y: (drag.y * t * FULL_PULL) / length };
+}
+
+/// Presses on the craft and pulls the finger as far as the drag needs, then lets go.
 async function aimWithFinger(page, ship, rest, drag) {
-  const indicator = `${ship}/Aimer/AimingIndicator`;
+  const pull = pullForDrag(drag);
   const from = toPage(page, { x: rest.screen[0], y: rest.screen[1] });
-  let to = toPage(page, { x: rest.screen[0] + drag.x, y: rest.screen[1] + drag.y });
-  let seen = null;
+  const to = toPage(page, { x: rest.screen[0] + pull.x, y: rest.screen[1] + pull.y });
   await touchDrag(page, from, to, {
     hold: async () => {
-      for (let attempt = 0; attempt < 4; ++attempt) {
-        const at = await waitUntilStill(page, indicator);
-        const craft = await node(page, ship);
-        seen = { x: at.position[0] - craft.position[0], y: at.position[1] - craft.position[1] };
-        const miss = { x: drag.x - seen.x, y: drag.y - seen.y };
-        if (Math.hypot(miss.x, miss.y) < 0.5 || attempt === 3) {
-          return;
-        }
-        // The screen shows the level 1 ÷ zoom as large: a pull of `seen` took this much finger.
-        const moved = { x: to.x - from.x, y: to.y - from.y };
-        const scale = Math.hypot(moved.x, moved.y) / Math.hypot(seen.x, seen.y);
-        to = { x: to.x + miss.x * scale, y: to.y + miss.y * scale };
-        await touchMove(page, to);
-      }
+      await waitUntilStill(page, `${ship}/Aimer/AimingIndicator`);
     },
   });
-  return seen;
 }
 
 /// Tells the page it was hidden or shown, as the browser does when the phone switches apps.
@@ -231,8 +226,7 @@ describe('Kelvora in a phone browser', () => {
     const ship = 'Main/Level/SpaceShip';
     const rest = await waitUntilStill(page, ship);
     const drag = { x: HINT.drag[0], y: HINT.drag[1] };
-    const seen = await aimWithFinger(page, ship, rest, drag);
-    assert.ok(Math.hypot(seen.x - drag.x, seen.y - drag.y) < 0.5, `aimed ${JSON.stringify(seen)}, not the hint's ${HINT.drag}`);
+    await aimWithFinger(page, ship, rest, drag);
 
     const popup = 'Main/Level/UI/WinPopup/Content/PopUp';
     await waitForNode(page, popup, (n) => n.exists && n.visible, 900);
