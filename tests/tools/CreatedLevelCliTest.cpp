@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/io/Json.h"
 #include "game/Save/GameState.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -67,10 +67,10 @@ TEST_F(CreatedLevelCli, FliesPredictsAndValidatesAStoredLevelAsItsDocument) {
         EXPECT_EQ(fly.out, from_file.out);
         const auto predict = run_cli(with({"predict", "--drag", "0,300"}, src));
         ASSERT_EQ(predict.exit_code, 0) << predict.err;
-        EXPECT_FALSE(nlohmann::json::parse(predict.out)["points"].empty());
+        EXPECT_FALSE(kv::Json::parse(predict.out)["points"].empty());
         const auto validate = run_cli(with({"validate"}, src));
         ASSERT_EQ(validate.exit_code, 0) << validate.err;
-        const auto v = nlohmann::json::parse(validate.out);
+        const auto v = kv::Json::parse(validate.out);
         EXPECT_EQ(v["created_level"], true);
         EXPECT_EQ(v["items"], 3);
         fs::remove(fs::path(dir) / "snapshot.save");

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/io/Json.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST_F(FlightCli, PredictPrintsTheAimersPath) {
     const CliRun r =
         run_cli({"predict", "--level", write("l.json", PLANET_LEVEL).string(), "--drag", "0,300"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
+    const auto j = kv::Json::parse(r.out);
     EXPECT_NEAR(j["initial_velocity"][1].get<double>(), -300 * 0.0032, 1e-6);
     EXPECT_EQ(j["points_nbr"], 320);
     ASSERT_FALSE(j["points"].empty());
@@ -74,7 +74,7 @@ TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {
     const CliRun r = run_cli({"fly", "--level", level.string(), "--drag", "0,300"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
+    const auto j = kv::Json::parse(r.out);
     EXPECT_EQ(j["outcome"], "win");
     EXPECT_EQ(j["stars"], 2);  // 0.96 of 1.6
     EXPECT_NEAR(j["used_force"].get<double>(), 0.96, 1e-6);
@@ -83,9 +83,9 @@ TEST_F(FlightCli, FlyReportsTheOutcomeAndThePath) {
     const CliRun traced =
         run_cli({"fly", "--level", level.string(), "--drag", "0,300", "--trace", "--craft", "3"});
     ASSERT_EQ(traced.exit_code, 0) << traced.err;
-    const auto t = nlohmann::json::parse(traced.out);
+    const auto t = kv::Json::parse(traced.out);
     EXPECT_EQ(t["outcome"], "win");
-    EXPECT_EQ(t["path"][0]["bodies"]["Home"], nlohmann::json::parse("[360.0, 700.0]"));
+    EXPECT_EQ(t["path"][0]["bodies"]["Home"], kv::Json::parse("[360.0, 700.0]"));
     EXPECT_TRUE(t["path"][0]["craft"].is_array());
 }
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "engine/io/Json.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(GenerateCli, WritesALevelAndAHintThatFlyToThreeStarsAndThatValidate) {
     const CliRun made = run_cli({"generate", "--seed", "20270127", "--difficulty", "3",
                                  "--level-out", level, "--hint-out", hint, "--threads", "2"});
     ASSERT_EQ(made.exit_code, 0) << made.err;
-    const auto line = nlohmann::json::parse(made.out);
+    const auto line = kv::Json::parse(made.out);
     EXPECT_EQ(line["stars"], 3);
     EXPECT_EQ(line["seed"], 20270127);
     EXPECT_EQ(read_text(level), read_text(std::string(KELVORA_SOURCE_DIR) +
@@ -42,7 +42,7 @@ TEST(GenerateCli, WritesALevelAndAHintThatFlyToThreeStarsAndThatValidate) {
 
     const CliRun flown = run_cli({"fly", "--level", level, "--hint", hint});
     ASSERT_EQ(flown.exit_code, 0) << flown.err;
-    const auto flight = nlohmann::json::parse(flown.out);
+    const auto flight = kv::Json::parse(flown.out);
     EXPECT_EQ(flight["outcome"], "win");
     EXPECT_EQ(flight["stars"], 3);
     EXPECT_EQ(run_cli({"validate", level, hint}).exit_code, 0);

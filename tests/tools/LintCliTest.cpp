@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "engine/io/Json.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -39,9 +39,9 @@ TEST(LintCli, PrintsOneLineOfFiguresPerLevelAndFindsTheNearOne) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::istringstream lines(r.out);
     std::string line;
-    std::vector<nlohmann::json> lints;
+    std::vector<kv::Json> lints;
     while (std::getline(lines, line)) {
-        lints.push_back(nlohmann::json::parse(line));
+        lints.push_back(kv::Json::parse(line));
     }
     ASSERT_EQ(lints.size(), 2u);
     EXPECT_EQ(lints[0]["level"], "0-0");

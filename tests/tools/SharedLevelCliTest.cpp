@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/io/Json.h"
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/Documents/SharedLevel.h"
 #include "game/Player/AimPull.h"
@@ -37,7 +37,7 @@ TEST(SharedLevelCli, TheGameAndTheToolsOpenASharedPicture) {
 
     const auto validate = kv::test::run_cli({"validate", shot});
     ASSERT_EQ(validate.exit_code, 0) << validate.err;
-    const auto line = nlohmann::json::parse(validate.out);
+    const auto line = kv::Json::parse(validate.out);
     EXPECT_EQ(line["created_level"], true);
     EXPECT_EQ(line["items"], 10);
 
@@ -77,7 +77,7 @@ TEST(SharedLevelCli, AWinOfALevelFileLeavesTheSavesProgressAlone) {
     ASSERT_EQ(play.exit_code, 0) << play.err;
     const auto shown = kv::test::run_cli({"save", "show", "--data-dir", dir.string()});
     ASSERT_EQ(shown.exit_code, 0) << shown.err;
-    const auto save = nlohmann::json::parse(shown.out);
+    const auto save = kv::Json::parse(shown.out);
     EXPECT_TRUE(save["accomplished_levels"].empty()) << save["accomplished_levels"];
     EXPECT_EQ(save["active_level"], "0");
     EXPECT_EQ(save["active_levels_group"], "0");

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/io/Json.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(SolveCli, PrintsOneLineThatIsTheSameForOneAndFourWorkers) {
     ASSERT_EQ(four.exit_code, 0) << four.err;
     EXPECT_EQ(one.out, four.out);
     EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1);
-    const auto j = nlohmann::json::parse(one.out);
+    const auto j = kv::Json::parse(one.out);
     const std::vector<std::string> keys = {"outcome",          "stars",      "drag",
                                            "wait_ticks",       "used_force", "win_share",
                                            "three_star_share", "evaluated"};
@@ -73,12 +73,12 @@ TEST_F(SolveCli, WritesAHintThatFlyReplaysToTheSameWin) {
     ASSERT_EQ(solved.exit_code, 0) << solved.err;
     const CliRun checked = run_cli({"validate", hint});
     EXPECT_EQ(checked.exit_code, 0) << checked.err;
-    EXPECT_TRUE(nlohmann::json::parse(checked.out)["hint"].get<bool>());
+    EXPECT_TRUE(kv::Json::parse(checked.out)["hint"].get<bool>());
 
     const CliRun flown = run_cli({"fly", "--level", level, "--hint", hint});
     ASSERT_EQ(flown.exit_code, 0) << flown.err;
-    const auto fly = nlohmann::json::parse(flown.out);
-    const auto solve = nlohmann::json::parse(solved.out);
+    const auto fly = kv::Json::parse(flown.out);
+    const auto solve = kv::Json::parse(solved.out);
     EXPECT_EQ(fly["outcome"], "win");
     EXPECT_EQ(fly["stars"], 3);
     EXPECT_EQ(fly["used_force"], solve["used_force"]);

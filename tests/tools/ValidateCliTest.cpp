@@ -3,10 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/io/Json.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(ValidateCli, GoodDocumentsPrintAJsonLineEach) {
     const std::string levels = std::string(KELVORA_SOURCE_DIR) + "/assets/levels/";
     ValidateRun run = validate({levels + "sample.json", levels + "tests/created_record.json"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    const auto first = nlohmann::json::parse(run.out.substr(0, run.out.find('\n')));
+    const auto first = kv::Json::parse(run.out.substr(0, run.out.find('\n')));
     EXPECT_EQ(first["valid"], true);
     EXPECT_EQ(first["items"], 17);
     EXPECT_EQ(first["created_level"], false);

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 #include "Command.h"
 #include "engine/core/Log.h"
+#include "engine/io/Json.h"
 #include "engine/scene/Templates.h"
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
@@ -161,7 +161,7 @@ std::optional<HintDocument> read_hint(const std::string& file, const std::string
 /// One line of a drags file; nullopt (with `error`) when it is not a launch.
 std::optional<FlightLaunch> parse_launch_line(const std::string& line, std::string& error,
                                               std::string& hint_file) {
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    const Json j = Json::parse(line, nullptr, false);
     if (!j.is_object()) {
         error = "not a JSON object";
         return std::nullopt;

@@ -48,19 +48,18 @@ void run_generate(const GenerateArgs& args) {
         return;
     }
     const GeneratedChecks& checks = generator.checks();
-    const nlohmann::ordered_json line = {
-        {"seed", args.seed},
-        {"difficulty", args.difficulty},
-        {"attempts", level->attempts},
-        {"mechanics", LevelTable::mechanics(level->document)},
-        {"stars", level->solved.stars},
-        {"drag", nlohmann::ordered_json::array({level->hint.drag.x, level->hint.drag.y})},
-        {"wait_ticks", level->hint.wait_ticks},
-        {"win_share", level->solved.win_share},
-        {"three_star_share", level->solved.three_star_share},
-        {"three_star_area", checks.three_star_area},
-        {"straight_wins", checks.straight_wins},
-        {"seconds", seconds}};
+    const Json line = {{"seed", args.seed},
+                       {"difficulty", args.difficulty},
+                       {"attempts", level->attempts},
+                       {"mechanics", LevelTable::mechanics(level->document)},
+                       {"stars", level->solved.stars},
+                       {"drag", Json::array({level->hint.drag.x, level->hint.drag.y})},
+                       {"wait_ticks", level->hint.wait_ticks},
+                       {"win_share", level->solved.win_share},
+                       {"three_star_share", level->solved.three_star_share},
+                       {"three_star_area", checks.three_star_area},
+                       {"straight_wins", checks.straight_wins},
+                       {"seconds", seconds}};
     exit_code() = EXIT_OK;
     if (write(args.level_out, level->text, "level") &&
         write(args.hint_out, level->hint.to_text(), "hint")) {

@@ -30,10 +30,10 @@ struct SolveArgs {
     std::vector<int> grid;
 };
 
-nlohmann::ordered_json to_json(const SolveResult& r) {
+Json to_json(const SolveResult& r) {
     return {{"outcome", r.solved ? "win" : "none"},
             {"stars", r.stars},
-            {"drag", nlohmann::ordered_json::array({r.launch.drag.x, r.launch.drag.y})},
+            {"drag", Json::array({r.launch.drag.x, r.launch.drag.y})},
             {"wait_ticks", r.launch.wait_ticks},
             {"used_force", r.used_force},
             {"win_share", r.win_share},
@@ -155,7 +155,7 @@ void run_table(const SolveArgs& args) {
         }
         LevelSolver solver(loaded[i]->factory, args.craft);
         const SolveResult result = solver.solve(solve_options(args));
-        nlohmann::ordered_json line = {{"group", entry.group}, {"level", entry.level}};
+        Json line = {{"group", entry.group}, {"level", entry.level}};
         line.update(to_json(result));
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);

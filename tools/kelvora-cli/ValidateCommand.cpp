@@ -2,12 +2,12 @@
 // would; documents in a folder named "hints" are checked as hint documents.
 #include <cstdio>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "Command.h"
 #include "SaveSource.h"
+#include "engine/io/Json.h"
 #include "game/Documents/HintDocument.h"
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/GameTemplates.h"
@@ -41,7 +41,7 @@ bool validate_hint(const std::string& file) {
         std::fprintf(stderr, "error: %s: %s\n", file.c_str(), read.error.c_str());
         return false;
     }
-    nlohmann::ordered_json out;
+    Json out;
     out["file"] = file;
     out["valid"] = true;
     out["hint"] = true;
@@ -65,7 +65,7 @@ bool validate_one(const std::string& file, const LevelDocumentResult& read) {
     }
     std::vector<std::string> warnings = read.warnings;
     warnings.insert(warnings.end(), built.warnings.begin(), built.warnings.end());
-    nlohmann::ordered_json out;
+    Json out;
     out["file"] = file;
     out["valid"] = true;
     out["created_level"] = read.document->is_created_level();

@@ -10,7 +10,7 @@ const char* level_item_kind_name(LevelItemKind kind) {
 
 namespace {
 
-void write_orbits(const ItemRecord& item, nlohmann::ordered_json& out) {
+void write_orbits(const ItemRecord& item, Json& out) {
     out["system_type"] = item.system_type;
     for (std::size_t k = 0; k < item.b.size(); ++k) {
         const auto names = ItemKinds::orbit_keys(item.system_type, static_cast<int>(k));
@@ -18,7 +18,7 @@ void write_orbits(const ItemRecord& item, nlohmann::ordered_json& out) {
         out[names[1]] = item.velocity_multiplier[k];
         out[names[2]] = item.revolving_direction[k];
     }
-    nlohmann::ordered_json children = nlohmann::ordered_json::array();
+    Json children = Json::array();
     for (const auto& member : item.children) {
         children.push_back(member.to_json());
     }
@@ -27,8 +27,8 @@ void write_orbits(const ItemRecord& item, nlohmann::ordered_json& out) {
 
 }  // namespace
 
-nlohmann::ordered_json ItemRecord::to_json() const {
-    nlohmann::ordered_json out;
+Json ItemRecord::to_json() const {
+    Json out;
     out["item_type"] = static_cast<int>(item_type);
     out["x"] = x;
     out["y"] = y;
@@ -47,7 +47,7 @@ nlohmann::ordered_json ItemRecord::to_json() const {
                 }
                 break;
             case ItemKinds::KeyType::PATH:
-                out[key.name] = exit_path ? nlohmann::ordered_json(*exit_path) : nullptr;
+                out[key.name] = exit_path ? Json(*exit_path) : nullptr;
                 break;
             case ItemKinds::KeyType::STRUCTURE:
                 break;
@@ -65,8 +65,8 @@ nlohmann::ordered_json ItemRecord::to_json() const {
     return out;
 }
 
-nlohmann::ordered_json LevelDocument::to_json() const {
-    nlohmann::ordered_json out;
+Json LevelDocument::to_json() const {
+    Json out;
     out["__v__"] = version;
     if (id) {
         out["id"] = *id;
@@ -74,14 +74,14 @@ nlohmann::ordered_json LevelDocument::to_json() const {
     if (name) {
         out["name"] = *name;
     }
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    Json list = Json::array();
     for (const auto& item : items) {
         list.push_back(item.to_json());
     }
     out["items"] = std::move(list);
     out["all_is_well"] = all_is_well;
     if (!settings.empty()) {
-        nlohmann::ordered_json s;
+        Json s;
         if (settings.initial_zoom) {
             s["initial_zoom"] = *settings.initial_zoom;
         }

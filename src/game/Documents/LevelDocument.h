@@ -1,9 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/io/Json.h"
 
 namespace kv {
 
@@ -64,7 +65,7 @@ struct ItemRecord {
     std::vector<ItemRecord> children;
 
     /// Back to the document's JSON form (the editor's record shape plus any extensions).
-    nlohmann::ordered_json to_json() const;
+    Json to_json() const;
 };
 
 /// Level-wide settings of a built-in level (a created level uses those of
@@ -99,7 +100,7 @@ struct LevelDocument {
     /// True when it came from the editor (it has an "id"): it plays as a created level.
     bool is_created_level() const { return id.has_value(); }
     /// Back to JSON, keys in the document's order.
-    nlohmann::ordered_json to_json() const;
+    Json to_json() const;
 };
 
 /// The created-level record is the same document without built-in extensions.

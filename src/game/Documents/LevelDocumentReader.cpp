@@ -55,8 +55,7 @@ bool valid_item_name(const std::string& name) {
     });
 }
 
-/// Walks one JSON value of either flavour (plain or ordered) and builds the document.
-template <class Json>
+/// Walks one JSON value and builds the document.
 class Validator {
   public:
     LevelDocument document(const Json& json) {
@@ -153,7 +152,7 @@ class Validator {
         if (!v.is_number()) {
             fail(at(where, key), "must be a number");
         }
-        double d = v.template get<double>();
+        double d = v.get<double>();
         if (!std::isfinite(d)) {
             fail(at(where, key), "must be a finite number");
         }
@@ -177,7 +176,7 @@ class Validator {
         if (!v.is_boolean()) {
             fail(at(where, key), "must be true or false");
         }
-        return v.template get<bool>();
+        return v.get<bool>();
     }
 
     std::string text(const Json& obj, const std::string& key, const std::string& where,
@@ -186,7 +185,7 @@ class Validator {
         if (!v.is_string()) {
             fail(at(where, key), "must be a string");
         }
-        const auto& s = v.template get_ref<const std::string&>();
+        const auto& s = v.get_ref<const std::string&>();
         if (s.size() > max_length) {
             fail(at(where, key), "is longer than " + std::to_string(max_length) + " characters");
         }
@@ -381,7 +380,7 @@ class Validator {
             if (!t.is_string()) {
                 fail(where, "a tag must be a string");
             }
-            const auto& s = t.template get_ref<const std::string&>();
+            const auto& s = t.get_ref<const std::string&>();
             if (std::find(document_tags().begin(), document_tags().end(), s) ==
                 document_tags().end()) {
                 fail(where, "unknown tag \"" + printable(s) + "\" (allowed: " + tag_list() + ")");
@@ -590,11 +589,10 @@ class Validator {
     bool all_linked_ = true;
 };
 
-template <class Json>
 LevelDocumentResult run(const Json& json, bool items_only) {
     LevelDocumentResult result;
     try {
-        Validator<Json> v;
+        Validator v;
         if (items_only) {
             LevelDocument doc;
             doc.items = v.items(json);
@@ -613,11 +611,10 @@ LevelDocumentResult run(const Json& json, bool items_only) {
     return result;
 }
 
-template <class Json>
 LevelDocumentResult run_fragment(const Json& json, bool members) {
     LevelDocumentResult result;
     try {
-        Validator<Json> v;
+        Validator v;
         LevelDocument doc;
         doc.items = v.fragment(json, members);
         result.document = std::move(doc);
@@ -665,24 +662,15 @@ LevelDocumentResult LevelDocumentReader::parse(std::string_view text) {
     return failure("not valid JSON: " + error.detail);
 }
 
-LevelDocumentResult LevelDocumentReader::from_json(const nlohmann::json& json) {
+LevelDocumentResult LevelDocumentReader::from_json(const Json& json) {
     return run(json, false);
 }
 
-LevelDocumentResult LevelDocumentReader::from_json(const nlohmann::ordered_json& json) {
-    return run(json, false);
-}
-
-LevelDocumentResult LevelDocumentReader::from_items(const nlohmann::json& items) {
+LevelDocumentResult LevelDocumentReader::from_items(const Json& items) {
     return run(items, true);
 }
 
-LevelDocumentResult LevelDocumentReader::from_items(const nlohmann::ordered_json& items) {
-    return run(items, true);
-}
-
-LevelDocumentResult LevelDocumentReader::from_fragment(const nlohmann::ordered_json& items,
-                                                       bool members) {
+LevelDocumentResult LevelDocumentReader::from_fragment(const Json& items, bool members) {
     return run_fragment(items, members);
 }
 

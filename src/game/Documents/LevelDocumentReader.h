@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/io/Json.h"
 #include "game/Documents/LevelDocument.h"
 
 namespace kv {
@@ -51,15 +51,13 @@ class LevelDocumentReader {
     /// A document from JSON text.
     static LevelDocumentResult parse(std::string_view text);
     /// A document from parsed JSON (a created-level record from the save file, say).
-    static LevelDocumentResult from_json(const nlohmann::json& json);
-    static LevelDocumentResult from_json(const nlohmann::ordered_json& json);
+    static LevelDocumentResult from_json(const Json& json);
     /// A document from only an "items" array (what the editor hands over to play).
-    static LevelDocumentResult from_items(const nlohmann::json& items);
-    static LevelDocumentResult from_items(const nlohmann::ordered_json& items);
+    static LevelDocumentResult from_items(const Json& items);
     /// The items of one parent inside a level (a system's members when
     /// `members`): checked item by item, without the start-point and target
     /// rules, and with gate paths left as given for the level they join.
-    static LevelDocumentResult from_fragment(const nlohmann::ordered_json& items, bool members);
+    static LevelDocumentResult from_fragment(const Json& items, bool members);
     /// A document from a file (JSON text, or a shared level's PNG picture); a
     /// missing, unreadable or oversized file is an error.
     static LevelDocumentResult load_file(const std::string& path);

@@ -48,15 +48,11 @@ std::unique_ptr<Level> Editor::build(const LevelDocumentResult& read) {
     return std::move(built.level);
 }
 
-std::unique_ptr<Level> Editor::dict_to_level(const nlohmann::json& items) {
+std::unique_ptr<Level> Editor::dict_to_level(const Json& items) {
     return build(LevelDocumentReader::from_items(items));
 }
 
-std::unique_ptr<Level> Editor::dict_to_level(const nlohmann::ordered_json& items) {
-    return build(LevelDocumentReader::from_items(items));
-}
-
-bool Editor::dict_to_level(const nlohmann::ordered_json& items, Node& parent, Level& level) {
+bool Editor::dict_to_level(const Json& items, Node& parent, Level& level) {
     // Items joining a level one parent at a time: a system's members carry no
     // start point or target of their own.
     LevelDocumentResult read = LevelDocumentReader::from_fragment(items, &parent != &level);

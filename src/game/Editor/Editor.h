@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -77,11 +76,10 @@ class Editor {
 
     /// Document items → a playable level, not yet shown; nullptr (with
     /// `last_error`) when the items are not a valid level.
-    std::unique_ptr<Level> dict_to_level(const nlohmann::json& items);
-    std::unique_ptr<Level> dict_to_level(const nlohmann::ordered_json& items);
+    std::unique_ptr<Level> dict_to_level(const Json& items);
     /// Document items → bodies added under `parent` (the level itself, or one of
     /// its systems, for that system's members) of an existing `level`.
-    bool dict_to_level(const nlohmann::ordered_json& items, Node& parent, Level& level);
+    bool dict_to_level(const Json& items, Node& parent, Level& level);
 
     /// Why the last conversion failed ("" after a success).
     const std::string& last_error() const { return last_error_; }

@@ -16,8 +16,8 @@ namespace kv {
 
 namespace {
 
-nlohmann::ordered_json point(Vec2 p) {
-    return nlohmann::ordered_json::array({p.x, p.y});
+Json point(Vec2 p) {
+    return Json::array({p.x, p.y});
 }
 
 /// Stops every particle effect under `node`: they only draw.
@@ -239,8 +239,8 @@ std::vector<FlightResult> FlightRunner::fly_each(const std::vector<FlightOptions
     return results;
 }
 
-nlohmann::ordered_json FlightRunner::to_json(const Prediction& prediction) {
-    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+Json FlightRunner::to_json(const Prediction& prediction) {
+    Json points = Json::array();
     for (Vec2 p : prediction.points) {
         points.push_back(point(p));
     }
@@ -249,14 +249,14 @@ nlohmann::ordered_json FlightRunner::to_json(const Prediction& prediction) {
             {"points", std::move(points)}};
 }
 
-nlohmann::ordered_json FlightRunner::to_json(const FlightResult& result, bool trace) {
-    nlohmann::ordered_json path = nlohmann::ordered_json::array();
+Json FlightRunner::to_json(const FlightResult& result, bool trace) {
+    Json path = Json::array();
     for (const FlightSample& s : result.path) {
         if (!trace) {
             path.push_back(point(s.craft));
             continue;
         }
-        nlohmann::ordered_json bodies = nlohmann::ordered_json::object();
+        Json bodies = Json::object();
         for (const auto& [name, at] : s.bodies) {
             bodies[name] = point(at);
         }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Vec2.h"
+#include "engine/io/Json.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Documents/HintDocument.h"
 #include "game/Levels/Level.h"
@@ -107,8 +107,8 @@ class FlightRunner {
     FakeClock& clock() { return clock_; }
     Level* level() const { return level_.get(); }
 
-    static nlohmann::ordered_json to_json(const Prediction& prediction);
-    static nlohmann::ordered_json to_json(const FlightResult& result, bool trace);
+    static Json to_json(const Prediction& prediction);
+    static Json to_json(const FlightResult& result, bool trace);
 
   private:
     /// Grabs, drags to `drag` and runs the aimer's per-frame work once (no physics tick),

@@ -106,8 +106,7 @@ const char* base_name(Body kind) {
 
 /// The shipped levels' layout: one item per line.
 std::string document_text(const LevelDocument& document) {
-    std::string text =
-        "{\n  \"name\": " + nlohmann::ordered_json(*document.name).dump() + ",\n  \"items\": [\n";
+    std::string text = "{\n  \"name\": " + Json(*document.name).dump() + ",\n  \"items\": [\n";
     for (std::size_t i = 0; i < document.items.size(); ++i) {
         text += "    " + document.items[i].to_json().dump() +
                 (i + 1 < document.items.size() ? ",\n" : "\n");

@@ -444,10 +444,8 @@ void LevelLinter::judge(LevelLint& lint, std::int64_t play_index,
     fail(lint.similarity > thresholds.max_layout_similarity, "similarity");
 }
 
-nlohmann::ordered_json LevelLint::to_json() const {
-    auto optional = [](const auto& v) {
-        return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
-    };
+Json LevelLint::to_json() const {
+    auto optional = [](const auto& v) { return v ? Json(*v) : Json(nullptr); };
     return {{"level", key},
             {"name", name},
             {"moving", moving},
@@ -463,8 +461,7 @@ nlohmann::ordered_json LevelLint::to_json() const {
             {"hint_inside_view", optional(hint_inside_view)},
             {"preview_coverage", optional(preview_coverage)},
             {"start_in_zoom_ellipse", start_in_zoom_ellipse},
-            {"nearest",
-             nearest.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(nearest)},
+            {"nearest", nearest.empty() ? Json(nullptr) : Json(nearest)},
             {"similarity", similarity},
             {"mechanics", mechanics},
             {"needed", needed},

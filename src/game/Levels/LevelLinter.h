@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/io/Json.h"
 #include "game/Documents/HintDocument.h"
 #include "game/Documents/LevelDocument.h"
 #include "game/Levels/LevelLintThresholds.h"
@@ -71,7 +71,7 @@ struct LevelLint {
     /// The thresholds this level fails (names as in `to_json`).
     std::vector<std::string> fails;
 
-    nlohmann::ordered_json to_json() const;
+    Json to_json() const;
 };
 
 /// Measures a level document the way a puzzle designer would try it, by flying

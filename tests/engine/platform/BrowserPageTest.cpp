@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/io/Json.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Label.h"
@@ -20,17 +19,17 @@ TEST(BrowserPage, DescribesWhatANodeShows) {
     star->set_position({30.0f, 40.0f});
     BrowserPage::attach(&tree);
 
-    const auto caption = nlohmann::json::parse(BrowserPage::describe("Card/Caption"));
+    const auto caption = Json::parse(BrowserPage::describe("Card/Caption"));
     EXPECT_EQ(caption["text"], "12");
-    const auto picture = nlohmann::json::parse(BrowserPage::describe("Card/Star1"));
+    const auto picture = Json::parse(BrowserPage::describe("Card/Star1"));
     EXPECT_EQ(picture["texture"], "Assets/Imgs/golden_star.png");
-    EXPECT_EQ(picture["screen"], nlohmann::json::array({30.0, 40.0}));
-    EXPECT_EQ(nlohmann::json::parse(BrowserPage::describe("Card"))["children"],
-              nlohmann::json::array({"Caption", "Star1"}));
-    EXPECT_EQ(nlohmann::json::parse(BrowserPage::describe("Card/Star9"))["exists"], false);
+    EXPECT_EQ(picture["screen"], Json::array({30.0, 40.0}));
+    EXPECT_EQ(Json::parse(BrowserPage::describe("Card"))["children"],
+              Json::array({"Caption", "Star1"}));
+    EXPECT_EQ(Json::parse(BrowserPage::describe("Card/Star9"))["exists"], false);
 
     BrowserPage::attach(nullptr);
-    EXPECT_EQ(nlohmann::json::parse(BrowserPage::describe("Card"))["exists"], false);
+    EXPECT_EQ(Json::parse(BrowserPage::describe("Card"))["exists"], false);
 }
 
 }  // namespace

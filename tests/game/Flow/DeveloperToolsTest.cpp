@@ -257,7 +257,7 @@ TEST(DeveloperTools, ACreatedLevelRecordsNoHint) {
     Editor converter;
     converter.make_created_level = [] { return std::make_unique<PlayerCreatedLevel>(); };
     std::unique_ptr<Level> created = converter.dict_to_level(
-        nlohmann::json::parse(std::string("[") + test::LevelGame::TARGET_ABOVE + "]"));
+        Json::parse(std::string("[") + test::LevelGame::TARGET_ABOVE + "]"));
     ASSERT_NE(created, nullptr) << converter.last_error();
     ASSERT_TRUE(game.ui->run_level_scene(created->restart_factory));
     game.step(15);

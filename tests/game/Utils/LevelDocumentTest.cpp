@@ -209,7 +209,7 @@ TEST(LevelDocument, MangledDocumentsNeverCrashTheReader) {
 TEST(LevelDocument, NonFiniteNumbersInMemoryAreRefused) {
     // A record handed over in memory (not parsed from text) may hold NaN or infinity.
     for (double bad : {std::nan(""), HUGE_VAL}) {
-        nlohmann::json doc = nlohmann::json::parse(level_with(""));
+        Json doc = Json::parse(level_with(""));
         doc["items"][1]["y"] = bad;
         LevelDocumentResult r = LevelDocumentReader::from_json(doc);
         EXPECT_FALSE(r.ok());
@@ -323,7 +323,7 @@ TEST(LevelDocument, CreatedRecordLoadsAsItIs) {
 
 TEST(LevelDocument, EditorItemsBecomeAPlayableLevel) {
     // The editor hands over only the items, as freshly built records with integer kinds.
-    nlohmann::ordered_json items = nlohmann::ordered_json::parse(R"([
+    Json items = Json::parse(R"([
         {"item_type": 0, "x": 100, "y": 1000, "rotation": 0, "name": "Player"},
         {"item_type": 1, "x": 100, "y": 100, "rotation": 0, "name": "Planet"},
         {"item_type": 2, "x": 300, "y": 300, "rotation": 0, "name": "BlackHole",
@@ -344,19 +344,18 @@ TEST(LevelDocument, EditorItemsBecomeAPlayableLevel) {
     // One parent at a time, as the conversion recurses into a system: the
     // members need no start point or target of their own.
     auto* system = level->add_child(std::make_unique<BinaryMassivesSystem>("System"));
-    const auto members = nlohmann::ordered_json::parse(R"([
+    const auto members = Json::parse(R"([
         {"item_type": 2, "x": 0, "y": 0, "name": "Centre", "mass": 100, "anti_matter": false},
         {"item_type": 5, "x": -120, "y": 0, "name": "Exit"}])");
     ASSERT_TRUE(editor.dict_to_level(members, *system, *level)) << editor.last_error();
     ASSERT_EQ(system->get_child_count(), 2);
     EXPECT_EQ(system->get_child(0)->get_name(), "Centre");
     EXPECT_NE(level->get_node_as<StarGateExit>("System/Exit"), nullptr);
-    const auto more = nlohmann::ordered_json::parse(
+    const auto more = Json::parse(
         R"([{"item_type": 2, "x": 50, "y": 60, "name": "Extra", "mass": 40, "anti_matter": false}])");
     EXPECT_TRUE(editor.dict_to_level(more, *level, *level)) << editor.last_error();
     EXPECT_NE(level->get_node_as<BlackHole>("Extra"), nullptr);
-    const auto start_inside =
-        nlohmann::ordered_json::parse(R"([{"item_type": 0, "x": 1, "y": 1, "name": "P"}])");
+    const auto start_inside = Json::parse(R"([{"item_type": 0, "x": 1, "y": 1, "name": "P"}])");
     EXPECT_FALSE(editor.dict_to_level(start_inside, *system, *level));
     EXPECT_NE(editor.last_error().find("top-level"), std::string::npos) << editor.last_error();
 }

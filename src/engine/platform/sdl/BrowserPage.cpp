@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <nlohmann/json.hpp>
 
+#include "engine/io/Json.h"
 #include "engine/render/Window.h"
 #include "engine/scene/CanvasItem.h"
 #include "engine/scene/SceneTree.h"
@@ -107,14 +107,14 @@ void BrowserPage::attach(SceneTree* tree) {
 }
 
 std::string BrowserPage::describe(const std::string& path) {
-    nlohmann::json out;
+    Json out;
     SceneTree* tree = attached_tree();
     Node* node =
         tree && tree->get_root() ? tree->get_root()->get_node_or_null(NodePath(path)) : nullptr;
     out["exists"] = node != nullptr;
     out["paused"] = tree && tree->is_paused();
     if (!node) {
-        return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return to_json_text(out);
     }
     if (auto* item = dynamic_cast<CanvasItem*>(node)) {
         out["visible"] = item->is_visible_in_tree();
@@ -133,12 +133,12 @@ std::string BrowserPage::describe(const std::string& path) {
                picture && picture->get_texture()) {
         out["texture"] = picture->get_texture()->get_name();
     }
-    nlohmann::json children = nlohmann::json::array();
+    Json children = Json::array();
     for (Node* child : node->get_children()) {
         children.push_back(child->get_name());
     }
     out["children"] = std::move(children);
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return to_json_text(out);
 }
 
 }  // namespace kv
