@@ -162,6 +162,8 @@ void SceneTree::step(double frame_delta) {
     if (draw_hook) {
         draw_hook(*this);
     }
+    ++frames_drawn_;
+    frame_drawn.emit();
 }
 
 void SceneTree::advance(double delta, int& ticks) {

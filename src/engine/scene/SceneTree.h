@@ -57,6 +57,9 @@ class SceneTree {
     /// that must stand still with the game (a flight's seconds) reads.
     std::uint64_t unpaused_ticks_msec() const;
     std::uint64_t get_frame() const { return frame_; }
+    /// Frames drawn so far: a slow frame runs as several steps (several get_frame numbers)
+    /// but is drawn once.
+    std::uint64_t get_frames_drawn() const { return frames_drawn_; }
     std::uint64_t get_physics_tick_count() const { return physics_ticks_; }
     void set_physics_ticks_per_second(int hz);
     int get_physics_ticks_per_second() const { return physics_hz_; }
@@ -111,6 +114,7 @@ class SceneTree {
     // --- notifications ------------------------------------------------------
     sigc::signal<void()> process_frame;  ///< each frame, after input, before process
     sigc::signal<void()> physics_frame;  ///< each physics tick, before the nodes' ticks
+    sigc::signal<void()> frame_drawn;    ///< each frame, once the draw hook has drawn it
     sigc::signal<void()> screen_resized;
     sigc::signal<void(Node*)> node_added;
     sigc::signal<void(Node*)> node_removed;
@@ -159,6 +163,7 @@ class SceneTree {
     std::uint64_t paused_since_msec_ = 0;
     std::uint64_t paused_total_msec_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t frames_drawn_ = 0;
     std::uint64_t physics_ticks_ = 0;
     int physics_hz_ = 60;
     double accumulator_ = 0.0;

@@ -1,5 +1,7 @@
 #include "engine/scene/Wait.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/SceneTree.h"
 
@@ -64,6 +66,27 @@ void on_next_frame(Node& owner, std::function<void()> fn) {
     } else if (fn) {
         log_warn("'{}' asked for the next frame outside a scene tree; dropped", owner.get_name());
     }
+}
+
+void on_frames_drawn(Node& owner, int frames, std::function<void()> fn) {
+    SceneTree* tree = owner.get_tree();
+    if (!tree || !fn) {
+        if (fn) {
+            log_warn("'{}' asked for drawn frames outside a scene tree; dropped", owner.get_name());
+        }
+        return;
+    }
+    const std::uint64_t until =
+        tree->get_frames_drawn() + static_cast<std::uint64_t>(std::max(frames, 1));
+    SceneTree* t = tree;
+    connect_self(tree->frame_drawn, owner, [fn = std::move(fn), t, until](sigc::connection& self) {
+        if (t->get_frames_drawn() < until) {
+            return;
+        }
+        auto keep = fn;
+        self.disconnect();
+        keep();
+    });
 }
 
 void after_seconds(Node& owner, double s, std::function<void()> fn, bool process_while_paused) {

@@ -88,6 +88,10 @@ class SignalWait {
 /// once `owner` is freed; outside a tree the call is dropped with a log line.
 /// Runs `fn` when next_frame would resume.
 void on_next_frame(Node& owner, std::function<void()> fn);
+/// Runs `fn` right after the `frames`-th frame drawn from now has been drawn (the frame
+/// being run counts as the first): for work that must see what is on the screen, such as
+/// a capture, whatever the frame rate (a slow frame runs several frame numbers, drawn once).
+void on_frames_drawn(Node& owner, int frames, std::function<void()> fn);
 /// Runs `fn` when seconds(owner, s, process_while_paused) would resume.
 void after_seconds(Node& owner, double s, std::function<void()> fn,
                    bool process_while_paused = false);

@@ -227,3 +227,23 @@ TEST(Waits, CallbackFormsRunOnceAndNeverAfterTheOwnerIsFreed) {
     step_frames(tree, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "time 3"}));
 }
+
+// A slow frame (1/20 s) runs three frame steps and is drawn once: a wait for drawn frames
+// counts draws, where a wait for the next frame number resumes before anything is drawn.
+TEST(Waits, DrawnFramesCountDrawsNotFrameSteps) {
+    SceneTree tree;
+    auto* owner = tree.get_root()->make_child<Node>("Owner");
+    auto* doomed = tree.get_root()->make_child<Node>("Doomed");
+    int draws = 0;
+    tree.draw_hook = [&](SceneTree&) { ++draws; };
+    std::vector<int> seen;
+    on_frames_drawn(*owner, 2, [&] { seen.push_back(draws); });
+    on_frames_drawn(*doomed, 1, [&] { seen.push_back(-1); });
+    tree.get_root()->remove_child(doomed).reset();
+    tree.step(0.05);
+    EXPECT_EQ(tree.get_frame(), 3u);
+    EXPECT_TRUE(seen.empty()) << "one drawn frame of the two";
+    tree.step(0.05);
+    tree.step(0.05);
+    EXPECT_EQ(seen, std::vector<int>{2}) << "right after the second draw, once";
+}

@@ -2,9 +2,15 @@
 // popup and the back request, on the real screens and popups of a headless game tree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "LevelGame.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
@@ -311,6 +317,76 @@ TEST(LevelScreens, AWonLevelCannotBePausedRestartedOrLeftBeforeItsPopup) {
     game.ui->back_to_home(false);  // the result comes in the frame of the switch
     game.step(3);
     EXPECT_NE(dynamic_cast<Home*>(game.scene()), nullptr);
+}
+
+// On a slow device (20 frames a second: each drawn frame runs three frame steps) the
+// shared picture is the level without the popup, not the popup (a wait by time took the
+// screen before the frame without it was drawn).
+TEST(LevelScreens, TheSharePictureAtTwentyFramesASecondHasNoPopupInIt) {
+    WindowOptions options;
+    options.size = {360, 640};  // the 720 x 1280 design at half size keeps the drawing quick
+    options.headless = true;
+    Window window(options);
+    ASSERT_TRUE(window.is_open());
+    HeadlessPlatform platform(&window);
+    LevelGame game;
+    Platform::install(&platform);
+    game.play("0", "0");
+    game.launch(THREE_STAR_DRAG);
+    WinPopup* popup = nullptr;
+    for (int i = 0; i < 6 * 60 && !popup; ++i) {
+        game.step();
+        popup = win_popup(game);
+    }
+    ASSERT_NE(popup, nullptr);
+    game.seconds(3.0);  // the coins have counted in: Share works
+
+    Renderer renderer(window);
+    renderer.attach(game.tree);
+    const auto slow_frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            game.clock.advance_seconds(0.05);
+            game.tree.step(0.05);
+        }
+    };
+    slow_frames(1);
+    const Image with_popup = window.capture();
+    auto* share = popup->get_node_as<Control>("Content/PopUp/PopUpDialog/Share");
+    ASSERT_NE(share, nullptr);
+    const Vec2 at = share->get_global_rect().position + share->get_global_rect().size / 2.0f;
+    game.tree.push_input(InputEvent::touch_press(at));
+    slow_frames(1);
+    game.tree.push_input(InputEvent::touch_release(at));
+    slow_frames(2 * 20);
+    ASSERT_EQ(platform.shares.size(), 1u);
+    const std::optional<Image> shared = Image::load(platform.shares[0].image_path);
+    ASSERT_TRUE(shared.has_value());
+
+    auto* panel = popup->get_node_as<CanvasItem>("Content/PopUp");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->is_visible()) << "the popup is back once the picture is handed over";
+    panel->hide();
+    popup->get_node_as<CanvasItem>("Shade")->hide();
+    slow_frames(1);
+    const Image without_popup = window.capture();
+    // The mean colour difference over the dialog, which covers the middle of the screen.
+    const auto difference = [&](const Image& a, const Image& b) {
+        const Rect2 r = popup->get_node_as<Control>("Content/PopUp/PopUpDialog")->get_global_rect();
+        const float scale = static_cast<float>(a.get_width()) / game.tree.get_design_size().x;
+        double sum = 0.0;
+        int count = 0;
+        for (int y = static_cast<int>(r.position.y * scale); y < r.end().y * scale; y += 2) {
+            for (int x = static_cast<int>(r.position.x * scale); x < r.end().x * scale; x += 2) {
+                const Pixel p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+                ++count;
+            }
+        }
+        return count ? sum / count : 0.0;
+    };
+    EXPECT_GT(difference(with_popup, without_popup), 60.0) << "the dialog shows in a frame";
+    EXPECT_LT(difference(*shared, without_popup), 6.0) << "the shared picture has no dialog";
+    game.tree.draw_hook = nullptr;
 }
 
 }  // namespace

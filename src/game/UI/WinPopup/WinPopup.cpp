@@ -18,7 +18,6 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
-#include "game/Documents/SharedLevel.h"
 #include "game/Global/Ads.h"
 #include "game/Global/Global.h"
 #include "game/Global/LevelScene.h"
@@ -27,6 +26,7 @@
 #include "game/UI/Balance.h"
 #include "game/UI/CoinsPath.h"
 #include "game/UI/Layout.h"
+#include "game/UI/SharePicture.h"
 #include "game/UI/UIButtons.h"
 
 namespace kv {
@@ -488,17 +488,14 @@ void WinPopup::show_children() {
     }
 }
 
-void WinPopup::embed_level(const std::string& path) const {
+Json WinPopup::shared_level() const {
     for (const Node* n = get_parent(); n; n = n->get_parent()) {
         if (const auto* level = dynamic_cast<const LevelScene*>(n)) {
-            std::string error;
             const Json* document = level->shared_document();
-            if (document && !SharedLevel::embed_in_file(path, *document, error)) {
-                log_warn("WinPopup: the shared picture carries no level: {}", error);
-            }
-            return;
+            return document ? *document : Json();
         }
     }
+    return Json();
 }
 
 void WinPopup::on_share_pressed() {
@@ -510,15 +507,7 @@ void WinPopup::on_share_pressed() {
     }
     hide_children();
     const std::string path = global->share_picture_path();
-    // The frame without the popup is drawn two frames later; the file is written three
-    // frames after the capture, once the popup's hiding can no longer show in it.
-    constexpr double FRAME = 1.0 / 60.0;
-    auto image = std::make_shared<Image>();
-    tween->interpolate_callback(this, 2 * FRAME,
-                                [image] { *image = Platform::current().capture_screen(); });
-    tween->interpolate_callback(this, 5 * FRAME, [this, image, path] {
-        image->save_png(path);
-        embed_level(path);
+    SharePicture::take(*this, path, shared_level(), [this, path](Image image) {
         for (int i = 0; i < 3; ++i) {
             if (CoinsPath* p = coins(i)) {
                 p->mute = true;
@@ -526,39 +515,33 @@ void WinPopup::on_share_pressed() {
         }
         if (UIHandler* ui = UIHandler::of(*this)) {
             ui->stop_win_sound();
-            ui->play_camera_shutter_sound();
         }
         if (auto* background = get_node_as<CanvasItem>("Shade")) {
             background->show();
         }
         auto* picture = content()->make_child<TextureRect>("SharedPicture");
-        picture->set_texture(Texture::from_image(*image, "share"));
+        picture->set_texture(Texture::from_image(std::move(image), "share"));
         picture->set_expand(true);
         const Vec2 size = get_size();
         picture->set_rect({{}, size});
         picture->set_pivot_offset(size / 2.0f);
-        if (Tween* t = get_node_as<Tween>("ShareTween")) {
-            t->interpolate_property(picture, &Control::set_scale, Vec2{1.0f, 1.0f},
-                                    Vec2{0.9f, 0.9f}, 0.4);
-            t->start();
+        Tween* t = get_node_as<Tween>("ShareTween");
+        if (!t) {
+            return;
         }
+        t->interpolate_property(picture, &Control::set_scale, Vec2{1.0f, 1.0f}, Vec2{0.9f, 0.9f},
+                                0.4);
+        t->interpolate_callback(this, 1.0, [this, path] {
+            SharePicture::send(path, "I just winned this fascinating level!!",
+                               std::string("A fascinating level by Kelvora, find Kelvora here: ") +
+                                   build::STORE_PAGE_URL);
+            if (Node* shown = find_child("Content")->find_child("SharedPicture")) {
+                shown->queue_free();
+            }
+            show_children();
+        });
+        t->start();
     });
-    tween->interpolate_callback(this, 5 * FRAME + 1.0, [this, path] {
-        ShareRequest request;
-        request.image_path = path;
-        request.title = "Image Sharing";
-        request.subject = "I just winned this fascinating level!!";
-        request.text = std::string("A fascinating level by Kelvora, find Kelvora here: ") +
-                       build::STORE_PAGE_URL;
-        if (FileSystem::local().exists(path)) {
-            Platform::current().share(request);
-        }
-        if (Node* picture = find_child("Content")->find_child("SharedPicture")) {
-            picture->queue_free();
-        }
-        show_children();
-    });
-    tween->start();
 }
 
 }  // namespace kv

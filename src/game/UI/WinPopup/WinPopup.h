@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/io/Json.h"
 #include "game/Global/WinPopupBase.h"
 
 namespace kv {
@@ -71,8 +72,8 @@ class WinPopup : public WinPopupBase {
     void aim_coin_paths();
     void on_ad_pressed();
     void on_share_pressed();
-    /// Puts the level's document into the shared picture when the level carries one.
-    void embed_level(const std::string& path) const;
+    /// The document a shared picture of this level carries (null when none).
+    Json shared_level() const;
     /// Shows the picked-up stars line (hidden when the win carried none).
     void show_picked_up_stars();
 
