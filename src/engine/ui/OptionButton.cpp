@@ -25,6 +25,12 @@ void OptionButton::add_item(const std::string& text, int id) {
     refresh_text();
 }
 
+void OptionButton::clear_items() {
+    items_.clear();
+    selected_ = -1;
+    refresh_text();
+}
+
 std::string OptionButton::get_item_text(int index) const {
     return index >= 0 && index < get_item_count() ? items_[index].text : std::string{};
 }

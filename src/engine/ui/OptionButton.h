@@ -22,6 +22,8 @@ class OptionButton : public Button {
 
     /// Appends an entry; id −1 gives it its index as id.
     void add_item(const std::string& text, int id = -1);
+    /// Removes every entry (none selected).
+    void clear_items();
     int get_item_count() const { return static_cast<int>(items_.size()); }
     std::string get_item_text(int index) const;
     /// The entry's id, or −1 for an index out of range.

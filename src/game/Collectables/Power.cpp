@@ -32,6 +32,12 @@ Power::Power(std::string name)
     add_idle_animation(power_idle());
 }
 
+void Power::apply_record(const ItemRecord& item) {
+    if (item.force) {
+        force = *item.force;
+    }
+}
+
 void Power::start_idle() {
     idle_step();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Collectables/Collectable.h"
+#include "game/Documents/RecordedBody.h"
 
 namespace kv {
 
@@ -10,8 +11,10 @@ namespace kv {
 /// (`power_up_with_one_star`), so the launch rates as if it were gentler.
 /// Plays its idle animation at once and again after a fresh random delay of
 /// 2 to 7 s each time (scheduled on "IdleTween").
-class Power : public Collectable {
+class Power : public Collectable, public RecordedBody {
   public:
+    /// Its force, when the record gives one.
+    void apply_record(const ItemRecord& item) override;
     static constexpr double ANIMATION_DURATION = 0.5;
     static constexpr double IDLE_MIN = 2.0;
     static constexpr double IDLE_MAX = 7.0;

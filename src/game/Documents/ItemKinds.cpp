@@ -18,14 +18,21 @@ using Key = ItemKinds::Key;
 using KeyType = ItemKinds::KeyType;
 using R = LevelDocumentReader;
 
-Key mass_key(bool always) {
+Key mass_key(bool always, const char* editor_drops) {
     return {"mass", KeyType::REAL, -R::MAX_ABS_MASS, R::MAX_ABS_MASS, &ItemRecord::mass, nullptr,
-            always, 100.0};
+            always, 100.0,         editor_drops};
 }
 
-Key spin_key() {
-    return {"radial_velocity", KeyType::REAL, -R::MAX_ABS_RADIAL_VELOCITY,
-            R::MAX_ABS_RADIAL_VELOCITY, &ItemRecord::radial_velocity};
+Key spin_key(const char* editor_drops) {
+    return {"radial_velocity",
+            KeyType::REAL,
+            -R::MAX_ABS_RADIAL_VELOCITY,
+            R::MAX_ABS_RADIAL_VELOCITY,
+            &ItemRecord::radial_velocity,
+            nullptr,
+            false,
+            0.0,
+            editor_drops};
 }
 
 std::vector<ItemKinds::Kind> make_table() {
@@ -42,31 +49,44 @@ std::vector<ItemKinds::Kind> make_table() {
          nullptr,
          "Editor/ItemsIndicators/Player",
          false,
+         false,
+         "",
+         "",
+         "",
          false},
         {K::PLANET,
          "PLANET",
          "planet",
          "Planet",
-         {mass_key(false),
-          {"target", KeyType::FLAG, 0, 0, nullptr, &ItemRecord::target, false, 1.0}},
+         {mass_key(false, "mass"),
+          {"target", KeyType::FLAG, 0, 0, nullptr, &ItemRecord::target, false, 1.0, "target flag"}},
          kBodyTags,
          "Massive/Planet",
          nullptr,
          "Editor/ItemsIndicators/Planet",
          true,
-         true},
+         true,
+         "",
+         "",
+         "",
+         false},
         {K::BH,
          "BH",
          "black hole",
          "BlackHole",
-         {mass_key(true),
+         {mass_key(true, nullptr),
           {"anti_matter", KeyType::FLAG, 0, 0, nullptr, &ItemRecord::anti_matter, true, 0.0}},
          kBodyTags,
          "Massive/BlackHole",
          nullptr,
          "Editor/ItemsIndicators/BlackHoleIndic",
          true,
-         true},
+         true,
+         "BH1",
+         "Assets/Imgs/Massive/black_hole.png",
+         "",
+         true,
+         "Black hole"},
         {K::OB,
          "OB",
          "orbiting system",
@@ -77,7 +97,13 @@ std::vector<ItemKinds::Kind> make_table() {
          "Massive/TriMassivesSystem",
          "Editor/ItemsIndicators/OrbitingSystem",
          false,
-         false},
+         false,
+         "OB",
+         "Assets/Imgs/Editor/orbiting_system.png",
+         "1",
+         true,
+         nullptr,
+         true},
         {K::SGE,
          "SGE",
          "star gate entry",
@@ -88,29 +114,44 @@ std::vector<ItemKinds::Kind> make_table() {
          nullptr,
          "Editor/ItemsIndicators/StarGateEntry",
          false,
-         true},
+         true,
+         "StarGateEntry",
+         "Assets/Imgs/Editor/tool_gate_entry.png",
+         "2",
+         true,
+         "Gate entry"},
         {K::SGEX1,
          "SGEX1",
          "star gate exit",
          "StarGateExit",
-         {spin_key()},
+         {spin_key("spin")},
          {},
          "StarGate/StarGateExit",
          nullptr,
          "Editor/ItemsIndicators/StargateExit-1",
          false,
-         true},
+         true,
+         "StarGateExit1",
+         "Assets/Imgs/Editor/tool_gate_exit.png",
+         "2",
+         true,
+         "Gate exit"},
         {K::SGEX2,
          "SGEX2",
          "redirecting star gate exit",
          "StarGateExit2",
-         {spin_key()},
+         {spin_key(nullptr)},
          {},
          "StarGate/StarGateExit2",
          nullptr,
          "Editor/ItemsIndicators/StargateExit-2",
          false,
-         true},
+         true,
+         "StarGateExit2",
+         "Assets/Imgs/Editor/tool_gate_exit2.png",
+         "2",
+         true,
+         "Spinning exit"},
         {K::STAR,
          "STAR",
          "collectable star",
@@ -188,6 +229,26 @@ std::vector<std::string> ItemKinds::all_tags() {
         }
     }
     return tags;
+}
+
+const char* ItemKinds::dropped_by_editor(const ItemRecord& item) {
+    if (!item.tags.empty()) {
+        return "tags";
+    }
+    if (item.start_rotation) {
+        return "start rotation";
+    }
+    for (const Key& key : of(item.item_type).keys) {
+        if (key.editor_drops == nullptr) {
+            continue;
+        }
+        const bool given = key.real != nullptr ? (item.*key.real).has_value()
+                                               : (item.*key.flag) != (key.default_value != 0.0);
+        if (given) {
+            return key.editor_drops;
+        }
+    }
+    return nullptr;
 }
 
 const char* ItemKinds::template_for(const ItemRecord& item) {

@@ -34,6 +34,9 @@ class ItemKinds {
         bool always_written = false;
         /// The value an absent key stands for.
         double default_value = 0.0;
+        /// What the editor calls the key when its item of this kind cannot keep it
+        /// ("spin"); nullptr when the editor keeps it.
+        const char* editor_drops = nullptr;
     };
 
     struct Kind {
@@ -51,6 +54,18 @@ class ItemKinds {
         const char* indicator;
         bool may_be_centre;
         bool may_orbit;
+        /// The editor's palette button that places the kind ("" for none) and its picture.
+        const char* tool = "";
+        const char* tool_picture = "";
+        /// The level group whose unlocking opens the kind in the editor ("" when always open).
+        const char* unlock_group = "";
+        /// Whether the player may delete it in the editor (the start point and the target stay).
+        bool deletable = true;
+        /// Its name in an orbiting system's kind list (nullptr when it is not offered there).
+        const char* orbiter_label = nullptr;
+        /// A level turns the body by the record's `rotation` (the editor's turn); other
+        /// kinds keep that value for the editor and turn only by a `start_rotation`.
+        bool plays_rotation = false;
     };
 
     /// Every kind, in the order of their numbers.
@@ -84,6 +99,23 @@ class ItemKinds {
     }
     /// Every tag some kind may carry, without repeats, in table order.
     static std::vector<std::string> all_tags();
+    /// The kinds that `test` passes, in table order.
+    template <class Test>
+    static std::vector<const Kind*> where(Test test) {
+        std::vector<const Kind*> kinds;
+        for (const Kind& k : all()) {
+            if (test(k)) {
+                kinds.push_back(&k);
+            }
+        }
+        return kinds;
+    }
+    /// The kinds of the editor's palette, in its order.
+    static std::vector<const Kind*> tools() {
+        return where([](const Kind& k) { return *k.tool != '\0'; });
+    }
+    /// What the editor calls a key of `item` that its editor item would lose, or nullptr.
+    static const char* dropped_by_editor(const ItemRecord& item);
     /// The body template a level builds for `item` ("" for PLAYER).
     static const char* template_for(const ItemRecord& item);
 

@@ -151,13 +151,7 @@ std::string Editor::unplaceable(const std::vector<ItemRecord>& items) {
                    "\")";
         }
         // Keys of built-in levels that no editor item carries.
-        const char* kept_by_none =
-            !item.tags.empty()                                               ? "tags"
-            : item.start_rotation                                            ? "start rotation"
-            : item.item_type == LevelItemKind::PLANET && item.mass           ? "mass"
-            : item.item_type == LevelItemKind::PLANET && !item.target        ? "target flag"
-            : item.item_type == LevelItemKind::SGEX1 && item.radial_velocity ? "spin"
-                                                                             : nullptr;
+        const char* kept_by_none = ItemKinds::dropped_by_editor(item);
         if (kept_by_none != nullptr) {
             return std::string("the editor cannot keep the ") + kept_by_none + " of \"" +
                    item.name + "\"";

@@ -292,24 +292,26 @@ void LevelsEditor::safe_unselect_item() {
 void LevelsEditor::select_item(Indicator* item) {
     selected_item = NodeRef<Indicator>(item);
     item->select();
-    const LevelItemKind k = item->item_type;
-    const bool fixed = k == LevelItemKind::PLAYER || k == LevelItemKind::PLANET;
-    get_node_as<Button>("UI/Hud/Trash")->set_disabled(fixed);
-    get_node_as<Button>("UI/Hud/Properties")
-        ->set_disabled(fixed || k == LevelItemKind::SGE || k == LevelItemKind::SGEX1);
+    get_node_as<Button>("UI/Hud/Trash")->set_disabled(!can_delete(*item));
+    get_node_as<Button>("UI/Hud/Properties")->set_disabled(!item->has_settings());
 }
 
-void LevelsEditor::on_action(Actions action) {
-    active_btn = action;
-    if (action != Actions::ROTATE) {
+void LevelsEditor::on_action(std::optional<LevelItemKind> kind) {
+    placing = kind;
+    // Rotate works on the selected item.
+    if (kind) {
         safe_unselect_item();
     }
 }
 
+bool LevelsEditor::can_delete(const Indicator& item) {
+    // A member goes with its system (or through the system's own panel).
+    return !item.is_part_of_a_system() && ItemKinds::of(item.item_type).deletable;
+}
+
 void LevelsEditor::on_trash() {
     Indicator* item = selected_item.get();
-    if (item == nullptr || item->is_part_of_a_system() ||
-        item->item_type == LevelItemKind::PLAYER || item->item_type == LevelItemKind::PLANET) {
+    if (item == nullptr || !can_delete(*item)) {
         return;
     }
     item->queue_free();
@@ -370,26 +372,10 @@ void LevelsEditor::_unhandled_input(InputEvent& event) {
 }
 
 void LevelsEditor::add_item_at(Vec2 screen_point) {
-    LevelItemKind kind;
-    switch (active_btn) {
-        case Actions::BH1:
-            kind = LevelItemKind::BH;
-            break;
-        case Actions::OB:
-            kind = LevelItemKind::OB;
-            break;
-        case Actions::SGE:
-            kind = LevelItemKind::SGE;
-            break;
-        case Actions::SGEX1:
-            kind = LevelItemKind::SGEX1;
-            break;
-        case Actions::SGEX2:
-            kind = LevelItemKind::SGEX2;
-            break;
-        default:
-            return;
+    if (!placing) {
+        return;
     }
+    const LevelItemKind kind = *placing;
     if (std::string full = room_for(kind); !full.empty()) {
         show_notice(full);
         return;

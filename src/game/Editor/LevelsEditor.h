@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/io/Json.h"
 #include "engine/scene/NodeId.h"
-#include "game/Editor/Actions.h"
 #include "game/Editor/EditHistory.h"
 #include "game/Editor/Editor.h"
 #include "game/Global/Screen.h"
@@ -39,7 +39,8 @@ class LevelsEditor : public Screen {
     /// The record being edited (an empty object before a new level's first save).
     Json level_dict = Json::object();
     NodeRef<Indicator> selected_item;
-    Actions active_btn = Actions::NOTHING;
+    /// The kind a tap on empty canvas places (none before a tool is chosen, or with Rotate).
+    std::optional<LevelItemKind> placing;
     bool create_an_item = false;
     Editor EditorUtils;
     EditHistory history;
@@ -53,7 +54,8 @@ class LevelsEditor : public Screen {
     /// The items as document text (what an undo step holds).
     std::string snapshot();
 
-    void on_action(Actions action);
+    /// A palette tool was chosen: the kind it places, none for Rotate.
+    void on_action(std::optional<LevelItemKind> kind);
     /// Stores the open level and writes the save: false (with a notice; the level stays
     /// open, nothing is dropped) when the save could not be written.
     bool save_level(bool shake_handle = false);
@@ -71,6 +73,8 @@ class LevelsEditor : public Screen {
     void redo();
     void open_saved_levels();
     void on_trash();
+    /// Whether Delete may remove `item` (the start point, the target and members stay).
+    static bool can_delete(const Indicator& item);
     void on_properties();
     /// Imports the level a shared picture carries as a new created level and
     /// opens it; false with one clear `error` (shown too) when it cannot.

@@ -1,45 +1,43 @@
 #include "game/Editor/RadioBtn.h"
 
-#include <algorithm>
-
 #include "engine/ui/TextureButton.h"
-#include "game/Global/Global.h"
+#include "game/Documents/ItemKinds.h"
+#include "game/Editor/KindLocks.h"
 
 namespace kv {
 
 namespace {
+
 constexpr float BUTTON = 96.0f;
 constexpr Color ACTIVE_TINT = Color::hex(0x7fd0ff);
-}  // namespace
+constexpr const char* ROTATE_PICTURE = "Assets/Imgs/Editor/rotate.png";
+constexpr const char* LOCKED_PICTURE = "Assets/Imgs/Editor/unkown_editor_item.png";
 
-const std::vector<RadioBtn::Tool>& RadioBtn::tools() {
-    static const std::vector<Tool> list = {
-        {"BH1", Actions::BH1, "Assets/Imgs/Massive/black_hole.png", ""},
-        {"OB", Actions::OB, "Assets/Imgs/Editor/orbiting_system.png", "1"},
-        {"StarGateEntry", Actions::SGE, "Assets/Imgs/StarGate/swirl_entry.png", "2"},
-        {"StarGateExit1", Actions::SGEX1, "Assets/Imgs/StarGate/swirl_exit.png", "2"},
-        {"StarGateExit2", Actions::SGEX2, "Assets/Imgs/StarGate/swirl_exit2.png", "2"},
-        {"Rotate", Actions::ROTATE, "Assets/Imgs/Editor/rotate.png", ""},
-    };
-    return list;
+const char* button_of(std::optional<LevelItemKind> kind) {
+    return kind ? ItemKinds::of(*kind).tool : RadioBtn::ROTATE;
 }
+
+}  // namespace
 
 RadioBtn::RadioBtn() : Control("RadioBtn") {
     set_mouse_filter(MouseFilter::Ignore);
     float x = 0.0f;
-    for (const Tool& tool : tools()) {
-        auto* b = make_child<TextureButton>(tool.button);
-        b->set_normal_texture(tool.picture);
-        b->set_pressed_texture(tool.picture);
-        b->set_disabled_texture(tool.picture);
+    auto add = [&](const char* name, const char* picture, std::optional<LevelItemKind> kind) {
+        auto* b = make_child<TextureButton>(name);
+        b->set_normal_texture(picture);
+        b->set_pressed_texture(picture);
+        b->set_disabled_texture(picture);
         b->set_expand(true);
         b->set_keep_aspect(true);
         b->set_position({x, 0.0f});
         b->set_size({BUTTON, BUTTON});
-        const Actions chosen = tool.action;
-        b->pressed.connect([this, chosen] { choose(chosen); });
+        b->pressed.connect([this, kind] { choose(kind); });
         x += BUTTON + 12.0f;
+    };
+    for (const ItemKinds::Kind* kind : ItemKinds::tools()) {
+        add(kind->tool, kind->tool_picture, kind->kind);
     }
+    add(ROTATE, ROTATE_PICTURE, std::nullopt);
     set_size({x, BUTTON});
 }
 
@@ -49,43 +47,32 @@ TextureButton* RadioBtn::button(const std::string& name) const {
 
 void RadioBtn::_ready() {
     Control::_ready();
-    if (Global* global = Global::of(*this)) {
-        for (const auto& key : global->game_state.get_unlocked_levels_group()) {
-            if (key.is_string()) {
-                unlocked_groups.push_back(key.get<std::string>());
-            }
-        }
-    }
     reset_buttons();
 }
 
 void RadioBtn::reset_buttons() {
-    for (const Tool& tool : tools()) {
-        TextureButton* b = button(tool.button);
-        b->set_disabled(false);
+    const KindLocks locks(*this);
+    auto reset = [this](const char* name, const char* picture, bool open) {
+        TextureButton* b = button(name);
         b->set_self_modulate(Color{1, 1, 1, 1});
-        b->set_disabled_texture(tool.picture);
-        const bool locked =
-            *tool.needs_group != '\0' && std::find(unlocked_groups.begin(), unlocked_groups.end(),
-                                                   tool.needs_group) == unlocked_groups.end();
-        if (locked) {
-            b->set_disabled_texture("Assets/Imgs/Editor/unkown_editor_item.png");
-            b->set_disabled(true);
-        }
+        b->set_disabled_texture(open ? picture : LOCKED_PICTURE);
+        b->set_disabled(!open);
+    };
+    for (const ItemKinds::Kind* kind : ItemKinds::tools()) {
+        reset(kind->tool, kind->tool_picture, locks.is_open(*kind));
     }
+    reset(ROTATE, ROTATE_PICTURE, true);
 }
 
-void RadioBtn::choose(Actions tool) {
-    auto it = std::find_if(tools().begin(), tools().end(),
-                           [tool](const Tool& t) { return t.action == tool; });
-    if (it == tools().end() || button(it->button)->is_disabled()) {
+void RadioBtn::choose(std::optional<LevelItemKind> kind) {
+    TextureButton* chosen = button(button_of(kind));
+    if (chosen == nullptr || chosen->is_disabled()) {
         return;
     }
-    action.emit(tool);
+    action.emit(kind);
     reset_buttons();
-    TextureButton* b = button(it->button);
-    b->set_disabled(true);
-    b->set_self_modulate(ACTIVE_TINT);
+    chosen->set_disabled(true);
+    chosen->set_self_modulate(ACTIVE_TINT);
 }
 
 }  // namespace kv

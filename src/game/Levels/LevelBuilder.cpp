@@ -8,17 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/scene/Templates.h"
-#include "game/Collectables/CollectableStar.h"
-#include "game/Collectables/Power.h"
+#include "game/Collectables/CollectableTemplates.h"
 #include "game/Documents/ItemKinds.h"
 #include "game/Documents/LevelDocumentReader.h"
-#include "game/Massive/BinaryMassivesSystem.h"
-#include "game/Massive/BlackHole.h"
-#include "game/Massive/Planet.h"
-#include "game/Massive/TriMassivesSystem.h"
-#include "game/StarGate/StarGateEntry.h"
-#include "game/StarGate/StarGateExit.h"
-#include "game/StarGate/StarGateExit2.h"
+#include "game/Documents/RecordedBody.h"
+#include "game/Massive/MassiveTemplates.h"
+#include "game/Massive/OrbitingSystemTemplates.h"
+#include "game/StarGate/StarGateTemplates.h"
 
 namespace kv {
 
@@ -35,18 +31,21 @@ std::unique_ptr<Level> default_root(const LevelDocument& document) {
     return std::make_unique<Level>();
 }
 
-/// The body of a kind from its template; a plain object of the class when
-/// the template is not registered (tests and tools that skip registration).
-template <class T>
-std::unique_ptr<T> instantiate(const ItemRecord& item) {
+/// The body of a kind from its template. Tools and tests that register no templates
+/// still build: the body folders' templates are registered on first need.
+std::unique_ptr<Node2D> instantiate(const ItemRecord& item) {
     const char* name = ItemKinds::template_for(item);
-    if (Templates::has(name)) {
-        if (auto made = Templates::instantiate_as<T>(name)) {
-            return made;
-        }
-        log_warn("template {} does not make a body of the expected class", name);
+    if (!Templates::has(name)) {
+        register_massive_templates();
+        register_orbiting_system_templates();
+        register_star_gate_templates();
+        register_collectable_templates();
     }
-    return std::make_unique<T>();
+    std::unique_ptr<Node2D> made = Templates::instantiate_as<Node2D>(name);
+    if (made == nullptr) {
+        log_warn("template {} does not make a level body", name);
+    }
+    return made;
 }
 
 void apply_settings(const LevelDocument& document, Level& level) {
@@ -102,76 +101,12 @@ bool is_decimal(const std::string& s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::unique_ptr<Node2D> make_system(const ItemRecord& item) {
-    if (item.system_type == 2) {
-        auto system = instantiate<BinaryMassivesSystem>(item);
-        system->b = item.b.at(0);
-        system->velocity_multiplier = item.velocity_multiplier.at(0);
-        system->revolving_direction = item.revolving_direction.at(0);
-        return system;
-    }
-    auto system = instantiate<TriMassivesSystem>(item);
-    system->b1 = item.b.at(0);
-    system->b2 = item.b.at(1);
-    system->velocity_multiplier1 = item.velocity_multiplier.at(0);
-    system->velocity_multiplier2 = item.velocity_multiplier.at(1);
-    system->revolving_direction1 = item.revolving_direction.at(0);
-    system->revolving_direction2 = item.revolving_direction.at(1);
-    return system;
-}
-
 std::unique_ptr<Node2D> make_body(const ItemRecord& item) {
-    switch (item.item_type) {
-        case LevelItemKind::PLANET: {
-            auto planet = instantiate<Planet>(item);
-            if (item.mass) {
-                planet->set_mass(*item.mass);
-            }
-            planet->add_to_group("target");
-            if (!item.target) {
-                planet->remove_from_group("target");
-            }
-            return planet;
-        }
-        case LevelItemKind::BH: {
-            auto hole = instantiate<BlackHole>(item);
-            hole->set_mass(item.mass.value_or(MassiveCore::DEFAULT_MASS));
-            hole->set_anti_matter(item.anti_matter);
-            return hole;
-        }
-        case LevelItemKind::SGE: {
-            auto entry = instantiate<StarGateEntry>(item);
-            entry->exit_path = item.exit_path ? NodePath(*item.exit_path) : NodePath();
-            return entry;
-        }
-        case LevelItemKind::SGEX1:
-        case LevelItemKind::SGEX2: {
-            std::unique_ptr<StarGateExit> exit;
-            if (item.item_type == LevelItemKind::SGEX2) {
-                exit = instantiate<StarGateExit2>(item);
-            } else {
-                exit = instantiate<StarGateExit>(item);
-            }
-            if (item.radial_velocity) {
-                exit->radial_velocity = *item.radial_velocity;
-            }
-            return exit;
-        }
-        case LevelItemKind::STAR:
-            return instantiate<CollectableStar>(item);
-        case LevelItemKind::POWER: {
-            auto power = instantiate<Power>(item);
-            if (item.force) {
-                power->force = *item.force;
-            }
-            return power;
-        }
-        case LevelItemKind::OB:
-            return make_system(item);
-        case LevelItemKind::PLAYER:
-            break;
+    std::unique_ptr<Node2D> body = instantiate(item);
+    if (auto* recorded = dynamic_cast<RecordedBody*>(body.get())) {
+        recorded->apply_record(item);
     }
-    return nullptr;
+    return body;
 }
 
 /// The level of a read document, with the reader's warnings first; the reader's error otherwise.
@@ -195,7 +130,8 @@ const char* LevelBuilder::template_for(const ItemRecord& item) {
 bool LevelBuilder::add_items(const std::vector<ItemRecord>& items, Node& parent, Level& level,
                              std::string& error) {
     for (const ItemRecord& item : items) {
-        if (item.item_type == LevelItemKind::PLAYER) {
+        if (*ItemKinds::template_for(item) == '\0') {
+            // The start point moves the level's marker; it is no body of its own.
             if (Node2D* marker = level.get_player_pos()) {
                 marker->set_position({item.x, item.y});
             }
@@ -212,7 +148,7 @@ bool LevelBuilder::add_items(const std::vector<ItemRecord>& items, Node& parent,
         }
         body->set_name(item.name);
         body->set_position({item.x, item.y});
-        if (item.item_type == LevelItemKind::OB) {
+        if (ItemKinds::of(item.item_type).plays_rotation) {
             body->set_rotation(static_cast<float>(item.rotation));
         } else if (item.start_rotation) {
             body->set_rotation(static_cast<float>(*item.start_rotation));

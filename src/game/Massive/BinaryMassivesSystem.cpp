@@ -15,6 +15,12 @@ BinaryMassivesSystem::BinaryMassivesSystem(std::string name) : Node2D(std::move(
     add_to_group("moving_massives");
 }
 
+void BinaryMassivesSystem::apply_record(const ItemRecord& item) {
+    b = item.b.at(0);
+    velocity_multiplier = item.velocity_multiplier.at(0);
+    revolving_direction = item.revolving_direction.at(0);
+}
+
 void BinaryMassivesSystem::_ready() {
     Node2D::_ready();
     if (revolving_direction == 0) {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
+#include "game/Documents/RecordedBody.h"
 #include "game/Massive/Freezable.h"
 
 namespace kv {
@@ -22,9 +23,12 @@ enum REVOLVING_DIRECTION : int { Clock_Wise = -1, Counter_Clock_Wise = 1 };
 /// the orbiter advances along the sampled ellipse at the vis-viva speed of the
 /// centre's |mass| times `velocity_multiplier`. Distances in design units in
 /// the system's frame (its rotation turns the orbit). Tagged "moving_massives".
-class BinaryMassivesSystem : public Node2D, public Freezable {
+class BinaryMassivesSystem : public Node2D, public Freezable, public RecordedBody {
   public:
     explicit BinaryMassivesSystem(std::string name = "BinaryMassivesSystem");
+
+    /// The orbit of its one orbiter.
+    void apply_record(const ItemRecord& item) override;
 
     // --- settings -----------------------------------------------------------
     double velocity_multiplier = 10.0;

@@ -32,6 +32,11 @@ CPUParticles2D* BlackHole::get_outward() const {
     return dynamic_cast<CPUParticles2D*>(find_child("Particles2DOutward"));
 }
 
+void BlackHole::apply_record(const ItemRecord& item) {
+    set_mass(item.mass.value_or(MassiveCore::DEFAULT_MASS));
+    set_anti_matter(item.anti_matter);
+}
+
 void BlackHole::set_mass(double new_mass) {
     MassiveCore::set_mass(new_mass);
     if (get_inward() && get_outward() && find_child("AntiMatterBlackHoleSign")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Documents/RecordedBody.h"
 #include "game/Massive/MassiveCore.h"
 
 namespace kv {
@@ -15,8 +16,10 @@ class CPUParticles2D;
 /// frozen. Parts: "CollisionShape2D", "Sprite", "Swirl", "PushRipple1".."3",
 /// "Particles2DInward", "Particles2DOutward", "AntiMatterBlackHoleSign".
 /// Template "Massive/BlackHole" (tags "massive", "deadly").
-class BlackHole : public MassiveCore {
+class BlackHole : public MassiveCore, public RecordedBody {
   public:
+    /// Its mass (the default one when the record has none), then anti-matter.
+    void apply_record(const ItemRecord& item) override;
     static constexpr double DEFAULT_RADIUS = 30.0;
     /// Particle lifetimes (seconds) while frozen and otherwise.
     static constexpr double FROZEN_LIFETIME = 7.0;

@@ -16,6 +16,16 @@ constexpr double BASE_RADIUS = 30.0;
 
 Planet::Planet(std::string name) : MassiveCore(std::move(name)) {}
 
+void Planet::apply_record(const ItemRecord& item) {
+    if (item.mass) {
+        set_mass(*item.mass);
+    }
+    add_to_group("target");
+    if (!item.target) {
+        remove_from_group("target");
+    }
+}
+
 double Planet::radius_for_mass(double mass) {
     return portable::pow(std::fabs(mass) / 0.5 + 1.0, 0.125) * BASE_RADIUS;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Documents/RecordedBody.h"
 #include "game/Massive/MassiveCore.h"
 
 namespace kv {
@@ -11,9 +12,12 @@ namespace kv {
 /// no anti-matter look. A target gets a pulsing "TargetBeacon" ring and a deadly planet
 /// a red "DangerRim", both scaled with the planet. Template "Massive/Planet" (tags
 /// "massive", "target").
-class Planet : public MassiveCore {
+class Planet : public MassiveCore, public RecordedBody {
   public:
     explicit Planet(std::string name = "Planet");
+
+    /// Its mass, and whether touching it wins.
+    void apply_record(const ItemRecord& item) override;
 
     void _ready() override;
 

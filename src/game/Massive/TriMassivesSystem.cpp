@@ -12,6 +12,15 @@ TriMassivesSystem::TriMassivesSystem(std::string name) : Node2D(std::move(name))
     add_to_group("moving_massives");
 }
 
+void TriMassivesSystem::apply_record(const ItemRecord& item) {
+    b1 = item.b.at(0);
+    b2 = item.b.at(1);
+    velocity_multiplier1 = item.velocity_multiplier.at(0);
+    velocity_multiplier2 = item.velocity_multiplier.at(1);
+    revolving_direction1 = item.revolving_direction.at(0);
+    revolving_direction2 = item.revolving_direction.at(1);
+}
+
 void TriMassivesSystem::_ready() {
     Node2D::_ready();
     if (revolving_direction1 == 0) {

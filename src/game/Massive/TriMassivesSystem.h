@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node2D.h"
 #include "engine/scene/NodeId.h"
+#include "game/Documents/RecordedBody.h"
 #include "game/Massive/BinaryMassivesSystem.h"
 #include "game/Massive/Freezable.h"
 
@@ -16,9 +17,12 @@ namespace kv {
 /// semi-axes. Only the centre's |mass| drives them (vis-viva, scaled by each
 /// orbiter's factor); the orbiters do not act on each other. Units and frame
 /// as BinaryMassivesSystem. Tagged "moving_massives".
-class TriMassivesSystem : public Node2D, public Freezable {
+class TriMassivesSystem : public Node2D, public Freezable, public RecordedBody {
   public:
     explicit TriMassivesSystem(std::string name = "TriMassivesSystem");
+
+    /// The orbits of its two orbiters.
+    void apply_record(const ItemRecord& item) override;
 
     // --- settings -----------------------------------------------------------
     double velocity_multiplier1 = 1.0;

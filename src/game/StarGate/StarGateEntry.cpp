@@ -26,6 +26,10 @@ StarGateExit* StarGateEntry::get_exit() const {
     return get_node_as<StarGateExit>(exit_path);
 }
 
+void StarGateEntry::apply_record(const ItemRecord& item) {
+    exit_path = item.exit_path ? NodePath(*item.exit_path) : NodePath();
+}
+
 void StarGateEntry::_ready() {
     KinematicBody2D::_ready();
     if (get_exit() == nullptr) {

@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/physics/KinematicBody2D.h"
 #include "engine/scene/NodePath.h"
+#include "game/Documents/RecordedBody.h"
 #include "game/Massive/Freezable.h"
 #include "game/Player/CraftContact.h"
 
@@ -20,8 +21,13 @@ class StarGateExit;
 /// the exit at `exit_path` (relative to the entry). Spins 0.01 rad per frame
 /// while not frozen. The n-th entry of a level and its exit are tinted with the n-th
 /// pair colour. Tagged "stargate". Parts: "CollisionShape2D", "Sprite".
-class StarGateEntry : public KinematicBody2D, public CraftContact, public Freezable {
+class StarGateEntry : public KinematicBody2D,
+                      public CraftContact,
+                      public Freezable,
+                      public RecordedBody {
   public:
+    /// Its exit path (none: an unlinked gate).
+    void apply_record(const ItemRecord& item) override;
     static constexpr double SPIN_PER_FRAME = 0.01;
     static constexpr float RADIUS = 32.0f;
 

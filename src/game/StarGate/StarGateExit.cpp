@@ -20,6 +20,12 @@ Tween* StarGateExit::get_tween() const {
     return get_node_as<Tween>("Tween");
 }
 
+void StarGateExit::apply_record(const ItemRecord& item) {
+    if (item.radial_velocity) {
+        radial_velocity = *item.radial_velocity;
+    }
+}
+
 void StarGateExit::_ready() {
     Node2D::_ready();
     set_process(radial_velocity != 0.0);

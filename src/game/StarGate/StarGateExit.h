@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Node2D.h"
+#include "game/Documents/RecordedBody.h"
 #include "game/Massive/Freezable.h"
 
 namespace kv {
@@ -15,8 +16,10 @@ class Tween;
 /// Spins `radial_velocity` radians per frame (not per second) while not
 /// frozen; an exit that starts with 0 does no per-frame work. Tagged
 /// "stargate" so the freeze item reaches it. Parts: "Sprite", "Tween".
-class StarGateExit : public Node2D, public Freezable {
+class StarGateExit : public Node2D, public Freezable, public RecordedBody {
   public:
+    /// Its spin, when the record gives one.
+    void apply_record(const ItemRecord& item) override;
     static constexpr double HIDDEN_TIME = 0.1;   ///< seconds until the craft flies on
     static constexpr double PULSE_TIME = 0.2;    ///< the exit's swell
     static constexpr double EXHAUST_RAMP = 0.3;  ///< exhaust and shrink-back

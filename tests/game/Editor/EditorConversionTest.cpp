@@ -78,6 +78,9 @@ TEST_F(EditorConversion, ARecordOpensInTheEditorAndSavesBackTheSame) {
     EXPECT_EQ(saved.children[6]["rotation"], 0.0);
     Json expected = record["items"];
     expected[6]["rotation"] = 0.0;
+    // An orbiter stored at +x opens where the level starts it, at -x: the same orbit.
+    ASSERT_EQ(expected[3]["children"][2]["x"], 160.0);
+    expected[3]["children"][2]["x"] = -160.0;
     LevelDocumentResult again = LevelDocumentReader::from_items(saved.children);
     ASSERT_TRUE(again.ok()) << again.error;
     EXPECT_EQ(again.document->to_json()["items"],

@@ -30,7 +30,7 @@ TEST_F(EditorScreen, ANewLevelHoldsTheStartAndThePlanetAndLocksToolsByGroup) {
     ASSERT_EQ(e->items().size(), 2u);
     EXPECT_EQ(item("Player")->get_position(), Vec2(360.0f, 1000.0f));
     EXPECT_EQ(item("Planet")->get_position(), Vec2(360.0f, 300.0f));
-    EXPECT_EQ(e->active_btn, Actions::NOTHING);
+    EXPECT_FALSE(e->placing.has_value());
     EXPECT_TRUE(disabled("Trash"));
     EXPECT_TRUE(disabled("Properties"));
     for (const char* locked : {"RadioBtn/OB", "RadioBtn/StarGateEntry", "RadioBtn/StarGateExit1",
@@ -156,7 +156,7 @@ TEST_F(EditorScreen, ATapCreatesWithACreatingToolOnlyAndNeverAfterADrag) {
     tap({200, 600});  // no tool
     EXPECT_EQ(e->items().size(), 2u);
     tap_control("RadioBtn/BH1");
-    EXPECT_EQ(e->active_btn, Actions::BH1);
+    EXPECT_EQ(e->placing, LevelItemKind::BH);
     EXPECT_TRUE(disabled("RadioBtn/BH1"));  // the chosen tool shows pressed
     drag({200, 600}, {220, 610}, 2);        // a drag pans, it never creates
     EXPECT_EQ(e->items().size(), 2u);

@@ -89,7 +89,7 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     tap_on(system->get_node_as<Control>("Settings/Panel/Add"));
     EXPECT_EQ(system->system_type, 3);
     ASSERT_EQ(system->get_items().size(), 3u);
-    EXPECT_FLOAT_EQ(system->get_items()[2]->get_position().x, 160.0f - 79.0f);
+    EXPECT_FLOAT_EQ(system->get_items()[2]->get_position().x, -160.0f - 79.0f);
     tap({360, 1240});  // outside the panel: it closes, the game resumes
     step(2);
     EXPECT_FALSE(tree.is_paused());

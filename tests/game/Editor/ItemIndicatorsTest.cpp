@@ -124,7 +124,7 @@ TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
     EXPECT_EQ(system->a1, 160);
     EXPECT_EQ(system->b1, 160);  // a new system's orbit is a circle
     Indicator* orbiter = system->get_items()[1];
-    orbiter->change_x(200);
+    orbiter->change_x(-200);
     orbiter->things_changed();
     EXPECT_EQ(system->b1, 200);  // and stays one while its orbiter moves
     Indicator* centre = system->get_items()[0];
@@ -133,7 +133,7 @@ TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
     EXPECT_FLOAT_EQ(centre->get_position().x, 0.0f);
     system->add_second_orbiter();
     ASSERT_EQ(system->get_items().size(), 3u);
-    EXPECT_FLOAT_EQ(system->get_items()[2]->get_position().x, 200.0f - 79.0f);
+    EXPECT_FLOAT_EQ(system->get_items()[2]->get_position().x, -200.0f - 79.0f);
     EXPECT_EQ(system->to_record().system_type, 3);
     system->delete_second_orbiter();
     EXPECT_EQ(system->get_items().size(), 2u);
@@ -142,10 +142,10 @@ TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
     auto* heavy = dynamic_cast<BlackHoleIndic*>(system->get_items()[1]);
     ASSERT_NE(heavy, nullptr);
     heavy->set_mass(500);
-    system->change_orbiter_kind(1, 0);
+    system->change_orbiter_kind(1, LevelItemKind::BH);
     EXPECT_EQ(system->get_items()[1], heavy);
     EXPECT_DOUBLE_EQ(heavy->mass, 500.0);
-    system->change_orbiter_kind(1, 3);
+    system->change_orbiter_kind(1, LevelItemKind::SGEX2);
     EXPECT_EQ(system->get_items()[1]->item_type, LevelItemKind::SGEX2);
 }
 
@@ -170,7 +170,7 @@ TEST_F(Items, APanelOpensOnTheItemsOwnValuesAndOpeningChangesNone) {
     EXPECT_EQ(exit->get_node_as<Label>("Settings/Panel/SpeedValue")->get_text(), "10");
 
     auto* system = add<OrbitingSystemIndic>(LevelItemKind::OB, {360, 600});
-    system->change_orbiter_kind(1, 2);
+    system->change_orbiter_kind(1, LevelItemKind::SGEX1);
     tree.step(1.0 / 60.0);
     system->b1 = 200;
     system->velocity_multiplier1 = 25.0;
@@ -183,7 +183,8 @@ TEST_F(Items, APanelOpensOnTheItemsOwnValuesAndOpeningChangesNone) {
     EXPECT_EQ(system->get_node_as<Label>(first + "BValue")->get_text(), "200");
     EXPECT_EQ(system->get_node_as<Label>(first + "SpeedValue")->get_text(), "25");
     EXPECT_EQ(system->get_node_as<OptionButton>(first + "Direction")->get_selected_id(), 1);
-    EXPECT_EQ(system->get_node_as<OptionButton>(first + "Kind")->get_selected(), 2);
+    EXPECT_EQ(system->get_node_as<OptionButton>(first + "Kind")->get_selected_id(),
+              static_cast<int>(LevelItemKind::SGEX1));
 }
 
 // Added against orbiter 1, orbiter 2 starts a hair inside it (79 of 79.17 units).
@@ -204,11 +205,12 @@ TEST_F(Items, MembersThatTouchCanStillBeDraggedApartButNeverThrough) {
         touch(InputEvent::touch_release({to_x, from.y}, 0));
         member->unselect();
     };
-    drag_member(first, 660.0f);
-    EXPECT_GT(first->get_position().x, 200.0f);
-    drag_member(second, 400.0f);  // towards the centre at x = -60, against it
-    EXPECT_LT(second->get_position().x, 60.0f);
-    EXPECT_GT(second->get_position().x, -60.0f + 79.0f);
+    // Orbiters sit left of the centre (x = -60), orbiter 2 outside orbiter 1 (x = -160).
+    drag_member(second, -20.0f);  // away from everything
+    EXPECT_LT(second->get_position().x, -160.0f - 79.0f - 40.0f);
+    drag_member(first, 300.0f);  // towards the centre, against it
+    EXPECT_GT(first->get_position().x, -155.0f);
+    EXPECT_LT(first->get_position().x, -60.0f - 79.0f + 0.5f);
     const float first_x = first->get_position().x;
     drag_member(second, 800.0f);  // into orbiter 1: it stops there
     EXPECT_GT(first_x - second->get_position().x, 79.0f);

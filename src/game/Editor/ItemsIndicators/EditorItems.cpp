@@ -1,8 +1,5 @@
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 
-#include <functional>
-#include <map>
-
 #include "engine/scene/Templates.h"
 #include "game/Documents/ItemKinds.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
@@ -15,52 +12,36 @@ namespace kv {
 
 namespace {
 
-/// The class behind each kind's editor template.
-std::unique_ptr<Indicator> build(LevelItemKind kind) {
-    switch (kind) {
-        case LevelItemKind::PLAYER:
-            return std::make_unique<NoRotationIndicator>("Player", kind,
-                                                         "Assets/Imgs/Player/ship_default.png");
-        case LevelItemKind::PLANET:
-            return std::make_unique<NoRotationIndicator>("Planet", kind,
-                                                         "Assets/Imgs/Massive/planet_1.png");
-        case LevelItemKind::BH:
-            return std::make_unique<BlackHoleIndic>();
-        case LevelItemKind::OB:
-            return std::make_unique<OrbitingSystemIndic>();
-        case LevelItemKind::SGE:
-            return std::make_unique<StarGateEntryIndic>();
-        case LevelItemKind::SGEX1:
-            return std::make_unique<StargateExitIndic>();
-        case LevelItemKind::SGEX2:
-            return std::make_unique<StargateExit2Indic>();
-        case LevelItemKind::STAR:
-        case LevelItemKind::POWER:
-            break;
-    }
-    return nullptr;
+template <class T, class... Args>
+void add(const char* name, Args... args) {
+    Templates::add(name, [=]() -> std::unique_ptr<Node> { return std::make_unique<T>(args...); });
 }
 
 }  // namespace
 
 void EditorItems::register_templates() {
-    for (const ItemKinds::Kind& k : ItemKinds::all()) {
-        if (*k.indicator == '\0' || Templates::has(k.indicator)) {
-            continue;
-        }
-        const LevelItemKind kind = k.kind;
-        Templates::add(k.indicator, [kind]() -> std::unique_ptr<Node> { return build(kind); });
+    // The classes behind the template names of the kind table.
+    if (Templates::has(ItemKinds::of(LevelItemKind::PLAYER).indicator)) {
+        return;
     }
+    add<NoRotationIndicator>(ItemKinds::of(LevelItemKind::PLAYER).indicator, std::string("Player"),
+                             LevelItemKind::PLAYER, std::string(PLAYER_PICTURE));
+    add<NoRotationIndicator>(ItemKinds::of(LevelItemKind::PLANET).indicator, std::string("Planet"),
+                             LevelItemKind::PLANET, std::string(TARGET_PICTURE));
+    add<BlackHoleIndic>(ItemKinds::of(LevelItemKind::BH).indicator);
+    add<OrbitingSystemIndic>(ItemKinds::of(LevelItemKind::OB).indicator);
+    add<StarGateEntryIndic>(ItemKinds::of(LevelItemKind::SGE).indicator);
+    add<StargateExitIndic>(ItemKinds::of(LevelItemKind::SGEX1).indicator);
+    add<StargateExit2Indic>(ItemKinds::of(LevelItemKind::SGEX2).indicator);
 }
 
 std::unique_ptr<Indicator> EditorItems::make(LevelItemKind kind, const std::string& name) {
     const ItemKinds::Kind& k = ItemKinds::of(kind);
-    std::unique_ptr<Indicator> item;
-    if (*k.indicator != '\0' && Templates::has(k.indicator)) {
-        item = Templates::instantiate_as<Indicator>(k.indicator);
-    } else {
-        item = build(kind);
+    if (*k.indicator == '\0') {
+        return nullptr;
     }
+    register_templates();
+    std::unique_ptr<Indicator> item = Templates::instantiate_as<Indicator>(k.indicator);
     if (item) {
         item->set_name(name.empty() ? k.default_name : name);
     }

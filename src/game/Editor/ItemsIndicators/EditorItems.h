@@ -13,6 +13,9 @@ class Indicator;
 /// names ("Editor/ItemsIndicators/BlackHoleIndic", …).
 class EditorItems {
   public:
+    static constexpr const char* PLAYER_PICTURE = "Assets/Imgs/Player/ship_default.png";
+    static constexpr const char* TARGET_PICTURE = "Assets/Imgs/Massive/planet_1.png";
+
     /// Registers the item templates (idempotent).
     static void register_templates();
     /// A new item of `kind` named `name` (the kind's default name when empty);

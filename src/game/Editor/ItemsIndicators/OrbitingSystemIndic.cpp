@@ -8,8 +8,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/OptionButton.h"
 #include "game/Documents/DecimalText.h"
+#include "game/Documents/ItemKinds.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
+#include "game/Editor/KindLocks.h"
 #include "game/UI/Layout.h"
 
 namespace kv {
@@ -18,7 +20,7 @@ namespace {
 
 // The centre sits off the origin (x ≤ 0), so the system's own picture there stays tappable.
 constexpr Vec2 CENTRE_PLACE{-60.0f, 0.0f};
-constexpr Vec2 ORBITER_PLACE{160.0f, 0.0f};
+constexpr Vec2 ORBITER_PLACE{-160.0f, 0.0f};
 
 int abs_x(const Indicator* member) {
     return member ? static_cast<int>(std::trunc(std::fabs(member->get_position().x))) : 0;
@@ -110,10 +112,9 @@ void OrbitingSystemIndic::build_panel() {
             (k == 1 ? revolving_direction1 : revolving_direction2) = direction->get_item_id(index);
         });
         auto* kind = box->add_child(std::make_unique<OptionButton>("Kind"));
-        for (const char* label : {"Black hole", "Gate entry", "Gate exit", "Spinning exit"}) {
-            kind->add_item(label);
-        }
-        kind->item_selected.connect([this, k](int index) { change_orbiter_kind(k, index); });
+        kind->item_selected.connect([this, k, kind](int index) {
+            change_orbiter_kind(k, static_cast<LevelItemKind>(kind->get_item_id(index)));
+        });
         for (OptionButton* list : {direction, kind}) {
             list->set_font_size(LIST_FONT_SIZE);
         }
@@ -185,10 +186,33 @@ void OrbitingSystemIndic::enter_canvas() {
         redraw_orbit(k);
     }
     get_orbit(2)->set_visible(orbiting_obj2.get() != nullptr);
+    fill_kind_lists();
     b_gui_update = true;
 }
 
+void OrbitingSystemIndic::fill_kind_lists() {
+    const KindLocks locks(*this);
+    for (int k = 1; k <= 2; ++k) {
+        auto* list = get_node_as<OptionButton>(section(k) + "Kind");
+        const Indicator* orbiter = slot_ref(k).get();
+        list->clear_items();
+        for (const ItemKinds::Kind* kind : ItemKinds::where(
+                 [](const ItemKinds::Kind& c) { return c.orbiter_label != nullptr; })) {
+            // A loaded orbiter of a kind still locked stays listed, as what it is.
+            if (locks.is_open(*kind) || (orbiter && orbiter->item_type == kind->kind)) {
+                list->add_item(kind->orbiter_label, static_cast<int>(kind->kind));
+            }
+        }
+        if (orbiter != nullptr) {
+            list->select(list->get_item_index(static_cast<int>(orbiter->item_type)));
+        }
+    }
+}
+
 void OrbitingSystemIndic::adopt(Indicator* member, int slot) {
+    if (slot > 0 && member->get_position().x > 0.0f) {
+        member->change_x(-member->get_position().x);
+    }
     member->set_part_of_a_system(true);
     member->restrict_movement_to_x = true;
     select_links_[static_cast<std::size_t>(slot)].disconnect();
@@ -250,12 +274,8 @@ void OrbitingSystemIndic::fill_panel() {
                 directions->select(i);
             }
         }
-        for (std::size_t i = 0; i < ORBITER_KINDS.size(); ++i) {
-            if (ORBITER_KINDS[i] == orbiter->item_type) {
-                box->get_node_as<OptionButton>("Kind")->select(static_cast<int>(i));
-            }
-        }
     }
+    fill_kind_lists();
     b_gui_update = true;
 }
 
@@ -287,10 +307,10 @@ void OrbitingSystemIndic::follow_orbiter(int k) {
 
 void OrbitingSystemIndic::on_member_updated(int slot) {
     b_gui_update = false;
+    if (Indicator* member = slot_ref(slot).get(); member && member->get_position().x > 0.0f) {
+        member->change_x(0.0);
+    }
     if (slot == 0) {
-        if (Indicator* centre = obj_center.get(); centre && centre->get_position().x > 0.0f) {
-            centre->change_x(0.0);
-        }
         follow_orbiter(1);
     } else {
         follow_orbiter(slot);
@@ -312,17 +332,16 @@ void OrbitingSystemIndic::rotate_to_mouse() {
     }
 }
 
-void OrbitingSystemIndic::change_orbiter_kind(int k, int kind_index) {
+void OrbitingSystemIndic::change_orbiter_kind(int k, LevelItemKind kind) {
     Indicator* old = slot_ref(k).get();
-    if (old == nullptr || kind_index < 0 || kind_index >= static_cast<int>(ORBITER_KINDS.size())) {
+    if (old == nullptr || ItemKinds::of(kind).orbiter_label == nullptr) {
         return;
     }
     // Choosing the kind it already is keeps the orbiter, with its settings and links.
-    if (old->item_type == ORBITER_KINDS[static_cast<std::size_t>(kind_index)]) {
+    if (old->item_type == kind) {
         return;
     }
-    std::unique_ptr<Indicator> made =
-        EditorItems::make(ORBITER_KINDS[static_cast<std::size_t>(kind_index)]);
+    std::unique_ptr<Indicator> made = EditorItems::make(kind);
     made->set_position(old->get_position());
     select_links_[static_cast<std::size_t>(k)].disconnect();
     update_links_[static_cast<std::size_t>(k)].disconnect();

@@ -19,15 +19,15 @@ class Line2D;
 ///
 /// Orbit k's semi-axis along x (a_k) is always |x| of orbiter k; b_k is the
 /// player's, except that a circular orbit (b = a) stays circular while its
-/// orbiter is dragged. The centre is held at x ≤ 0.
+/// orbiter is dragged. The centre is held at x ≤ 0, and so are the orbiters: a
+/// level starts every orbiter at (−a, 0), so that is where the editor shows it (a
+/// stored orbiter at +x opens at −x, the same orbit). The kind lists offer the
+/// orbiter kinds the player has unlocked.
 class OrbitingSystemIndic : public Indicator {
   public:
     /// The panel's height with one orbiter section, and what the second adds.
     static constexpr float PANEL_HEIGHT = 360.0f;
     static constexpr float SECOND_SECTION_HEIGHT = 290.0f;
-    /// Orbiter kinds of the kind lists, by identifier.
-    static constexpr std::array<LevelItemKind, 4> ORBITER_KINDS = {
-        LevelItemKind::BH, LevelItemKind::SGE, LevelItemKind::SGEX1, LevelItemKind::SGEX2};
 
     explicit OrbitingSystemIndic(std::string name = "OrbitingSystem");
 
@@ -54,8 +54,8 @@ class OrbitingSystemIndic : public Indicator {
     void redraw_orbit(int k);
     /// The b slider of orbit k moved to v.
     void on_b_slider(int k, double v);
-    /// Replaces orbiter k by a new member of ORBITER_KINDS[kind_index].
-    void change_orbiter_kind(int k, int kind_index);
+    /// Replaces orbiter k by a new member of `kind` (one the kind table offers as an orbiter).
+    void change_orbiter_kind(int k, LevelItemKind kind);
     void add_second_orbiter();
     void delete_second_orbiter();
 
@@ -78,6 +78,8 @@ class OrbitingSystemIndic : public Indicator {
     int& b_of(int k) { return k == 1 ? b1 : b2; }
     NodeRef<Indicator>& slot_ref(int slot);
     void build_panel();
+    /// The kind lists: the open orbiter kinds, and each orbiter's own kind.
+    void fill_kind_lists();
 
     std::array<std::unique_ptr<Indicator>, 3> pending_;
     std::array<sigc::connection, 3> select_links_;
