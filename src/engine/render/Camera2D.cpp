@@ -27,6 +27,20 @@ void Camera2D::set_offset(Vec2 o) {
     refresh_tree_transform();
 }
 
+void Camera2D::set_framing(Vec2 anchor, float scale) {
+    if (scale > 0.0f) {
+        framed_ = true;
+        framing_anchor_ = anchor;
+        framing_scale_ = scale;
+        refresh_tree_transform();
+    }
+}
+
+void Camera2D::clear_framing() {
+    framed_ = false;
+    refresh_tree_transform();
+}
+
 void Camera2D::refresh_tree_transform() {
     if (SceneTree* tree = get_tree(); tree && is_current()) {
         update_canvas_transform(*tree);
@@ -93,6 +107,10 @@ Transform2D Camera2D::get_canvas_transform_for(Vec2 viewport_size) const {
     Vec2 pos = get_global_position() + offset_;
     Vec2 s{1.0f / zoom_.x, 1.0f / zoom_.y};
     Vec2 anchor = anchor_mode_ == AnchorMode::DragCenter ? viewport_size * 0.5f : Vec2{};
+    if (framed_) {
+        s = s * framing_scale_;
+        anchor = framing_anchor_;
+    }
     // screen = (world - pos) / zoom + anchor
     return Transform2D{{s.x, 0.0f}, {0.0f, s.y}, anchor - pos * s};
 }

@@ -32,6 +32,13 @@ class Camera2D : public Node2D {
     void set_offset(Vec2 o);
     AnchorMode get_anchor_mode() const { return anchor_mode_; }
     void set_anchor_mode(AnchorMode m) { anchor_mode_ = m; }
+    /// Frames the view in part of the viewport (a level keeping clear of a banner): the
+    /// camera's point shows at `anchor` (viewport units, instead of the anchor mode's) and
+    /// everything at `scale` times its zoomed size. A view setting only: zoom is unchanged.
+    void set_framing(Vec2 anchor, float scale);
+    /// Back to the anchor mode's point at scale 1.
+    void clear_framing();
+    bool has_framing() const { return framed_; }
 
     bool is_current() const;
     /// Makes this the tree's current camera (remembered until it enters when outside).
@@ -57,6 +64,9 @@ class Camera2D : public Node2D {
     Vec2 zoom_{1.0f, 1.0f};
     Vec2 offset_;
     AnchorMode anchor_mode_ = AnchorMode::DragCenter;
+    bool framed_ = false;
+    Vec2 framing_anchor_;
+    float framing_scale_ = 1.0f;
     bool wants_current_ = false;
     sigc::connection frame_conn_;
 };

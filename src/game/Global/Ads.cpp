@@ -96,6 +96,7 @@ void Ads::load_ads() {
 void Ads::showBanner() {
     if (ads_active_) {
         plugin_->show_banner();
+        banner_shown_ = true;
     }
 }
 
@@ -103,6 +104,7 @@ void Ads::hideBanner() {
     if (ads_active_) {
         plugin_->hide_banner();
     }
+    banner_shown_ = false;
 }
 
 void Ads::loadBanner() {

@@ -106,6 +106,9 @@ class Ads : public Node {
     bool is_banner_loading() const { return is_banner_loading_; }
     /// Height of the loaded banner in design units; 0 without one.
     double banner_height() const { return banner_height_; }
+    /// What the banner covers at the bottom of the screen now (design units): its
+    /// height while shown, else 0. Popups keep their panels above it.
+    double covered_height() const { return banner_shown_ ? banner_height_ : 0.0; }
     bool is_interstitial_loading() const { return is_interstitial_loading_; }
     bool is_there_an_interstitial() const { return is_there_an_interstitial_; }
     bool is_video_loading() const { return is_video_loading_; }
@@ -130,6 +133,7 @@ class Ads : public Node {
     WindowPixelSize window_pixel_size_;
 
     bool is_real_ = false;
+    bool banner_shown_ = false;
     std::string banner_id_ = TEST_BANNER_ID;
     std::string interstitial_id_ = TEST_INTERSTITIAL_ID;
     std::string video_reward_id_ = TEST_VIDEO_REWARD_ID;

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/ColorRect.h"
+#include "game/Global/Ads.h"
 #include "game/Global/UIHandler.h"
 #include "game/Global/UITheme.h"
 
@@ -22,8 +23,28 @@ Control* Popup::content() const {
     return content_;
 }
 
+void Popup::keep_clear_of_banner() {
+    const Ads* ads = get_tree() ? Ads::find(*get_tree()) : nullptr;
+    const float banner = ads ? static_cast<float>(ads->covered_height()) : 0.0f;
+    const Vec2 at = content_->get_position();
+    content_->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
+    content_->set_margins(0.0f, 0.0f, 0.0f, -banner);
+    content_->set_position(at);
+}
+
+void Popup::_exit_tree() {
+    banner_.disconnect();
+    Control::_exit_tree();
+}
+
 void Popup::_ready() {
     Control::_ready();
+    if (Ads* ads = Ads::find(*get_tree())) {
+        banner_ = ads->banner_load_finished.connect([this] { keep_clear_of_banner(); });
+        if (ads->covered_height() > 0.0) {
+            keep_clear_of_banner();
+        }
+    }
     UIHandler* ui = UIHandler::of(*this);
     Tween* tween = ui ? ui->get_tween() : nullptr;
     if (!slides_in || !tween) {

@@ -45,8 +45,13 @@ class Popup : public Control, public SystemRequestHandler {
 
     bool on_back_request() override { return true; }
     void _ready() override;
+    void _exit_tree() override;
 
   private:
+    /// The content ends above the banner, so no panel edge sits under it.
+    void keep_clear_of_banner();
+
+    sigc::connection banner_;
     ColorRect* shade_ = nullptr;
     Control* content_ = nullptr;
 };

@@ -192,11 +192,26 @@ void Level::add_player() {
 }
 
 void Level::set_up_a_b() {
-    const Vec2 half = get_tree()->get_design_size() / 2.0f;
+    const Vec2 view = get_tree()->get_design_size();
+    const Vec2 half = view / 2.0f;
+    const double banner = banner_height();
     a = half.x - half.x / 5.0;
-    b = half.y - half.y / 5.0 - banner_height() / 2.0;
+    b = half.y - half.y / 5.0 - banner / 2.0;
+    view_centre = half;
     if (Camera2D* cam = camera.get()) {
         cam->set_offset(Global::WINDOW_DEV_SIZE / 2.0f);
+        // The banner must not cover the craft (which starts near the bottom): the level's
+        // 720 x 1280 shows in the screen above the banner, smaller when that is too low.
+        // The view only: the drag comes from the finger's pull on the screen.
+        if (banner > 0.0) {
+            const Vec2 above{view.x, view.y - static_cast<float>(banner)};
+            const float scale = std::min(
+                {1.0f, above.x / Global::WINDOW_DEV_SIZE.x, above.y / Global::WINDOW_DEV_SIZE.y});
+            view_centre = above / 2.0f;
+            cam->set_framing(view_centre, scale);
+        } else {
+            cam->clear_framing();
+        }
     }
     // The interface layer is not centred like the level: on a taller screen the
     // countdown keeps to the middle of what the player sees.
@@ -262,8 +277,8 @@ void Level::update_zoom(Vec2 g_aimer_pos) {
     }
     const Vec2 view = get_tree()->get_design_size();
     const Vec2 on_screen = cam->get_canvas_transform_for(view).xform(g_aimer_pos);
-    const double dx = view.x / 2.0 - on_screen.x;
-    const double dy = view.y / 2.0 - on_screen.y;
+    const double dx = view_centre.x - on_screen.x;
+    const double dy = view_centre.y - on_screen.y;
     const double new_zoom = std::max(1.0, dx * dx / (a * a) + dy * dy / (b * b));
     if (static_cast<double>(cam->get_zoom().x) != new_zoom) {
         apply_zoom(new_zoom);

@@ -72,8 +72,12 @@ class Level : public Node2D,
     NodeRef<Node2D> tutorial_layer;
     double zoom = 1.0;
     bool is_hint_active = false;
+    /// Half-axes of the ellipse about `view_centre` past which an aim zooms the view out.
     double a = 288.0;
     double b = 512.0;
+    /// Where the level's middle shows: the screen's middle, or that of the part above a
+    /// banner.
+    Vec2 view_centre{360.0f, 640.0f};
     /// Stars of the last win (0 before any).
     std::int64_t stars_number = 0;
     /// Won: the craft touched the target; the result is on its way to the player.
@@ -90,6 +94,7 @@ class Level : public Node2D,
 
     // --- operations ---------------------------------------------------------
     Node2D* get_player_pos() const;
+    /// Frames the level in the screen above the banner and sets the zoom ellipse.
     void set_up_a_b();
     void zoom_back();
     void apply_zoom(double new_zoom);

@@ -389,5 +389,106 @@ TEST(LevelScreens, TheSharePictureAtTwentyFramesASecondHasNoPopupInIt) {
     game.tree.draw_hook = nullptr;
 }
 
+// With a 200-unit banner at the bottom of a 540 x 960 window, the level shows in the
+// screen above it (the craft starts near the bottom and was covered), every HUD control
+// and every popup's panels keep above it, and the same finger pull flies the same.
+TEST(LevelScreens, TheBannerCoversNeitherTheCraftNorAControlNorAPopupsPanel) {
+    constexpr double BANNER = 200.0;
+    struct Flight {
+        Vec2 craft_on_screen;
+        double used_force = 0.0;
+    };
+    const auto fly = [&](bool banner) {
+        LevelGame game("", {540, 960});
+        game.state().own_super_item("freez");
+        game.play("0", "1");
+        if (banner) {
+            game.ads->imitate_banner_loaded(BANNER);
+        }
+        game.step(2);
+        Level* level = game.level();
+        EXPECT_NE(level, nullptr);
+        Flight flight;
+        if (!level) {
+            return flight;
+        }
+        const Transform2D view = game.tree.get_canvas_transform();
+        flight.craft_on_screen = view.xform(level->player->get_global_position());
+        const float free_height = game.tree.get_design_size().y - (banner ? BANNER : 0.0);
+        // The whole 720 x 1280 of the level shows above the banner.
+        const Vec2 top_left = view.xform({0.0f, 0.0f});
+        const Vec2 bottom_right = view.xform(Global::WINDOW_DEV_SIZE);
+        EXPECT_GE(top_left.y, -0.5f);
+        EXPECT_LE(bottom_right.y, free_height + 0.5f) << "banner " << banner;
+        // No control of the HUD (its tray opened) reaches under the banner.
+        game.tap("UI/HUD/SpecialItemsControlBtns/UP");
+        game.seconds(1.0);
+        std::function<void(const Node&, const std::string&)> above = [&](const Node& n,
+                                                                         const std::string& what) {
+            for (Node* child : n.get_children()) {
+                auto* item = dynamic_cast<const CanvasItem*>(child);
+                if (item && !item->is_visible()) {
+                    continue;
+                }
+                // Buttons and texts (the tray's own panel runs off the screen's bottom).
+                auto* control = dynamic_cast<const Control*>(child);
+                if (control && (dynamic_cast<const BaseButton*>(child) ||
+                                dynamic_cast<const Label*>(child) || what != "HUD")) {
+                    EXPECT_LE(control->get_global_rect().end().y, free_height + 0.5f)
+                        << what << ": " << child->get_path();
+                }
+                above(*child, what);
+            }
+        };
+        above(*game.at("UI/HUD"), "HUD");
+        const Vec2 grab = flight.craft_on_screen;
+        const Vec2 pull = AimPull::pull_for_drag({0.0f, 100.0f}, 500.0);
+        game.tree.push_input(InputEvent::touch_press(grab));
+        game.step();
+        for (int i = 1; i <= 4; ++i) {
+            game.tree.push_input(
+                InputEvent::touch_drag(grab + pull * (static_cast<float>(i) / 4.0f)));
+            game.step();
+        }
+        game.tree.push_input(InputEvent::touch_release(grab + pull));
+        game.step();
+        flight.used_force = level->player->used_force;
+        // The popups' panels and buttons end above the banner.
+        struct Case {
+            const char* what;
+            std::function<void(LevelGame&)> show;
+        };
+        const Case cases[] = {
+            {"pause", [](LevelGame& g) { g.ui->show_pause_popup(); }},
+            {"win", [](LevelGame& g) { g.ui->show_win_popup(3, "0", "0"); }},
+            {"settings", [](LevelGame& g) { g.ui->show_settings_popup(); }},
+            {"rate us", [](LevelGame& g) { g.ui->show_rate_us_popup(); }},
+            {"shop", [](LevelGame& g) { g.ui->show_store_popup(); }},
+            {"group unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("1"); }},
+        };
+        for (const Case& c : cases) {
+            c.show(game);
+            game.seconds(2.0);
+            for (Popup* popup : game.popups_in(game.at("UI"))) {
+                above(*popup->content(), c.what);
+                popup->queue_free();
+            }
+            for (Popup* popup : game.popups_in(game.ui->get_node_as<Node>("PopupsLayer"))) {
+                above(*popup->content(), c.what);
+                popup->queue_free();
+            }
+            game.step(2);
+        }
+        return flight;
+    };
+    const Flight plain = fly(false);
+    const Flight framed = fly(true);
+    EXPECT_LT(framed.craft_on_screen.y + DefaultPlayer::PLAYER_RADIUS, 1280.0 - BANNER)
+        << "the craft shows above the banner";
+    EXPECT_GT(plain.used_force, 0.0);
+    // The same pull, the same launch (to the rounding of where the finger lands).
+    EXPECT_NEAR(framed.used_force, plain.used_force, 1e-5 * plain.used_force);
+}
+
 }  // namespace
 }  // namespace kv::test
