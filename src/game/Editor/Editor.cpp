@@ -5,10 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/PngText.h"
 #include "engine/scene/Templates.h"
 #include "game/Documents/DecimalText.h"
 #include "game/Documents/ItemKinds.h"
 #include "game/Documents/LevelDocumentReader.h"
+#include "game/Documents/SharedLevel.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/Indicator.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
@@ -224,6 +227,22 @@ std::string Editor::import_document(const LevelDocument& document, GameState& st
     store.set_level_in_editor_id(id);
     store.save_game_state();
     return id;
+}
+
+std::string Editor::import_picture(const std::string& path, GameState& store, const Clock& clock,
+                                   Random& random, std::string& error) {
+    const std::optional<std::string> head =
+        FileSystem::local().read_file(path, PngText::MAX_PNG_BYTES);
+    if (!head || !PngText::has_signature(*head)) {
+        error = "Only a shared level's picture (a PNG) can be imported.";
+        return "";
+    }
+    LevelDocumentResult read = SharedLevel::extract(*head);
+    if (!read.ok()) {
+        error = "This picture holds no playable level: " + read.error;
+        return "";
+    }
+    return import_document(*read.document, store, clock, random, error);
 }
 
 Json Editor::new_record(const ChildrenDict& items, const Clock& clock, Random& random) {

@@ -70,6 +70,11 @@ class Editor {
     static std::string import_document(const LevelDocument& document, GameState& store,
                                        const Clock& clock, Random& random, std::string& error);
 
+    /// Imports the level a shared picture at `path` carries (as import_document): its id,
+    /// or "" with `error` saying why (not a PNG, no playable level in it, not editable).
+    static std::string import_picture(const std::string& path, GameState& store, const Clock& clock,
+                                      Random& random, std::string& error);
+
     /// Makes the empty created-level root; default: the "Levels/PlayerCreatedLevel"
     /// template when registered, else a plain Level.
     LevelBuilder::RootFactory make_created_level;

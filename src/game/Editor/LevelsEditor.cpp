@@ -1,39 +1,27 @@
 #include "game/Editor/LevelsEditor.h"
 
-#include <filesystem>
 #include <functional>
 
-#include "BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyCodes.h"
-#include "engine/io/FileSystem.h"
-#include "engine/io/PngText.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Image.h"
 #include "engine/render/Line2D.h"
 #include "engine/render/Starfield.h"
-#include "engine/render/TextMetrics.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ColorRect.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/PopupPanel.h"
-#include "engine/ui/TextureRect.h"
-#include "game/Documents/ItemKinds.h"
-#include "game/Documents/SharedLevel.h"
+#include "game/Editor/EditorHud.h"
+#include "game/Editor/EditorNotice.h"
+#include "game/Editor/EditorShare.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/Indicator.h"
 #include "game/Editor/LevelCanvas.h"
+#include "game/Editor/LevelRoom.h"
 #include "game/Editor/RadioBtn.h"
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Global/Global.h"
 #include "game/Global/UIHandler.h"
-#include "game/Global/UITheme.h"
 #include "game/Levels/PlayerCreatedLevel.h"
-#include "game/UI/Layout.h"
 #include "game/UI/UIButtons.h"
 
 namespace kv {
@@ -42,32 +30,8 @@ namespace {
 
 constexpr Vec2 NEW_PLAYER{360.0f, 1000.0f};
 constexpr Vec2 NEW_PLANET{360.0f, 300.0f};
-constexpr double NOTICE_SECONDS = 4.0;
-constexpr int SHARE_WAIT_FRAMES = 3;
 const char* const SAVE_FAILED =
     "Not saved: the save file could not be written. Your level stays open here.";
-constexpr float MIN_NAME_SIZE = 20.0f;
-
-const char* const BOTTOM_BUTTONS[][2] = {{"Home", "Home"}, {"Restart", "New"}, {"Save", "Save"},
-                                         {"Play", "Play"}, {"Menu", "Levels"}, {"Share", "Share"}};
-
-constexpr LayoutElement LAYOUT[] = {
-    {"TopBar", {0.0f, 0.0f, 1.0f, 0.0f}, {20.0f, 16.0f, -20.0f, 76.0f}},
-    {"RadioBtn", {0.5f, 0.0f, 0.5f, 0.0f}, {-318.0f, 86.0f, 318.0f, 182.0f}},
-    // As wide as the widest caption ("Delete"), so none grows past the screen's edge.
-    {"Undo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, -120.0f, 176.0f, -20.0f}},
-    {"Redo", {0.0f, 0.5f, 0.0f, 0.5f}, {12.0f, 0.0f, 176.0f, 100.0f}},
-    {"Trash", {1.0f, 0.5f, 1.0f, 0.5f}, {-176.0f, -120.0f, -12.0f, -20.0f}},
-    {"Properties", {1.0f, 0.5f, 1.0f, 0.5f}, {-176.0f, 0.0f, -12.0f, 100.0f}},
-    {"Notice", {0.0f, 1.0f, 1.0f, 1.0f}, {20.0f, -290.0f, -20.0f, -206.0f}},
-    {"Overlay", {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-    {"Home", {0.0f, 1.0f, 1.0f / 3, 1.0f}, {8.0f, -196.0f, -4.0f, -112.0f}},
-    {"Restart", {1.0f / 3, 1.0f, 2.0f / 3, 1.0f}, {4.0f, -196.0f, -4.0f, -112.0f}},
-    {"Save", {2.0f / 3, 1.0f, 1.0f, 1.0f}, {4.0f, -196.0f, -8.0f, -112.0f}},
-    {"Play", {0.0f, 1.0f, 1.0f / 3, 1.0f}, {8.0f, -100.0f, -4.0f, -16.0f}},
-    {"Menu", {1.0f / 3, 1.0f, 2.0f / 3, 1.0f}, {4.0f, -100.0f, -4.0f, -16.0f}},
-    {"Share", {2.0f / 3, 1.0f, 1.0f, 1.0f}, {4.0f, -100.0f, -8.0f, -16.0f}},
-};
 
 }  // namespace
 
@@ -86,36 +50,8 @@ LevelsEditor::LevelsEditor() : Screen("LevelsEditor") {
     canvas->move_child(frame, 0);
 
     auto* ui = make_child<CanvasLayer>("UI");
-    auto* hud = ui->make_child<Control>("Hud");
-    hud->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
-    hud->set_mouse_filter(MouseFilter::Ignore);
-    auto* top = hud->make_child<Control>("TopBar");
-    top->set_mouse_filter(MouseFilter::Ignore);
-    auto* name = top->make_child<Label>("LevelName", "");
-    name->set_style(UITheme::get().heading);
-    name->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
-    hud->add_child(std::make_unique<RadioBtn>());
-    for (const auto& [button, text] : {std::pair{"Undo", "Undo"},
-                                       {"Redo", "Redo"},
-                                       {"Trash", "Delete"},
-                                       {"Properties", "Edit"}}) {
-        auto* b = hud->make_child<Button>(button, text);
-        b->set_font_size(26.0f);
-        b->set_disabled(true);
-    }
-    for (const auto& b : BOTTOM_BUTTONS) {
-        hud->make_child<Button>(b[0], b[1])->set_font_size(28.0f);
-    }
-    auto* notice = hud->make_child<Label>("Notice", "");
-    notice->set_style(UITheme::get().body);
-    notice->set_autowrap(true);
-    notice->set_mouse_filter(MouseFilter::Ignore);
-    auto* overlay = hud->make_child<ColorRect>("Overlay", Color::hex(0x05061a, 0.75f));
-    overlay->hide();
-    hud->add_child(std::make_unique<SavedLevelsMenu>());
-    Layout::apply(*hud, LAYOUT);
-    auto* share_tween = make_child<Tween>("ShareTween");
-    share_tween->set_pause_mode(PauseMode::Process);
+    selection_.attach(*ui->add_child(std::make_unique<EditorHud>()));
+    add_child(std::make_unique<EditorShare>());
     set_process(true);
     set_process_input(true);
     set_process_unhandled_input(true);
@@ -129,17 +65,25 @@ Node2D* LevelsEditor::game_elms() const {
     return get_node_as<Node2D>("LevelContainer/LevelCanvas/GameElms");
 }
 
+EditorHud* LevelsEditor::hud() const {
+    return get_node_as<EditorHud>("UI/Hud");
+}
+
 RadioBtn* LevelsEditor::palette() const {
-    return get_node_as<RadioBtn>("UI/Hud/RadioBtn");
+    return hud()->palette();
 }
 
 SavedLevelsMenu* LevelsEditor::saved_levels_menu() const {
-    return get_node_as<SavedLevelsMenu>("UI/Hud/SavedLevelsMenu");
+    return hud()->saved_levels_menu();
 }
 
 GameState* LevelsEditor::state() const {
     Global* global = Global::of(*this);
     return global ? &global->game_state : nullptr;
+}
+
+const std::string& LevelsEditor::get_notice() const {
+    return hud()->notice()->last();
 }
 
 std::vector<Indicator*> LevelsEditor::items() const {
@@ -156,17 +100,27 @@ std::string LevelsEditor::snapshot() {
     return EditorUtils.children_to_dict(items()).children.dump();
 }
 
-void LevelsEditor::on_save() {
-    UIButtons::click(*this);
-    save_level(false);
-}
-
 void LevelsEditor::_ready() {
     Screen::_ready();
     random_.seed(Clock::current().ticks_msec() ^
                  static_cast<std::uint64_t>(Clock::current().unix_time()));
-    get_node_as<Control>("UI/Hud/Overlay")->hide();
-    GameState* store = state();
+    hud()->overlay()->hide();
+    load_level(state());
+    for (Indicator* item : items()) {
+        connect_item(item);
+    }
+    canvas()->has_selection = [this] { return selected() != nullptr; };
+    palette()->action.connect(sigc::mem_fun(*this, &LevelsEditor::on_action));
+    SavedLevelsMenu* menu = saved_levels_menu();
+    menu->state = state();
+    menu->edit_level.connect(sigc::mem_fun(*this, &LevelsEditor::on_edit_level));
+    menu->update_name.connect(sigc::mem_fun(*this, &LevelsEditor::on_update_name));
+    wire_buttons();
+    history.reset(snapshot());
+    refresh_history_buttons();
+}
+
+void LevelsEditor::load_level(GameState* store) {
     std::string import_error;
     if (store && level_to_import) {
         level_id = Editor::import_document(*level_to_import, *store, Clock::current(), random_,
@@ -202,18 +156,11 @@ void LevelsEditor::_ready() {
     if (!import_error.empty()) {
         show_notice(import_error);
     }
-    for (Indicator* item : items()) {
-        connect_item(item);
-    }
-    canvas()->has_selection = [this] { return selected_item.get() != nullptr; };
-    palette()->action.connect(sigc::mem_fun(*this, &LevelsEditor::on_action));
-    SavedLevelsMenu* menu = saved_levels_menu();
-    menu->state = store;
-    menu->edit_level.connect(sigc::mem_fun(*this, &LevelsEditor::on_edit_level));
-    menu->update_name.connect(sigc::mem_fun(*this, &LevelsEditor::on_update_name));
+}
+
+void LevelsEditor::wire_buttons() {
     auto wire = [this](const char* button, void (LevelsEditor::*action)()) {
-        get_node_as<Button>(std::string("UI/Hud/") + button)
-            ->pressed.connect(sigc::mem_fun(*this, action));
+        hud()->button(button)->pressed.connect(sigc::mem_fun(*this, action));
     };
     wire("Home", &LevelsEditor::go_home);
     wire("Restart", &LevelsEditor::restart);
@@ -225,106 +172,45 @@ void LevelsEditor::_ready() {
     wire("Redo", &LevelsEditor::redo);
     wire("Trash", &LevelsEditor::on_trash);
     wire("Properties", &LevelsEditor::on_properties);
-    history.reset(snapshot());
-    refresh_history_buttons();
 }
 
 void LevelsEditor::connect_item(Indicator* item) {
-    item->select_request.connect(sigc::mem_fun(*this, &LevelsEditor::on_item_clicked));
+    item->select_request.connect(sigc::mem_fun(selection_, &EditorSelection::on_item_clicked));
 }
 
 void LevelsEditor::show_name() {
     const auto it = level_dict.find("name");
-    const std::string name =
-        it != level_dict.end() && it->is_string() ? it->get<std::string>() : "";
-    // A long name (up to 64 characters, any of them wide) shrinks and takes a second
-    // line rather than run off the screen.
-    auto* label = get_node_as<Label>("UI/Hud/TopBar/LevelName");
-    const Vec2 room = get_node_as<Control>("UI/Hud/TopBar")->get_size();
-    TextStyle style = UITheme::get().heading;
-    style.wrap = true;
-    while (style.size > MIN_NAME_SIZE && TextMetrics::measure(name, style, room.x).y > room.y) {
-        style.size -= 2.0f;
-    }
-    label->set_style(style);
-    label->set_text(name);
+    hud()->show_name(it != level_dict.end() && it->is_string() ? it->get<std::string>() : "");
 }
 
 void LevelsEditor::show_notice(const std::string& text) {
-    notice_ = text;
-    log_warn("editor: {}", text);
-    auto* label = get_node_as<Label>("UI/Hud/Notice");
-    label->set_text(text);
-    label->show();
-    if (SceneTree* tree = get_tree()) {
-        const std::string shown = text;
-        tree->create_timer(*this, NOTICE_SECONDS)
-            ->timeout.connect(sigc::track_obj(
-                [this, shown] {
-                    if (notice_ == shown) {
-                        get_node_as<Label>("UI/Hud/Notice")->hide();
-                    }
-                },
-                *this));
-    }
+    hud()->notice()->show_text(text);
 }
 
-// --- selection ---------------------------------------------------------------------------
-
-void LevelsEditor::on_item_clicked(Indicator* item, bool state) {
-    safe_unselect_item();
-    if (state) {
-        select_item(item);
-    }
-}
-
-void LevelsEditor::safe_unselect_item() {
-    Indicator* item = selected_item.get();
-    if (item == nullptr) {
-        return;
-    }
-    item->unselect();
-    get_node_as<Button>("UI/Hud/Trash")->set_disabled(true);
-    get_node_as<Button>("UI/Hud/Properties")->set_disabled(true);
-    selected_item = {};
-}
-
-void LevelsEditor::select_item(Indicator* item) {
-    selected_item = NodeRef<Indicator>(item);
-    item->select();
-    get_node_as<Button>("UI/Hud/Trash")->set_disabled(!can_delete(*item));
-    get_node_as<Button>("UI/Hud/Properties")->set_disabled(!item->has_settings());
-}
+// --- tools and items ---------------------------------------------------------------------
 
 void LevelsEditor::on_action(std::optional<LevelItemKind> kind) {
     placing = kind;
     // Rotate works on the selected item.
     if (kind) {
-        safe_unselect_item();
+        selection_.clear();
     }
 }
 
-bool LevelsEditor::can_delete(const Indicator& item) {
-    // A member goes with its system (or through the system's own panel).
-    return !item.is_part_of_a_system() && ItemKinds::of(item.item_type).deletable;
-}
-
 void LevelsEditor::on_trash() {
-    Indicator* item = selected_item.get();
-    if (item == nullptr || !can_delete(*item)) {
+    Indicator* item = selected();
+    if (item == nullptr || !EditorSelection::can_delete(*item)) {
         return;
     }
     item->queue_free();
 }
 
 void LevelsEditor::on_properties() {
-    Indicator* item = selected_item.get();
+    Indicator* item = selected();
     if (item && item->has_settings()) {
         item->show_settings();
     }
 }
-
-// --- input -------------------------------------------------------------------------------
 
 void LevelsEditor::_input(InputEvent& event) {
     // Every edit comes from an input; its step ends in the frame the finger is up, or
@@ -334,7 +220,7 @@ void LevelsEditor::_input(InputEvent& event) {
                       (event.type == InputEvent::Type::MouseMotion && get_tree() &&
                        get_tree()->input().is_action_pressed("Click"));
     if (drag) {
-        create_an_item = false;
+        create_an_item_ = false;
     }
     Screen::_input(event);
 }
@@ -361,10 +247,10 @@ void LevelsEditor::_unhandled_input(InputEvent& event) {
         tree ? InputEvent::as_touch(event, tree->input().is_action_pressed("Click")) : std::nullopt;
     if (touch && touch->finger == 0) {
         if (touch->type == InputEvent::Type::TouchPress) {
-            create_an_item = true;
-        } else if (touch->type == InputEvent::Type::TouchRelease && create_an_item) {
-            create_an_item = false;
-            safe_unselect_item();
+            create_an_item_ = true;
+        } else if (touch->type == InputEvent::Type::TouchRelease && create_an_item_) {
+            create_an_item_ = false;
+            selection_.clear();
             add_item_at(touch->position);
         }
     }
@@ -375,37 +261,41 @@ void LevelsEditor::add_item_at(Vec2 screen_point) {
     if (!placing) {
         return;
     }
-    const LevelItemKind kind = *placing;
-    if (std::string full = room_for(kind); !full.empty()) {
-        show_notice(full);
+    if (std::string why = refusal_for(*placing); !why.empty()) {
+        show_notice(why);
         return;
     }
-    std::unique_ptr<Indicator> item = EditorItems::make(kind);
+    std::unique_ptr<Indicator> item = EditorItems::make(*placing);
     LevelCanvas* view = canvas();
     item->set_position(game_elms()->to_local(view->to_global(view->to_canvas(screen_point))));
     Indicator* added = game_elms()->add_child(std::move(item), true);
     connect_item(added);
 }
 
-std::string LevelsEditor::room_for(LevelItemKind kind) const {
-    // A saved level past the document's limits would never open again, nor would an
-    // undo step. A system counts with the members it may come to hold.
-    constexpr std::size_t SYSTEM_ITEMS = 4;
-    std::size_t count = kind == LevelItemKind::OB ? SYSTEM_ITEMS : 1;
-    std::size_t systems = kind == LevelItemKind::OB ? 1 : 0;
-    for (const Indicator* item : items()) {
-        const bool system = item->item_type == LevelItemKind::OB;
-        count += system ? SYSTEM_ITEMS : 1;
-        systems += system ? 1 : 0;
+std::string LevelsEditor::refusal_for(LevelItemKind kind) {
+    if (std::string full = LevelRoom::for_item(kind, items()); !full.empty()) {
+        return full;
     }
-    if (systems > LevelDocumentReader::MAX_SYSTEMS) {
-        return "A level holds at most " + std::to_string(LevelDocumentReader::MAX_SYSTEMS) +
-               " orbiting systems.";
+    GameState* store = state();
+    if (store == nullptr) {
+        return "";
     }
-    if (count > LevelDocumentReader::MAX_ITEMS) {
-        return "This level is full: delete something to make room.";
+    // The record with one more item of the kind (a system with the members it starts with).
+    Random scratch;  // a fresh level's id, as long as the real one: no draw from random_
+    Json record = record_now(false, scratch);
+    const std::size_t now = to_json_text(record).size();
+    std::unique_ptr<Indicator> probe = EditorItems::make(kind);
+    Json item = probe->to_record().to_json();
+    if (kind == LevelItemKind::OB) {
+        // Its two black holes, named as long as a member may be.
+        item["children"] =
+            Json::array({EditorItems::make(LevelItemKind::BH)->to_record().to_json(),
+                         EditorItems::make(LevelItemKind::BH)->to_record().to_json()});
     }
-    return "";
+    record["items"].push_back(std::move(item));
+    const std::size_t after = to_json_text(record).size();
+    const std::string id = level_dict.value("id", "");
+    return LevelRoom::for_bytes(now, after, store->room_for_level(id.empty() ? "new" : id));
 }
 
 // --- undo ----------------------------------------------------------------------------------
@@ -423,12 +313,12 @@ void LevelsEditor::_process(double delta) {
 }
 
 void LevelsEditor::refresh_history_buttons() {
-    get_node_as<Button>("UI/Hud/Undo")->set_disabled(!history.can_undo());
-    get_node_as<Button>("UI/Hud/Redo")->set_disabled(!history.can_redo());
+    hud()->button("Undo")->set_disabled(!history.can_undo());
+    hud()->button("Redo")->set_disabled(!history.can_redo());
 }
 
 void LevelsEditor::restore(const std::string& text) {
-    safe_unselect_item();
+    selection_.clear();
     Node2D* elms = game_elms();
     for (Node* child : elms->get_children()) {
         elms->remove_child(child);
@@ -459,26 +349,48 @@ void LevelsEditor::redo() {
 
 // --- save, play, leave -----------------------------------------------------------------------
 
-bool LevelsEditor::save_level(bool shake_handle) {
+Json LevelsEditor::record_now(bool shake_handle) {
+    return record_now(shake_handle, random_);
+}
+
+Json LevelsEditor::record_now(bool shake_handle, Random& random) {
     ChildrenDict d = EditorUtils.children_to_dict(items(), shake_handle);
-    GameState* store = state();
     if (level_dict.empty()) {
-        level_dict = Editor::new_record(d, Clock::current(), random_);
+        return Editor::new_record(d, Clock::current(), random);
+    }
+    Json record = level_dict;
+    record["items"] = d.children;
+    record["all_is_well"] = d.all_is_well;
+    return record;
+}
+
+void LevelsEditor::on_save() {
+    UIButtons::click(*this);
+    save_level(false);
+}
+
+bool LevelsEditor::save_level(bool shake_handle) {
+    Json record = record_now(shake_handle);
+    GameState* store = state();
+    if (store) {
+        if (GameState::LevelStoreResult kept = store->save_level(record); !kept) {
+            // Refused by the store (too many levels, too large): nothing changes.
+            show_notice("Not saved: " + kept.message + ".");
+            return false;
+        }
+    }
+    const bool fresh = level_dict.empty();
+    level_dict = std::move(record);
+    if (fresh) {
         level_id = level_dict["id"].get<std::string>();
         if (store) {
             store->set_level_in_editor_id(level_id);
         }
-    } else {
-        level_dict["items"] = d.children;
-        level_dict["all_is_well"] = d.all_is_well;
     }
     show_name();
-    if (store) {
-        store->save_level(level_dict);
-        if (!store->save_game_state()) {
-            show_notice(SAVE_FAILED);
-            return false;
-        }
+    if (store && !store->save_game_state()) {
+        show_notice(SAVE_FAILED);
+        return false;
     }
     return true;
 }
@@ -594,98 +506,19 @@ void LevelsEditor::on_update_name(const std::string& id, const std::string& name
 
 void LevelsEditor::share() {
     UIButtons::click(*this);
-    if (share_wait_.connected() || get_tree() == nullptr) {
-        return;
-    }
-    Image image = Platform::current().capture_screen();
-    if (image.is_empty()) {
-        // No frame to capture (no window): the picture still carries the level.
-        const Vec2 size = get_tree()->get_design_size();
-        image = Image(static_cast<int>(size.x), static_cast<int>(size.y), Pixel{5, 6, 26, 255});
-    }
-    share_frames_ = 0;
-    share_wait_ = get_tree()->process_frame.connect(sigc::track_obj(
-        [this, image] {
-            if (++share_frames_ > SHARE_WAIT_FRAMES) {
-                share_wait_.disconnect();
-                finish_share(image);
-            }
-        },
-        *this));
-}
-
-void LevelsEditor::finish_share(Image image) {
-    Global* global = Global::of(*this);
-    const std::string folder = global ? global->screenshots_path : std::string("screenshots");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string path =
-        global ? global->share_picture_path()
-               : folder + "/kelvora" + std::to_string(Clock::current().unix_time()) + ".png";
     // The picture carries the level as it stands, so whoever receives it can play it.
-    Json shared = level_dict.empty() ? Json::object() : level_dict;
-    const ChildrenDict d = EditorUtils.children_to_dict(items());
+    Json shared = record_now();
     shared["__v__"] = 0;
-    if (!shared.contains("id")) {
-        shared["id"] =
-            Editor::make_level_id(Clock::current().unix_time(), random_.randf_range(10, 100));
-    }
-    shared["items"] = d.children;
-    shared["all_is_well"] = d.all_is_well;
-    std::string error;
-    if (!image.save_png(path) || !SharedLevel::embed_in_file(path, shared, error)) {
-        log_warn("editor: the shared picture was not written: {}", error);
-    }
-    if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->play_camera_shutter_sound();
-    }
-    auto* overlay = get_node_as<Control>("UI/Hud/Overlay");
-    overlay->show();
-    auto picture = std::make_unique<TextureRect>("SharedPicture");
-    const Vec2 size{static_cast<float>(image.get_width()), static_cast<float>(image.get_height())};
-    picture->set_texture(Texture::from_image(std::move(image), "share"));
-    picture->set_size(size);
-    picture->set_pivot_offset(size * 0.5f);
-    const Vec2 view = get_tree()->get_design_size();
-    picture->set_position((view - size) * 0.5f);
-    picture->set_mouse_filter(MouseFilter::Ignore);
-    TextureRect* shown = picture.get();
-    get_node_or_null("UI/Hud")->add_child(std::move(picture));
-    auto* tween = get_node_as<Tween>("ShareTween");
-    tween->interpolate_property(shown, &Control::set_scale, Vec2{1.0f, 1.0f}, Vec2{0.9f, 0.9f},
-                                0.4);
-    NodeRef<TextureRect> shown_ref(shown);
-    tween->interpolate_callback(this, 0.5, [this, path, shown_ref] {
-        if (std::filesystem::exists(path)) {
-            ShareRequest request;
-            request.image_path = path;
-            request.title = "Image Sharing";
-            request.subject = "I just created a fantastic level on Kelvora!!";
-            request.text =
-                std::string("I have just created an awsome level on Kelvora, find Kelvora here: ") +
-                build::STORE_PAGE_URL;
-            Platform::current().share(request);
-        }
-        get_node_as<Control>("UI/Hud/Overlay")->hide();
-        if (TextureRect* p = shown_ref.get()) {
-            p->queue_free();
-        }
-    });
-    tween->start();
+    selection_.clear();
+    get_node_as<EditorShare>("Share")->share(*hud(), std::move(shared));
 }
 
 bool LevelsEditor::import_picture(const std::string& path, std::string& error) {
-    std::error_code ec;
-    FileSystem& fs = FileSystem::local();
-    const std::optional<std::string> head = fs.read_file(path, PngText::MAX_PNG_BYTES);
-    if (!head || !PngText::has_signature(*head)) {
-        error = "Only a shared level's picture (a PNG) can be imported.";
-    } else if (LevelDocumentResult read = SharedLevel::extract(*head); !read.ok()) {
-        error = "This picture holds no playable level: " + read.error;
-    } else if (GameState* store = state(); store == nullptr) {
+    GameState* store = state();
+    if (store == nullptr) {
         error = "There is no save file to import into.";
-    } else if (const std::string id = Editor::import_document(*read.document, *store,
-                                                              Clock::current(), random_, error);
+    } else if (const std::string id =
+                   Editor::import_picture(path, *store, Clock::current(), random_, error);
                !id.empty()) {
         if (UIHandler* ui = UIHandler::of(*this)) {
             ui->run_editor_window(id);

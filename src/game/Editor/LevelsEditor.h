@@ -6,49 +6,48 @@
 
 #include "engine/core/Random.h"
 #include "engine/io/Json.h"
-#include "engine/scene/NodeId.h"
 #include "game/Editor/EditHistory.h"
 #include "game/Editor/Editor.h"
+#include "game/Editor/EditorSelection.h"
 #include "game/Global/Screen.h"
 
 namespace kv {
 
-class PopupPanel;
-
+class EditorHud;
 class GameState;
 class Indicator;
 class LevelCanvas;
 class Node2D;
+class PopupPanel;
 class RadioBtn;
 class SavedLevelsMenu;
-class Image;
 
-/// The level editor "Editor/LevelsEditor": the canvas with the placed items,
-/// the tool palette, the level's name, Trash and Properties for the selected
-/// item, and the buttons Home, New (restart), Save, Play, Levels (the saved-
-/// levels list), Share, Undo and Redo. A tap on empty canvas with a creating
-/// tool places an item there. Levels are stored in the save file as created-
-/// level records; Play builds the level the same way built-in levels are
-/// built and hands it to UIHandler. Every editing step can be undone (at least
-/// 100 deep, Ctrl+Z and Ctrl+Shift+Z on the desktop); a save is not a step.
-/// A shared level's picture dropped on the window is imported as a new level.
+/// The level editor "Editor/LevelsEditor": the canvas with the placed items under the
+/// editor's controls (EditorHud). A tap on empty canvas with a creating tool places an
+/// item there. Levels are stored in the save file as created-level records; Play builds
+/// the level the same way built-in levels are built and hands it to UIHandler. Every
+/// editing step can be undone (at least 100 deep, Ctrl+Z and Ctrl+Shift+Z on the
+/// desktop); a save is not a step. An edit that would not fit the level or the save is
+/// refused with a message saying what is left. A shared level's picture dropped on the
+/// window is imported as a new level.
 class LevelsEditor : public Screen {
   public:
     LevelsEditor();
 
     /// The record being edited (an empty object before a new level's first save).
     Json level_dict = Json::object();
-    NodeRef<Indicator> selected_item;
     /// The kind a tap on empty canvas places (none before a tool is chosen, or with Rotate).
     std::optional<LevelItemKind> placing;
-    bool create_an_item = false;
     Editor EditorUtils;
     EditHistory history;
 
     LevelCanvas* canvas() const;
     Node2D* game_elms() const;
+    EditorHud* hud() const;
     RadioBtn* palette() const;
     SavedLevelsMenu* saved_levels_menu() const;
+    /// The selected item, or nullptr.
+    Indicator* selected() const { return selection_.get(); }
     /// The top-level items, in canvas order.
     std::vector<Indicator*> items() const;
     /// The items as document text (what an undo step holds).
@@ -57,7 +56,7 @@ class LevelsEditor : public Screen {
     /// A palette tool was chosen: the kind it places, none for Rotate.
     void on_action(std::optional<LevelItemKind> kind);
     /// Stores the open level and writes the save: false (with a notice; the level stays
-    /// open, nothing is dropped) when the save could not be written.
+    /// open, nothing is dropped) when the store refused it or the save could not be written.
     bool save_level(bool shake_handle = false);
     /// Before the editor lets go of the open level (back, home, New, another level): an
     /// edited level is saved. False when that save failed: the editor then stays.
@@ -73,14 +72,12 @@ class LevelsEditor : public Screen {
     void redo();
     void open_saved_levels();
     void on_trash();
-    /// Whether Delete may remove `item` (the start point, the target and members stay).
-    static bool can_delete(const Indicator& item);
     void on_properties();
     /// Imports the level a shared picture carries as a new created level and
     /// opens it; false with one clear `error` (shown too) when it cannot.
     bool import_picture(const std::string& path, std::string& error);
     /// The message shown last ("" when none).
-    const std::string& get_notice() const { return notice_; }
+    const std::string& get_notice() const;
 
     bool on_back_request() override;
     void _ready() override;
@@ -90,31 +87,30 @@ class LevelsEditor : public Screen {
 
   private:
     GameState* state() const;
-    void on_item_clicked(Indicator* item, bool state);
-    void safe_unselect_item();
-    void select_item(Indicator* item);
+    void load_level(GameState* store);
+    void wire_buttons();
     void connect_item(Indicator* item);
     void add_item_at(Vec2 screen_point);
-    /// Why one more item of `kind` would not fit in a level ("" when it fits).
-    std::string room_for(LevelItemKind kind) const;
+    /// Why adding one item of `kind` is refused ("" when it fits the level and the save).
+    std::string refusal_for(LevelItemKind kind);
     void show_name();
     void restore(const std::string& snapshot);
     void on_edit_level(const std::string& id);
     void on_update_name(const std::string& id, const std::string& name);
     void show_notice(const std::string& text);
     void refresh_history_buttons();
-
     void on_save();
-    void finish_share(Image image);
+    /// The record as it would be saved now.
+    Json record_now(bool shake_handle = false);
+    Json record_now(bool shake_handle, Random& random);
 
     /// Frames with no finger down that may still end an editing step: every input sets
     /// it, so an idle editor takes no snapshots.
     static constexpr int STEP_SETTLE_FRAMES = 2;
     int frames_to_settle_ = 0;
+    bool create_an_item_ = false;
     Random random_;
-    std::string notice_;
-    sigc::connection share_wait_;
-    int share_frames_ = 0;
+    EditorSelection selection_;
 };
 
 }  // namespace kv

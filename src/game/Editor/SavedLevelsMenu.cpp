@@ -22,7 +22,7 @@ constexpr LayoutElement LAYOUT[] = {
 SavedLevelsMenu::SavedLevelsMenu() : PopupPanel("SavedLevelsMenu") {
     set_pause_mode(PauseMode::Process);
     set_size({640.0f, 900.0f});
-    make_child<Label>("Title", "Your levels");
+    make_child<Label>("Title", title_for(0));
     auto* scroll = make_child<ScrollContainer>("Scroll");
     // A column: rows come and go without anyone placing them.
     auto* list = scroll->make_child<VBoxContainer>("LevelsList");
@@ -67,6 +67,8 @@ void SavedLevelsMenu::rebuild() {
     }
     std::vector<Json*> levels = state ? state->get_created_levels() : std::vector<Json*>{};
     list->get_node_as<Label>("Empty")->set_visible(levels.empty());
+    // The cap shows before the player meets it.
+    get_node_as<Label>("Title")->set_text(title_for(levels.size()));
     for (Json* record : levels) {
         const std::string id = record->value("id", "");
         const std::string name = record->contains("name") && (*record)["name"].is_string()
@@ -77,6 +79,11 @@ void SavedLevelsMenu::rebuild() {
         row->delete_request.connect(sigc::mem_fun(*this, &SavedLevelsMenu::on_delete));
         row->rename.connect(sigc::mem_fun(*this, &SavedLevelsMenu::on_rename));
     }
+}
+
+std::string SavedLevelsMenu::title_for(std::size_t levels) {
+    return "Your levels: " + std::to_string(levels) + " of " +
+           std::to_string(GameState::MAX_CREATED_LEVELS);
 }
 
 void SavedLevelsMenu::on_delete(const std::string& id) {

@@ -10,8 +10,9 @@ namespace kv {
 
 class GameState;
 
-/// The list of the player's created levels, newest last: rename a level in
-/// place, open it in the editor, or delete it (no confirmation). The game
+/// The list of the player's created levels, newest last, under a title that counts them
+/// against the most a save keeps ("Your levels: 12 of 50"): rename a level in place, open
+/// it in the editor, or delete it (a second press confirms). The game
 /// pauses while it shows and resumes 0.1 s after it closes.
 class SavedLevelsMenu : public PopupPanel {
   public:
@@ -30,6 +31,8 @@ class SavedLevelsMenu : public PopupPanel {
     void rebuild();
     /// The rows now listed.
     int row_count() const;
+    /// The title over `levels` kept levels.
+    static std::string title_for(std::size_t levels);
 
   private:
     void on_delete(const std::string& id);

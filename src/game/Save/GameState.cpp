@@ -668,10 +668,8 @@ GameState::LevelStoreResult GameState::save_level(const Json& level) {
                       "the level takes " + std::to_string(size / 1024) + " KB, more than the " +
                           std::to_string(MAX_CREATED_LEVEL_BYTES / 1024) + " KB a level may take");
     }
-    const std::size_t record = to_json_text(state_).size() + 1;
-    const std::size_t before = replaces ? to_json_text(*stored).size() : 0;
-    const std::size_t after = record - before + size + (replaces ? 0 : id->size() + 4);
-    if (after > SaveFile::MAX_WRITE_BYTES) {
+    if (size > room_for_level(*id)) {
+        const std::size_t record = to_json_text(state_).size() + 1;
         const std::size_t left =
             SaveFile::MAX_WRITE_BYTES - std::min(record, SaveFile::MAX_WRITE_BYTES);
         return refuse(Status::NoRoom, "the save has " + std::to_string(left / 1024) +
@@ -679,6 +677,24 @@ GameState::LevelStoreResult GameState::save_level(const Json& level) {
     }
     levels[*id] = level;
     return {};
+}
+
+std::size_t GameState::room_for_level(const std::string& id) const {
+    const Json& levels = at("created_levels");
+    const auto stored = levels.is_object() ? levels.find(id) : levels.end();
+    const bool replaces = levels.is_object() && stored != levels.end();
+    const std::size_t record = to_json_text(state_).size() + 1;
+    const std::size_t freed = replaces ? to_json_text(*stored).size() : 0;
+    // A new record also brings its key: "id": plus a comma.
+    const std::size_t taken = record - freed + (replaces ? 0 : id.size() + 4);
+    const std::size_t in_save =
+        SaveFile::MAX_WRITE_BYTES - std::min(taken, SaveFile::MAX_WRITE_BYTES);
+    return std::min(MAX_CREATED_LEVEL_BYTES, in_save);
+}
+
+std::size_t GameState::created_level_count() const {
+    const Json& levels = at("created_levels");
+    return levels.is_object() ? levels.size() : 0;
 }
 
 std::vector<Json*> GameState::get_created_levels() {

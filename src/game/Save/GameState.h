@@ -180,6 +180,11 @@ class GameState {
     /// it would be a level beyond MAX_CREATED_LEVELS, when its text is longer than
     /// MAX_CREATED_LEVEL_BYTES, or when the whole record would no longer fit in a save.
     LevelStoreResult save_level(const Json& level);
+    /// How many bytes of JSON text a record with `id` may take now (the one it replaces
+    /// counted as free): MAX_CREATED_LEVEL_BYTES, or less when the save is nearly full.
+    std::size_t room_for_level(const std::string& id) const;
+    /// Created levels kept now (at most MAX_CREATED_LEVELS).
+    std::size_t created_level_count() const;
     /// Every stored record, in the order of "created_levels".
     std::vector<Json*> get_created_levels();
     /// Removes the record; an unknown id does nothing.

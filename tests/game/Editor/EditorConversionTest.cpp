@@ -13,6 +13,7 @@
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
+#include "game/Editor/LevelRoom.h"
 #include "game/Levels/Level.h"
 #include "game/Massive/BlackHole.h"
 #include "game/Massive/TriMassivesSystem.h"
@@ -129,6 +130,48 @@ TEST_F(EditorConversion, AnUnlinkedMemberEntryKeepsTheLevelFromPlayingAndShakes)
     bare->add_child(EditorItems::make(LevelItemKind::PLAYER));
     bare->add_child(EditorItems::make(LevelItemKind::PLANET));
     EXPECT_TRUE(editor.children_to_dict(items_of(*bare)).all_is_well);
+}
+
+// A level starts every orbiter at (-a, 0) of its system: the editor shows it there.
+TEST_F(EditorConversion, OrbitersStandInTheEditorWhereTheLevelStartsThem) {
+    auto* system = container->add_child(EditorItems::make(LevelItemKind::OB), true);
+    system->set_position({360, 600});
+    step();
+    dynamic_cast<OrbitingSystemIndic*>(system)->add_second_orbiter();
+    step();
+    Json items = Json::array({EditorItems::make(LevelItemKind::PLAYER)->to_record().to_json(),
+                              EditorItems::make(LevelItemKind::PLANET)->to_record().to_json()});
+    for (Json& item : editor.children_to_dict(items_of(*container)).children) {
+        items.push_back(item);
+    }
+    std::unique_ptr<Level> level = editor.dict_to_level(items);
+    ASSERT_NE(level, nullptr) << editor.last_error();
+    SceneTree play;
+    Level* shown = play.get_root()->add_child(std::move(level));
+    auto* triple = shown->get_node_as<TriMassivesSystem>("OrbitingSystem");
+    ASSERT_NE(triple, nullptr);
+    const std::vector<Indicator*> members = dynamic_cast<OrbitingSystemIndic*>(system)->get_items();
+    ASSERT_EQ(members.size(), 3u);
+    for (int k = 1; k <= 2; ++k) {
+        const auto* orbiter = dynamic_cast<Node2D*>(triple->get_child(k));
+        ASSERT_NE(orbiter, nullptr);
+        const double a = k == 1 ? triple->a1 : triple->a2;
+        EXPECT_NEAR(orbiter->get_position().x, -a, 1e-3) << "orbiter " << k;
+        EXPECT_NEAR(orbiter->get_position().x,
+                    members[static_cast<std::size_t>(k)]->get_position().x, 1e-3)
+            << "orbiter " << k;
+    }
+}
+
+TEST(LevelRoom, AnEditPastTheRoomIsRefusedSayingWhatIsLeft) {
+    constexpr std::size_t ROOM = 96u << 10;
+    EXPECT_EQ(LevelRoom::for_bytes(1000, ROOM, ROOM), "");
+    EXPECT_EQ(LevelRoom::for_bytes(ROOM - 512, ROOM + 1, ROOM),
+              "No room for that: this level has 0.5 KB left of the 96 KB it may take. Delete "
+              "something to make room.");
+    // A save already fuller than the room (another part grew) leaves nothing, not a wrap.
+    EXPECT_NE(LevelRoom::for_bytes(5000, 5100, 4000).find("has 0 KB left of the 3.9 KB"),
+              std::string::npos);
 }
 
 TEST_F(EditorConversion, BadRecordsAddNothing) {

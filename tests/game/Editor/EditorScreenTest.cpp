@@ -168,11 +168,11 @@ TEST_F(EditorScreen, ATapCreatesWithACreatingToolOnlyAndNeverAfterADrag) {
     EXPECT_NEAR(hole->get_position().y, 600.0f, 0.01f);
     // Selected: the next tap on empty canvas only unselects, the one after creates.
     tap(on_screen(*hole));
-    EXPECT_EQ(e->selected_item.get(), hole);
+    EXPECT_EQ(e->selected(), hole);
     EXPECT_FALSE(disabled("Trash"));
     EXPECT_FALSE(disabled("Properties"));
     tap({500, 800});
-    EXPECT_EQ(e->selected_item.get(), nullptr);
+    EXPECT_EQ(e->selected(), nullptr);
     EXPECT_EQ(e->items().size(), 3u);
     tap({500, 800});
     EXPECT_EQ(e->items().size(), 4u);
@@ -238,7 +238,7 @@ TEST_F(EditorScreen, SelectionDecidesWhatTrashAndPropertiesDo) {
             tap_control("RadioBtn/Rotate");
         }
         tap(c.at);
-        ASSERT_NE(e->selected_item.get(), nullptr) << c.tool;
+        ASSERT_NE(e->selected(), nullptr) << c.tool;
         EXPECT_EQ(!disabled("Trash"), c.trash) << c.tool;
         EXPECT_EQ(!disabled("Properties"), c.properties) << c.tool;
         tap({700, 950});
@@ -292,7 +292,7 @@ TEST_F(EditorScreen, PinchZoomsAndOneFingerPansWithinBounds) {
     // With an item selected the view holds still.
     camera->set_position({0, 0});
     tap(on_screen(*item("Planet")));
-    ASSERT_NE(e->selected_item.get(), nullptr);
+    ASSERT_NE(e->selected(), nullptr);
     press({600, 900}, 0);
     press({100, 900}, 1);
     move({0, 900}, 1);

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "game/Documents/SharedLevel.h"
+#include "game/Editor/EditorHud.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/Handle.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
@@ -83,7 +84,7 @@ TEST_F(EditorSession, BuildSaveRenameReopenPlayAndWin) {
     // Configure the orbit: a second orbiter through the panel.
     tap({570, 400});
     auto* system = dynamic_cast<OrbitingSystemIndic*>(item("OrbitingSystem"));
-    ASSERT_EQ(e->selected_item.get(), system);
+    ASSERT_EQ(e->selected(), system);
     tap_control("Properties");
     EXPECT_TRUE(tree.is_paused());
     tap_on(system->get_node_as<Control>("Settings/Panel/Add"));
@@ -270,7 +271,10 @@ TEST_F(EditorSession, ASharedPictureCarriesTheLevelAndImportsAsANewOne) {
     const std::string id = e->level_id;
     const std::string items = items_text();
     tap_control("Share");
+    // The picture is of the level: the editor's controls are away until it is taken.
+    EXPECT_FALSE(e->hud()->is_visible());
     seconds(1.0);
+    EXPECT_TRUE(e->hud()->is_visible());
     std::vector<std::string> pictures;
     for (const auto& f : std::filesystem::directory_iterator(global->screenshots_path)) {
         pictures.push_back(f.path().string());
@@ -388,6 +392,29 @@ TEST_F(EditorSession, AFailedSaveIsShownAndTheLevelStaysOpen) {
     step(30);
     EXPECT_EQ(editor(), e) << "leaving would lose the level: the editor stays";
     EXPECT_EQ(e->items().size(), 3u) << "the work is still there";
+}
+
+TEST_F(EditorSession, TheLevelsCapShowsAndASaveBeyondItIsRefusedWithTheWorkKept) {
+    for (std::size_t i = 0; i < GameState::MAX_CREATED_LEVELS; ++i) {
+        const std::string id = "level-" + std::to_string(i);
+        ASSERT_TRUE(
+            state().save_level({{"__v__", 0}, {"id", id}, {"name", id}, {"items", Json::array()}}));
+    }
+    LevelsEditor* e = open_editor();
+    tap_control("Menu");
+    EXPECT_EQ(e->saved_levels_menu()->get_node_as<Label>("Title")->get_text(),
+              "Your levels: 50 of 50");
+    tap({360, 1260});
+    step(10);
+    place("BH1", {100, 300});
+    tap_control("Save");
+    EXPECT_NE(e->get_notice().find("at most 50 levels"), std::string::npos) << e->get_notice();
+    EXPECT_TRUE(e->level_dict.empty()) << "nothing was stored, so the level stays a new one";
+    EXPECT_EQ(state().get_created_levels().size(), GameState::MAX_CREATED_LEVELS);
+    tap_control("Play");
+    step(5);
+    EXPECT_EQ(editor(), e) << "a level the store refused is not played";
+    EXPECT_EQ(e->items().size(), 3u);
 }
 
 TEST_F(EditorSession, DeleteInTheSavedLevelsAsksFirst) {
