@@ -5,6 +5,7 @@
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
 #include "game/Editor/EditorNotice.h"
+#include "game/Editor/LevelCanvas.h"
 #include "game/Editor/RadioBtn.h"
 #include "game/Editor/SavedLevelsMenu.h"
 #include "game/Global/UITheme.h"
@@ -15,7 +16,7 @@ namespace kv {
 namespace {
 
 constexpr float MIN_NAME_SIZE = 20.0f;
-constexpr float BOTTOM = EditorHud::BOTTOM_BUTTONS_HEIGHT;
+constexpr float BOTTOM = LevelCanvas::BOTTOM_CONTROLS_HEIGHT;
 
 const char* const SIDE_BUTTONS[][2] = {
     {"Undo", "Undo"}, {"Redo", "Redo"}, {"Trash", "Delete"}, {"Properties", "Edit"}};

@@ -17,9 +17,6 @@ class SavedLevelsMenu;
 /// overlay and the saved-levels list above them.
 class EditorHud : public Control {
   public:
-    /// Where the bottom buttons begin, up from the screen's bottom edge.
-    static constexpr float BOTTOM_BUTTONS_HEIGHT = 196.0f;
-
     EditorHud();
 
     Button* button(const std::string& name) const;

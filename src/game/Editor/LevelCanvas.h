@@ -31,6 +31,9 @@ class LevelCanvas : public Node2D {
     /// The design canvas's centre, where the camera looks at position (0, 0).
     static constexpr float VIEW_CENTRE_X = 360.0f;
     static constexpr float VIEW_CENTRE_Y = 640.0f;
+    /// How much of the screen's bottom the editor's buttons cover: a moved item stops above
+    /// it, where a tap can still take it.
+    static constexpr float BOTTOM_CONTROLS_HEIGHT = 196.0f;
 
     LevelCanvas();
 

@@ -35,21 +35,25 @@ std::string Planet::picture_for_look(int look) {
     return "Assets/Imgs/Massive/planet_" + std::to_string(n + 1) + ".png";
 }
 
+int Planet::look_for_name(const std::string& name) {
+    // A stable hash (not std::hash) keeps looks the same across builds.
+    unsigned h = 2166136261u;
+    for (char c : name) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return static_cast<int>(h % LOOK_COUNT);
+}
+
+float Planet::picture_scale(double mass) {
+    return static_cast<float>(radius_for_mass(mass) / BASE_RADIUS);
+}
+
 void Planet::_ready() {
     MassiveCore::_ready();
     set_radius(radius_for_mass(mass_));
     if (auto* sprite = dynamic_cast<Sprite*>(find_child("Sprite"))) {
         if (!sprite->get_texture()) {
-            int chosen = look;
-            if (chosen < 0) {
-                // A stable hash (not std::hash) keeps looks the same across builds.
-                unsigned h = 2166136261u;
-                for (char c : get_name()) {
-                    h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-                }
-                chosen = static_cast<int>(h % LOOK_COUNT);
-            }
-            sprite->set_texture(picture_for_look(chosen));
+            sprite->set_texture(picture_for_look(look < 0 ? look_for_name(get_name()) : look));
         }
         const float s = static_cast<float>(radius_ / BASE_RADIUS);
         sprite->set_scale({s, s});

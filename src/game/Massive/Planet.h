@@ -30,6 +30,10 @@ class Planet : public MassiveCore, public RecordedBody {
     int look = -1;
     /// Picture name of variant `look`.
     static std::string picture_for_look(int look);
+    /// The variant a planet named `name` takes when its `look` is −1.
+    static int look_for_name(const std::string& name);
+    /// How much a planet of `mass` scales its pictures.
+    static float picture_scale(double mass);
     /// Seconds of one pulse of the target's beacon.
     static constexpr double BEACON_PERIOD = 1.6;
 

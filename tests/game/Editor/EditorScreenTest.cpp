@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/OptionButton.h"
 #include "engine/ui/Range.h"
+#include "game/Editor/EditorHud.h"
 #include "game/Editor/ItemsIndicators/BlackHoleIndic.h"
 #include "game/Editor/ItemsIndicators/EditorItems.h"
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
@@ -59,6 +60,18 @@ TEST_F(EditorScreen, EveryButtonStandsInsideTheScreen) {
         ++seen;
     }
     EXPECT_EQ(seen, 10);
+}
+
+// Dropped under the bottom buttons, an item could never be tapped again.
+TEST_F(EditorScreen, AMovedItemStopsAboveTheBottomButtons) {
+    LevelsEditor* e = open_editor();
+    Indicator* player = item("Player");
+    const Vec2 from = on_screen(*player);
+    drag(from, {from.x - 100.0f, tree.get_design_size().y - 10.0f});
+    const float top_of_buttons = e->hud()->button("Home")->get_global_rect().position.y;
+    EXPECT_LE(on_screen(*player).y, top_of_buttons + 0.5f);
+    EXPECT_GT(on_screen(*player).y, from.y) << "it still moved down, as far as it may";
+    EXPECT_NEAR(on_screen(*player).x, from.x - 100.0f, 0.5f);
 }
 
 // Names are up to 64 characters, any of them wide: the top bar keeps them all.

@@ -30,8 +30,10 @@ std::string mass_text(double mass) {
 }  // namespace
 
 BlackHoleIndic::BlackHoleIndic(std::string name)
-    : Indicator(std::move(name), LevelItemKind::BH, "Assets/Imgs/Massive/black_hole.png") {
+    : Indicator(std::move(name), LevelItemKind::BH, PICTURE) {
     make_child<Sprite>("AntiMatterSign", "Assets/Imgs/Massive/anti_matter_sign.png")->hide();
+    // The level's inward swirl, under the picture, while it pulls.
+    move_child(make_child<Sprite>("Swirl", "Assets/Imgs/Massive/bh_swirl.png"), 0);
     ItemPanel* panel = add_panel(520.0f, 196.0f);
     HSlider* slider =
         ItemPanel::add_slider(*panel, "Mass", "MassSlider", "MassValue", 0.0, 1000.0, 10.0,
@@ -46,7 +48,7 @@ BlackHoleIndic::BlackHoleIndic(std::string name)
 void BlackHoleIndic::enter_canvas() {
     Indicator::enter_canvas();
     // Each item already owns its circle (CollisionShape2D keeps its own radius).
-    get_node_as<Sprite>("AntiMatterSign")->set_visible(anti_matter);
+    set_anti_matter(anti_matter);
     update_texture();
 }
 
@@ -66,6 +68,9 @@ void BlackHoleIndic::set_mass(double v) {
 
 void BlackHoleIndic::set_anti_matter(bool on) {
     anti_matter = on;
+    // The picture a level shows for it.
+    get_sprite()->set_texture(on ? ANTI_MATTER_PICTURE : PICTURE);
+    get_node_as<Sprite>("Swirl")->set_visible(!on);
     if (auto* sign = get_node_as<Sprite>("AntiMatterSign")) {
         sign->set_visible(on);
     }
@@ -79,6 +84,7 @@ void BlackHoleIndic::update_texture() {
     }
     const auto r = static_cast<float>(ratio);
     get_sprite()->set_scale({r, r});
+    get_node_as<Sprite>("Swirl")->set_scale({r, r});
     fit_selection_square(r);
 }
 

@@ -6,10 +6,12 @@ namespace kv {
 
 /// A black hole on the canvas: its mass (slider) sizes it by the body's own
 /// rule, radius 30 × (|mass| ÷ 100 + 1)^0.4; the anti-matter check box shows
-/// the sign and never changes the size.
+/// the sign and the level's anti-matter picture, and never changes the size.
 class BlackHoleIndic : public Indicator {
   public:
     static constexpr double DEFAULT_RADIUS = 30.0;
+    static constexpr const char* PICTURE = "Assets/Imgs/Massive/black_hole.png";
+    static constexpr const char* ANTI_MATTER_PICTURE = "Assets/Imgs/Massive/anti_matter_hole.png";
 
     explicit BlackHoleIndic(std::string name = "BlackHole");
 

@@ -7,6 +7,7 @@
 #include "game/Editor/ItemsIndicators/OrbitingSystemIndic.h"
 #include "game/Editor/ItemsIndicators/StarGateEntryIndic.h"
 #include "game/Editor/ItemsIndicators/StargateExit2Indic.h"
+#include "game/Editor/ItemsIndicators/TargetPlanetIndic.h"
 
 namespace kv {
 
@@ -26,8 +27,7 @@ void EditorItems::register_templates() {
     }
     add<NoRotationIndicator>(ItemKinds::of(LevelItemKind::PLAYER).indicator, std::string("Player"),
                              LevelItemKind::PLAYER, std::string(PLAYER_PICTURE));
-    add<NoRotationIndicator>(ItemKinds::of(LevelItemKind::PLANET).indicator, std::string("Planet"),
-                             LevelItemKind::PLANET, std::string(TARGET_PICTURE));
+    add<TargetPlanetIndic>(ItemKinds::of(LevelItemKind::PLANET).indicator);
     add<BlackHoleIndic>(ItemKinds::of(LevelItemKind::BH).indicator);
     add<OrbitingSystemIndic>(ItemKinds::of(LevelItemKind::OB).indicator);
     add<StarGateEntryIndic>(ItemKinds::of(LevelItemKind::SGE).indicator);

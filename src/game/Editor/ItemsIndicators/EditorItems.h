@@ -14,7 +14,6 @@ class Indicator;
 class EditorItems {
   public:
     static constexpr const char* PLAYER_PICTURE = "Assets/Imgs/Player/ship_default.png";
-    static constexpr const char* TARGET_PICTURE = "Assets/Imgs/Massive/planet_1.png";
 
     /// Registers the item templates (idempotent).
     static void register_templates();

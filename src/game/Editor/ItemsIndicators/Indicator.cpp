@@ -8,6 +8,7 @@
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Editor/ItemsIndicators/ItemPanel.h"
+#include "game/Editor/LevelCanvas.h"
 
 namespace kv {
 
@@ -125,7 +126,13 @@ void Indicator::on_touch(InputEvent& touch) {
     if (touch.finger != 0) {
         return;
     }
-    pointer_ = canvas_point(touch.position);
+    Vec2 at = touch.position;
+    if (touch.type == InputEvent::Type::TouchDrag && selected && grabbed && get_tree()) {
+        // Never under the bottom buttons, where no tap could take the item again.
+        const float floor = get_tree()->get_design_size().y - LevelCanvas::BOTTOM_CONTROLS_HEIGHT;
+        at.y = std::min(at.y, floor);
+    }
+    pointer_ = canvas_point(at);
     switch (touch.type) {
         case InputEvent::Type::TouchDrag:
             if (selected) {
