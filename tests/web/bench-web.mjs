@@ -1,9 +1,20 @@
 // Measures the web build as a phone on a slow link: the first frame on a 9 Mbit/s,
 // 40 ms link with the processor slowed 4× (a first visit, and a return visit whose
 // files come from the browser's caches), and the draw calls and texture uploads of a
-// steady frame on the home screen and in the first level.
+// steady frame on the home screen and in the first level, and how long the day's
+// level takes to make (no throttling: a fresh profile, from the tap on Daily).
 //   node tests/web/bench-web.mjs [RUNS=3]      (make web-bench; needs make web first)
-import { PHONE, buildFiles, countGl, runFrames, startBrowser, steadyFrame, waitForFrames } from './browser.mjs';
+import {
+  PHONE,
+  buildFiles,
+  countGl,
+  runFrames,
+  startBrowser,
+  steadyFrame,
+  tapNode,
+  waitForFrames,
+  waitUntilStill,
+} from './browser.mjs';
 
 const runs = Number(process.argv[2] || 3);
 const SLOW = {
@@ -81,6 +92,26 @@ try {
     console.log(`steady frame on ${where}: ${c.draws.toFixed(1)} draw calls, ${c.uploads.toFixed(2)} texture uploads (${Math.round(c.uploadBytes)} bytes)`);
   }
   await context.close();
+
+  const made = [];
+  for (let i = 0; i < runs; ++i) {
+    const fresh = await env.browser.newContext(PHONE);
+    const home = await fresh.newPage();
+    await home.goto(env.url);
+    await waitForFrames(home, 3);
+    const daily = await waitUntilStill(home, 'Main/Home/Menu/Daily');
+    const began = Date.now();
+    await tapNode(home, daily, { x: 60, y: 40 });
+    // Looked at every frame (the tests' waits look every fifth).
+    await home.waitForFunction(
+      () => JSON.parse(Module.ccall('kv_web_node', 'string', ['string'], ['Main/Daily/Status'])).text === "Today's level is ready",
+      null,
+      { polling: 'raf', timeout: 60000 },
+    );
+    made.push(Date.now() - began);
+    await fresh.close();
+  }
+  console.log(`the day's level, tap to ready: median ${median(made)} ms (${made.join(', ')})`);
 } finally {
   await env.close();
 }

@@ -6,6 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
 import { PNG } from 'pngjs';
 import { serve } from '../../web/serve.mjs';
 
@@ -207,4 +208,37 @@ export function picture(img) {
     }
   }
   return { colours: colours.size, litShare: lit / (img.data.length / (4 * 7)) };
+}
+
+/// What the game shows of one node (see BrowserPage::describe).
+export async function node(page, path) {
+  return JSON.parse(await page.evaluate((p) => Module.ccall('kv_web_node', 'string', ['string'], [p]), path));
+}
+
+/// Waits (in frames) until `check(description)` holds for the node at `path`.
+export async function waitForNode(page, path, check, frames = 600) {
+  let seen;
+  for (let i = 0; i < frames; i += 5) {
+    seen = await node(page, path);
+    if (check(seen)) {
+      return seen;
+    }
+    await runFrames(page, 5);
+  }
+  assert.fail(`${path} never became as expected; last seen: ${JSON.stringify(seen)}`);
+}
+
+/// Waits until the node at `path` has stood still on the screen for a few frames.
+export async function waitUntilStill(page, path) {
+  let last = null;
+  return waitForNode(page, path, (n) => {
+    const still = n.exists && last && Math.hypot(n.screen[0] - last[0], n.screen[1] - last[1]) < 0.5;
+    last = n.exists ? n.screen : null;
+    return still;
+  });
+}
+
+/// Taps the node's `offset` from its top left corner (design units).
+export async function tapNode(page, n, offset) {
+  await tap(page, toPage(page, { x: n.screen[0] + offset.x, y: n.screen[1] + offset.y }));
 }

@@ -10,6 +10,10 @@ import {
   openGame,
   picture,
   pixels,
+  node,
+  tapNode,
+  waitForNode,
+  waitUntilStill,
   runFrames,
   startBrowser,
   tap,
@@ -21,39 +25,6 @@ import {
 
 // The download a phone makes, compressed as the server sends it (brotli).
 const DOWNLOAD_BUDGET_BYTES = 1.5 * 1024 * 1024;
-
-/// What the game shows of one node (see BrowserPage::describe).
-async function node(page, path) {
-  return JSON.parse(await page.evaluate((p) => Module.ccall('kv_web_node', 'string', ['string'], [p]), path));
-}
-
-/// Waits (in frames) until `check(description)` holds for the node at `path`.
-async function waitForNode(page, path, check, frames = 600) {
-  let seen;
-  for (let i = 0; i < frames; i += 5) {
-    seen = await node(page, path);
-    if (check(seen)) {
-      return seen;
-    }
-    await runFrames(page, 5);
-  }
-  assert.fail(`${path} never became as expected; last seen: ${JSON.stringify(seen)}`);
-}
-
-/// Waits until the node at `path` has stood still on the screen for a few frames.
-async function waitUntilStill(page, path) {
-  let last = null;
-  return waitForNode(page, path, (n) => {
-    const still = n.exists && last && Math.hypot(n.screen[0] - last[0], n.screen[1] - last[1]) < 0.5;
-    last = n.exists ? n.screen : null;
-    return still;
-  });
-}
-
-/// Taps the node's `offset` from its top left corner (design units).
-async function tapNode(page, n, offset) {
-  await tap(page, toPage(page, { x: n.screen[0] + offset.x, y: n.screen[1] + offset.y }));
-}
 
 /// The coins the shop shows, opened from the home screen and closed again.
 async function shopBalance(page) {

@@ -236,9 +236,13 @@ void HUD::_process(double delta) {
     Control::_process(delta);
     // The freeze lasts as long as its longest running end: shown as a veil and the seconds left.
     double left = 0.0;
+    // By name first: this runs every frame of every flight the solver tries, and the type
+    // check is the dearer test.
     for (Node* child : get_children()) {
-        if (auto* end = dynamic_cast<Timer*>(child);
-            end && end->get_name().rfind("FreezeEnd", 0) == 0) {
+        if (child->get_name().rfind("FreezeEnd", 0) != 0) {
+            continue;
+        }
+        if (auto* end = dynamic_cast<Timer*>(child)) {
             left = std::max(left, end->get_time_left());
         }
     }
