@@ -19,9 +19,12 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_D
 # fail the web build on code that builds everywhere else.
 add_compile_options(-Wno-unused-const-variable)
 
-# C++ exceptions are caught in a few places (JSON parsing): keep catching on.
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
-add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
+# C++ exceptions are caught in a few places (JSON parsing): keep catching on, with the
+# WebAssembly's own exceptions. The toolchain's default (catching through JavaScript)
+# sends every call that may throw past a destructor out through a JavaScript wrapper:
+# the solver's flights ran at a third of their speed.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # One imported target per library, under the names the native build uses.
 function(kelvora_web_library target)

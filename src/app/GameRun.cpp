@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameStart.h"
+#include "app/RunObjects.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
@@ -95,10 +96,12 @@ bool run_frame(GameLoop& loop, double dt) {
 /// and its frames.
 int play(const kv::AppOptions& options, kv::ScriptedInput& script,
          std::unique_ptr<kv::Global> early_global, const std::string& saves_refused) noexcept {
+    // What the frames use (see RunObjects), in the order locals would be made.
+    kv::RunObjects kept;
     kv::WindowOptions wo;
     wo.size = options.window;
     wo.headless = options.headless;
-    kv::Window window(wo);
+    kv::Window& window = kept.make<kv::Window>(wo);
     pin_loaded_libraries();
     if (!options.headless && (!window.is_open() || !window.has_display())) {
         std::fprintf(stderr,
@@ -110,7 +113,7 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
         std::fprintf(stderr, "kelvora: cannot open a window (see the log above)\n");
         return 1;
     }
-    std::unique_ptr<kv::Platform> platform;
+    auto& platform = kept.make<std::unique_ptr<kv::Platform>>();
     if (options.headless) {
         platform = std::make_unique<kv::HeadlessPlatform>(&window);
     } else {
@@ -130,7 +133,7 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
 
     // A headless run is deterministic: the clock the game reads (flight time, countdowns)
     // advances exactly one frame per frame, however fast or slow the machine draws.
-    std::optional<kv::FakeClock> frame_clock;
+    auto& frame_clock = kept.make<std::optional<kv::FakeClock>>();
     if (options.headless) {
         kv::SystemClock system;
         frame_clock.emplace(0, system.unix_time());
@@ -139,10 +142,11 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
 
     int rc = 0;
     {
-        kv::SceneTree tree;
+        kv::RunObjects scene;
+        kv::SceneTree& tree = scene.make<kv::SceneTree>();
         kv::GuiInput::install(tree);
         kv::BrowserPage::attach(&tree);
-        kv::Renderer renderer(window);
+        kv::Renderer& renderer = scene.make<kv::Renderer>(window);
         renderer.attach(tree);
         // The save key is still being derived on a worker (see GameStart::prepare): meanwhile
         // the backdrop the first screen stands on is painted, or read back, and uploaded.
@@ -155,10 +159,14 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
             rc = 2;
         }
         if (rc == 0) {
-            GameLoop loop{options, window, tree, script, frame_clock};
+            GameLoop* loop = &scene.make<GameLoop>(options, window, tree, script, frame_clock);
             const auto pacing =
                 options.headless ? kv::FrameLoop::Pacing::Fixed : kv::FrameLoop::Pacing::RealTime;
-            kv::FrameLoop::run(pacing, [&](double dt) { return run_frame(loop, dt); });
+            kv::FrameLoop::run(pacing, [loop](double dt) { return run_frame(*loop, dt); });
+            if (!kv::FrameLoop::RETURNS_WHEN_DONE) {
+                // The frames have only begun: the page keeps everything they use.
+                return 0;
+            }
             if (!options.screenshot.empty()) {
                 std::string why;
                 if (window.save_screenshot(options.screenshot, &why)) {
@@ -183,8 +191,11 @@ int play(const kv::AppOptions& options, kv::ScriptedInput& script,
 namespace kv {
 
 int GameRun::run(const AppOptions& options) noexcept {
+    // What the frames use outlives this call in a browser (see RunObjects).
+    RunObjects kept;
+    const AppOptions& run_options = kept.make<AppOptions>(options);
     // Bad input stops the run before it touches the data folder or opens a window.
-    ScriptedInput script;
+    ScriptedInput& script = kept.make<ScriptedInput>();
     std::string bad_input;
     if (!options.input.empty() && !script.load(options.input, bad_input)) {
         std::fprintf(stderr, "kelvora: %s\n", bad_input.c_str());
@@ -196,7 +207,8 @@ int GameRun::run(const AppOptions& options) noexcept {
     // The game owns its data folder for the whole run: a second game or a tool saving into
     // it would overwrite this run's progress with its own.
     std::string busy;
-    auto data_lock = DataDirLock::acquire(UserDataDir::path(), DataDirLock::DEFAULT_WAIT, busy);
+    auto& data_lock = kept.make<std::optional<DataDirLock>>(
+        DataDirLock::acquire(UserDataDir::path(), DataDirLock::DEFAULT_WAIT, busy));
     if (!data_lock) {
         std::fprintf(stderr, "kelvora: %s; close it and start again\n", busy.c_str());
         return 1;
@@ -207,7 +219,10 @@ int GameRun::run(const AppOptions& options) noexcept {
     RasterDiskCache::get().set_folder(join_path(UserDataDir::path(), "cache"));
     // Without the lock the game plays on, saving nothing, and says so to the player.
     const int rc =
-        play(options, script, GameStart::prepare(data_lock->problem()), data_lock->problem());
+        play(run_options, script, GameStart::prepare(data_lock->problem()), data_lock->problem());
+    if (!FrameLoop::RETURNS_WHEN_DONE) {
+        return rc;
+    }
     AudioDevice::get().close_at_exit();
     return rc;
 }

@@ -11,9 +11,8 @@ class GameRun {
   public:
     /// The process's exit code: 0, 1 (no window, data folder busy, screenshot not
     /// written) or 2 (bad input: a scripted input or level that cannot be used).
-    // noexcept: in a browser the frame loop never returns and the frames keep using this
-    // function's locals, so no exception landing pad may sit between main and the loop
-    // (one would free this stack frame on the way out).
+    // In a browser it returns once the frames have begun; they go on from the page's event
+    // loop (see FrameLoop::run).
     static int run(const AppOptions& options) noexcept;
 };
 

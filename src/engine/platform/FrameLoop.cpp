@@ -88,8 +88,9 @@ void run_browser_frame() {
 void FrameLoop::run(Pacing pacing, std::function<bool(double dt)> frame) noexcept {
     browser_frames().frame = std::move(frame);
     browser_frames().timer = FrameTimer(pacing);
-    // Never returns: the caller's stack (and what lives on it) stays for the frames.
-    emscripten_set_main_loop(run_browser_frame, 0, 1);
+    // Returns at once, with no unwinding to the browser: that would pass the callers'
+    // exception landing pads, which free what the frames go on using.
+    emscripten_set_main_loop(run_browser_frame, 0, 0);
 }
 #else
 void FrameLoop::run(Pacing pacing, std::function<bool(double dt)> frame) noexcept {
