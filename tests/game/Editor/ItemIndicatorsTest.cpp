@@ -147,6 +147,15 @@ TEST_F(Items, ASystemKeepsItsCentreLeftAndItsOrbitsRound) {
     EXPECT_DOUBLE_EQ(heavy->mass, 500.0);
     system->change_orbiter_kind(1, LevelItemKind::SGEX2);
     EXPECT_EQ(system->get_items()[1]->item_type, LevelItemKind::SGEX2);
+    // No game here, so no group is unlocked: the kind list offers the black hole, and an
+    // orbiter of a locked kind (a loaded level's) is listed as what it is.
+    system->show_settings();
+    auto* kinds = system->get_node_as<OptionButton>("Settings/Panel/FirstObj/Kind");
+    ASSERT_EQ(kinds->get_item_count(), 2);
+    EXPECT_EQ(kinds->get_item_text(0), "Black hole");
+    EXPECT_EQ(kinds->get_item_text(kinds->get_selected()), "Spinning exit");
+    auto* second_kinds = system->get_node_as<OptionButton>("Settings/Panel/SecondObj/Kind");
+    EXPECT_EQ(second_kinds->get_item_count(), 1);
 }
 
 TEST_F(Items, APanelOpensOnTheItemsOwnValuesAndOpeningChangesNone) {
