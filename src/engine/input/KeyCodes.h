@@ -21,6 +21,10 @@ inline constexpr int F4 = 0x4000003D;
 inline constexpr int F5 = 0x4000003E;
 inline constexpr int F6 = 0x4000003F;
 inline constexpr int F7 = 0x40000040;
+inline constexpr int RIGHT = 0x4000004F;
+inline constexpr int LEFT = 0x40000050;
+inline constexpr int HOME = 0x4000004A;
+inline constexpr int END = 0x4000004D;
 
 }  // namespace keys
 }  // namespace kv

@@ -1,6 +1,7 @@
 #include "engine/ui/LineEdit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/KeyCodes.h"
 #include "engine/input/ScreenKeyboard.h"
@@ -41,6 +42,27 @@ std::string first_code_points(const std::string& s, int n) {
     return s.substr(0, i);
 }
 
+/// The character boundary before `at` (0 at the start) and after it (the end at the end).
+std::size_t previous_boundary(const std::string& s, std::size_t at) {
+    while (at > 0) {
+        --at;
+        if (!is_continuation(static_cast<unsigned char>(s[at]))) {
+            break;
+        }
+    }
+    return at;
+}
+
+std::size_t next_boundary(const std::string& s, std::size_t at) {
+    while (at < s.size()) {
+        ++at;
+        if (at == s.size() || !is_continuation(static_cast<unsigned char>(s[at]))) {
+            break;
+        }
+    }
+    return at;
+}
+
 /// Typed text without line breaks, tabs or other control characters.
 std::string single_line(const std::string& typed) {
     std::string out;
@@ -62,6 +84,11 @@ LineEdit::LineEdit(std::string name)
 
 void LineEdit::set_text(const std::string& text) {
     text_ = max_length_ > 0 ? first_code_points(text, max_length_) : text;
+    caret_ = text_.size();
+}
+
+int LineEdit::get_caret_column() const {
+    return code_points(text_.substr(0, caret_));
 }
 
 void LineEdit::set_max_length(int length) {
@@ -97,20 +124,53 @@ void LineEdit::insert(const std::string& typed) {
     if (add.empty()) {
         return;
     }
-    text_ += add;
+    text_.insert(caret_, add);
+    caret_ += add.size();
     text_changed.emit(text_);
 }
 
-void LineEdit::erase_last() {
-    if (text_.empty()) {
+void LineEdit::erase_before_caret() {
+    if (caret_ == 0) {
         return;
     }
-    std::size_t i = text_.size() - 1;
-    while (i > 0 && is_continuation(static_cast<unsigned char>(text_[i]))) {
-        --i;
-    }
-    text_.erase(i);
+    const std::size_t i = previous_boundary(text_, caret_);
+    text_.erase(i, caret_ - i);
+    caret_ = i;
     text_changed.emit(text_);
+}
+
+void LineEdit::put_caret_at(float x) {
+    const float wanted = x - PADDING + scroll_;
+    std::size_t best = 0;
+    float best_distance = std::abs(wanted);
+    for (std::size_t i = 1; i <= text_.size(); ++i) {
+        if (i < text_.size() && is_continuation(static_cast<unsigned char>(text_[i]))) {
+            continue;
+        }
+        const float distance =
+            std::abs(TextMetrics::line_width(text_.substr(0, i), font_size_) - wanted);
+        if (distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    caret_ = best;
+}
+
+void LineEdit::follow_caret() {
+    if (!has_focus()) {
+        scroll_ = 0.0f;
+        return;
+    }
+    const float room = get_size().x - 2.0f * PADDING - 4.0f;
+    const float caret_x = TextMetrics::line_width(text_.substr(0, caret_), font_size_);
+    const float width = TextMetrics::line_width(text_, font_size_);
+    if (caret_x - scroll_ > room) {
+        scroll_ = caret_x - room;
+    } else if (caret_x < scroll_) {
+        scroll_ = caret_x;
+    }
+    scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, width - room));
 }
 
 void LineEdit::_gui_input(InputEvent& event) {
@@ -119,6 +179,8 @@ void LineEdit::_gui_input(InputEvent& event) {
         if (event.is_action_pressed("Click") && editable_ && has_focus() && get_tree() &&
             get_tree()->get_frame() != focus_frame_) {
             ScreenKeyboard::show();
+            put_caret_at(event.position.x);
+            follow_caret();
         }
         if (event.is_action_pressed("Click") || event.is_action_released("Click")) {
             event.handled = true;
@@ -130,6 +192,7 @@ void LineEdit::_gui_input(InputEvent& event) {
     }
     if (event.type == InputEvent::Type::TextInput) {
         insert(event.text);
+        follow_caret();
         event.handled = true;
         return;
     }
@@ -137,7 +200,16 @@ void LineEdit::_gui_input(InputEvent& event) {
         return;
     }
     if (event.keycode == keys::BACKSPACE) {
-        erase_last();
+        erase_before_caret();
+        event.handled = true;
+    } else if (event.keycode == keys::LEFT) {
+        caret_ = previous_boundary(text_, caret_);
+        event.handled = true;
+    } else if (event.keycode == keys::RIGHT) {
+        caret_ = next_boundary(text_, caret_);
+        event.handled = true;
+    } else if (event.keycode == keys::HOME || event.keycode == keys::END) {
+        caret_ = event.keycode == keys::HOME ? 0 : text_.size();
         event.handled = true;
     } else if ((event.keycode == keys::RETURN || event.keycode == keys::KP_ENTER) && !event.echo) {
         event.handled = true;
@@ -145,10 +217,13 @@ void LineEdit::_gui_input(InputEvent& event) {
         release_focus();
         text_entered.emit(entered);
     }
+    follow_caret();
 }
 
 void LineEdit::_focus_entered() {
     focus_frame_ = get_tree() ? get_tree()->get_frame() : 0;
+    caret_ = text_.size();
+    follow_caret();
     if (editable_) {
         ScreenKeyboard::show();
     } else {
@@ -157,6 +232,7 @@ void LineEdit::_focus_entered() {
 }
 
 void LineEdit::_focus_exited() {
+    scroll_ = 0.0f;
     ScreenKeyboard::hide();
 }
 
@@ -179,15 +255,18 @@ void LineEdit::_draw(Canvas& canvas) {
     s.color = empty ? Theme::get().disabled : Theme::get().text_dark;
     const std::string& shown = empty ? placeholder_ : text_;
     const float width = TextMetrics::line_width(shown, font_size_);
-    // While typing, a long text slides left so its end (where typing happens) stays in
-    // view; at rest it shows its start, as it reads.
-    const float shift = focused ? std::max(0.0f, width - text_box.size.x + 4.0f) : 0.0f;
+    // While typing, a long text slides left just enough to keep the caret in view; at
+    // rest it shows its start, as it reads.
+    follow_caret();
+    const float shift = scroll_;
     canvas.push_clip_rect(text_box);
     canvas.draw_text({{text_box.position.x - shift, 0.0f}, {width + 1.0f, size.y}}, shown, s);
     canvas.pop_clip_rect();
     const bool blink_on = !get_tree() || (get_tree()->get_frame() / 30) % 2 == 0;
     if (focused && blink_on) {
-        const float x = text_box.position.x + (empty ? 0.0f : width - shift) + 2.0f;
+        const float caret_x =
+            empty ? 0.0f : TextMetrics::line_width(text_.substr(0, caret_), font_size_);
+        const float x = text_box.position.x + caret_x - shift + 2.0f;
         const float h = TextMetrics::line_height(font_size_) * 0.8f;
         canvas.draw_rect({{x, (size.y - h) * 0.5f}, {3.0f, h}}, Theme::get().button);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
@@ -195,6 +196,42 @@ TEST_F(UiFixture, LineEditTypesShowsTheKeyboardAndConfirmsOnEnter) {
     tap({150, 140});  // the system may have dismissed it: a tap on the field asks again
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false, true, false, true, true}));
     ScreenKeyboard::set_hook(nullptr);
+}
+
+// A name longer than its field: the caret moves, edits happen there, and the text slides
+// only as far as the caret needs.
+TEST_F(UiFixture, LineEditEditsAtTheCaretAndKeepsItInView) {
+    auto* field = layer->make_child<LineEdit>("Name");
+    field->set_rect({100, 100, 300, 80});
+    field->set_text("Zé station on the far side of the second moon");
+    auto key = [&](int code) { send(InputEvent::key(code, true)); };
+    tap({150, 140});
+    ASSERT_TRUE(field->has_focus());
+    EXPECT_EQ(field->get_caret_column(), field->get_length());
+    const float at_end = field->get_scroll();
+    EXPECT_GT(at_end, 0.0f) << "the end, where the caret is, is in view";
+    key(keys::HOME);
+    EXPECT_EQ(field->get_caret_column(), 0);
+    EXPECT_EQ(field->get_scroll(), 0.0f);
+    key(keys::RIGHT);
+    key(keys::RIGHT);  // over the two bytes of é
+    send(InputEvent::text_input("!"));
+    key(keys::LEFT);
+    key(keys::BACKSPACE);
+    EXPECT_EQ(field->get_text(), "Z! station on the far side of the second moon");
+    EXPECT_EQ(field->get_caret_column(), 1);
+    EXPECT_EQ(field->get_scroll(), 0.0f) << "the caret near the start needs no slide";
+    key(keys::END);
+    EXPECT_EQ(field->get_caret_column(), field->get_length());
+    EXPECT_NEAR(field->get_scroll(), at_end, 20.0f) << "back at the end (one letter narrower)";
+    const float end_again = field->get_scroll();
+    // A press on the focused field puts the caret under the finger; the view stays.
+    tap({130, 140});
+    EXPECT_GT(field->get_caret_column(), 5);
+    EXPECT_LT(field->get_caret_column(), field->get_length() - 5);
+    EXPECT_FLOAT_EQ(field->get_scroll(), end_again);
+    field->release_focus();
+    EXPECT_EQ(field->get_scroll(), 0.0f) << "at rest a field shows its start";
 }
 
 TEST_F(UiFixture, BoxesAndGridsPlaceChildrenByMinimumSizeAndSeparation) {
