@@ -243,7 +243,9 @@ TEST_F(EditorScreen, SelectionDecidesWhatTrashAndPropertiesDo) {
                  {"RadioBtn/StarGateEntry", {150, 500}, true, false},
                  {"RadioBtn/StarGateExit1", {550, 500}, true, false},
                  {"RadioBtn/StarGateExit2", {550, 800}, true, true},
-                 {"RadioBtn/OB", {150, 800}, true, true}};
+                 {"RadioBtn/OB", {150, 800}, true, true},
+                 // a member (the system's centre, left of its origin): only with its system
+                 {"", {90, 800}, false, true}};
     for (const auto& c : cases) {
         if (*c.tool) {
             tap_control(c.tool);
