@@ -203,19 +203,28 @@ describe('Kelvora as a phone app', () => {
     await context.close();
   });
 
-  test('a steady frame on the home screen and in a level takes few draw calls and uploads no texture', async (t) => {
+  test('a steady frame takes few draw calls and neither uploads nor reads back; a return visit paints nothing through read-backs', async (t) => {
     const context = await env.browser.newContext(PHONE);
     await context.addInitScript(countGl);
     const page = await openGame(context, env.url);
+    const firstVisit = await page.evaluate(() => window.kvGl.readBacks);
     const home = await steadyFrame(page);
     await page.goto(`${env.url}?level=1/0`);
     await waitForFrames(page, 60);
     const level = await steadyFrame(page);
     for (const [where, c] of [['home', home], ['level 1/0', level]]) {
-      t.diagnostic(`${where}: ${c.draws.toFixed(1)} draw calls, ${c.uploads.toFixed(2)} texture uploads (${Math.round(c.uploadBytes)} bytes) per frame`);
+      t.diagnostic(`${where}: ${c.draws.toFixed(1)} draw calls, ${c.uploads.toFixed(2)} texture uploads (${Math.round(c.uploadBytes)} bytes), ${c.readBacks.toFixed(2)} read-backs per frame`);
       assert.ok(c.draws > 0 && c.draws <= DRAW_CALL_BUDGET, `${where}: ${c.draws} draw calls a frame`);
       assert.equal(c.uploads, 0, `${where} uploads a texture every frame`);
+      assert.equal(c.readBacks, 0, `${where} reads pixels back from the GPU in a steady frame`);
     }
+    // The pictures painted on the first visit were kept in the browser's storage.
+    await page.goto(env.url);
+    await waitForFrames(page, 10);
+    const again = await page.evaluate(() => window.kvGl.readBacks);
+    t.diagnostic(`GPU read-backs in the first frames: ${firstVisit} on the first visit, ${again} on the return`);
+    assert.ok(firstVisit > 0, 'the first visit paints its pictures');
+    assert.equal(again, 0, 'the return visit reads pictures back instead of taking them from storage');
     await context.close();
   });
 });

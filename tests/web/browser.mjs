@@ -193,6 +193,7 @@ export async function steadyFrame(page, frames = 60) {
     draws: (after.draws - before.draws) / n,
     uploads: (after.uploads - before.uploads) / n,
     uploadBytes: (after.uploadBytes - before.uploadBytes) / n,
+    readBacks: (after.readBacks - before.readBacks) / n,
   };
 }
 

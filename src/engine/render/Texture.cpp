@@ -257,6 +257,16 @@ TextureRef make_placeholder(const std::string& name) {
                                      Vec2{PLACEHOLDER_SIZE, PLACEHOLDER_SIZE});
 }
 
+std::uint64_t pixels_key(const Image& image) {
+    const std::vector<Pixel>& pixels = image.pixels();
+    return Hasher()
+        .add(std::string_view("pixels"))
+        .add(image.get_width())
+        .add(image.get_height())
+        .add(RasterDiskCache::fingerprint(pixels.data(), pixels.size() * sizeof(Pixel)))
+        .value();
+}
+
 // Versions are unique across all textures, so a version alone names one content.
 std::uint64_t next_version() {
     static std::atomic<std::uint64_t> counter{0};
@@ -326,6 +336,15 @@ TextureRef Texture::from_image(Image image, std::string name) {
     return tex;
 }
 
+std::uint64_t Texture::get_content_key() const {
+    if (content_key_ == 0) {
+        content_key_ = source_ == Source::Placeholder
+                           ? Hasher().add(std::string_view("placeholder")).value()
+                           : pixels_key(image_);
+    }
+    return content_key_;
+}
+
 void Texture::clear_cache() {
     cache().clear();
 }
@@ -334,6 +353,7 @@ void Texture::set_image(Image image) {
     size_ = {image.get_width(), image.get_height()};
     image_ = std::move(image);
     source_ = Source::Pixels;
+    content_key_ = 0;
     version_ = next_version();
 }
 

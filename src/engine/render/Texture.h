@@ -46,6 +46,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
     void set_image(Image image);
     /// Changes whenever the content changes; no two textures share a version.
     std::uint64_t get_version() const { return version_; }
+    /// Names the content the same way in every run (for what is kept between runs): the
+    /// SVG text, or the pixels of a bitmap or an image.
+    std::uint64_t get_content_key() const;
 
     /// Rasterises the picture at `width` × `height` pixels (used by the renderer). SVG art
     /// comes from the RasterDiskCache when it has the picture at that size.
@@ -63,9 +66,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
     std::string name_;
     std::string path_;
     Vec2 size_;
-    std::vector<char> file_data_;    // SVG text or bitmap file bytes
-    std::uint64_t content_key_ = 0;  // names the SVG text in the RasterDiskCache
-    Image image_;                    // Pixels source, or the decoded bitmap
+    std::vector<char> file_data_;            // SVG text or bitmap file bytes
+    mutable std::uint64_t content_key_ = 0;  // 0 until asked for pixels (fingerprinted then)
+    Image image_;                            // Pixels source, or the decoded bitmap
     std::uint64_t version_;
 };
 

@@ -31,6 +31,10 @@ Uint32 next_code_point(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+/// The text library's version: its glyphs may change with it.
+constexpr int TTF_VERSION_NUMBER =
+    SDL_TTF_MAJOR_VERSION * 10000 + SDL_TTF_MINOR_VERSION * 100 + SDL_TTF_PATCHLEVEL;
+
 }  // namespace
 
 FontCache& FontCache::get() {
@@ -71,11 +75,7 @@ TTF_Font* FontCache::open(int file, int pixel_size, int outline) {
         return it->second;
     }
     // Each size is a font of its own: the file is read once and every size opened from memory.
-    std::vector<char>& bytes = files_[file];
-    if (bytes.empty()) {
-        std::ifstream in(paths_[file], std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::vector<char>& bytes = file_bytes(file);
     SDL_RWops* rw =
         bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixel_size) : nullptr;
@@ -96,12 +96,35 @@ TTF_Font* FontCache::open(int file, int pixel_size, int outline) {
                        .add(pixel_size)
                        .add(outline)
                        .add(TTF_HINTING_LIGHT)
-                       .add(SDL_TTF_MAJOR_VERSION * 10000 + SDL_TTF_MINOR_VERSION * 100 +
-                            SDL_TTF_PATCHLEVEL)
+                       .add(TTF_VERSION_NUMBER)
                        .value();
     }
     fonts_[key] = f;
     return f;
+}
+
+const std::vector<char>& FontCache::file_bytes(int file) {
+    std::vector<char>& bytes = files_[file];
+    if (bytes.empty() && !paths_[file].empty()) {
+        std::ifstream in(paths_[file], std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return bytes;
+}
+
+std::uint64_t FontCache::files_key() {
+    if (files_key_ == 0) {
+        available();
+        Hasher h;
+        h.add(std::string_view("fonts"));
+        for (int file = 0; file < 2; ++file) {
+            const std::vector<char>& bytes = file_bytes(file);
+            h.add(RasterDiskCache::fingerprint(bytes.data(), bytes.size()));
+        }
+        h.add(TTF_VERSION_NUMBER);
+        files_key_ = h.value();
+    }
+    return files_key_;
 }
 
 std::uint64_t FontCache::key_of(TTF_Font* font) const {

@@ -27,10 +27,15 @@ class FontCache {
     /// Names what `font` draws (its file's bytes, pixel size, outline, hinting and the text
     /// library's version) for the RasterDiskCache; 0 for a font not opened here.
     std::uint64_t key_of(TTF_Font* font) const;
+    /// Names both font files' bytes and the text library's version: what any text drawn
+    /// here can depend on.
+    std::uint64_t files_key();
 
   private:
     FontCache() = default;
     TTF_Font* open(int file, int pixel_size, int outline);
+    /// The bytes of font file `file` (0: the game's, 1: the fallback), read once.
+    const std::vector<char>& file_bytes(int file);
     bool covers(TTF_Font* font, std::string_view text) const;
 
     bool initialised_ = false;
@@ -40,6 +45,7 @@ class FontCache {
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
     std::uint64_t file_prints_[2] = {};
     std::map<TTF_Font*, std::uint64_t> keys_;
+    std::uint64_t files_key_ = 0;
 };
 
 }  // namespace kv

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
+#include "PaintingVersion.h"
 #include "engine/core/Hasher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/FrameBlender.h"
+#include "engine/render/RasterDiskCache.h"
+#include "engine/render/SvgRasteriser.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/render/Triangulator.h"
 #include "engine/render/Window.h"
+#include "engine/render/sdl/FontCache.h"
 
 namespace kv {
 
@@ -27,6 +32,19 @@ std::uint8_t to_byte(float v) {
 
 Vec2 perp(Vec2 v) {
     return {-v.y, v.x};
+}
+
+// Pixels read back as SDL's RGBA32 (bytes R, G, B, A) in words, to and from Image pixels.
+std::uint32_t rgba_word(Pixel p) {
+    std::uint32_t word = 0;
+    const std::uint8_t bytes[4] = {p.r, p.g, p.b, p.a};
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+Pixel rgba_pixel(std::uint32_t word) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &word, sizeof bytes);
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
 }  // namespace
@@ -206,7 +224,10 @@ void SdlCanvas::cached(std::uint64_t key, Bounds&& bounds, Paint&& paint) {
         paint();
         return;
     }
-    PictureCache::Picture pic = paint_picture(paint, x0, y0, w, hgt);
+    PictureCache::Picture pic = kept_picture(full, x0, y0, w, hgt);
+    if (!pic.texture) {
+        pic = paint_picture(paint, full, x0, y0, w, hgt);
+    }
     if (!pic.texture && pic.pixels.empty()) {
         paint();
         return;
@@ -215,7 +236,8 @@ void SdlCanvas::cached(std::uint64_t key, Bounds&& bounds, Paint&& paint) {
 }
 
 template <class Paint>
-PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, int w, int h) {
+PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, std::uint64_t key, int x0, int y0,
+                                               int w, int h) {
     batch_.flush();
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -297,12 +319,65 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, int x0, int y0, in
         }
         return {nullptr, std::move(pixels), w, h, x0, y0, frame_};
     }
+    keep_picture(key, x0, y0, w, h, pixels);
     PictureCache::Picture picture =
         pictures_.upload(renderer_, pixels.data(), w, h, batch_.is_batching());
     picture.offset_x = x0;
     picture.offset_y = y0;
     picture.last_used = frame_;
     return picture;
+}
+
+std::uint64_t SdlCanvas::picture_disk_key(std::uint64_t key, int x0, int y0, int w, int h) {
+    // The painting code and the fonts as well as what was drawn: another build, or other
+    // fonts, would paint the same drawing differently.
+    return Hasher()
+        .add(std::string_view("picture"))
+        .add(build::PAINTING_VERSION)
+        .add(FontCache::get().files_key())
+        .add(SvgRasteriser::version())
+        .add(key)
+        .add(x0)
+        .add(y0)
+        .add(w)
+        .add(h)
+        .value();
+}
+
+PictureCache::Picture SdlCanvas::kept_picture(std::uint64_t key, int x0, int y0, int w, int h) {
+    // Only GPU pictures are kept: they cost a read-back each, the software ones very little.
+    if (window_.get_frame_surface() || RasterDiskCache::get().get_folder().empty()) {
+        return {};
+    }
+    const std::optional<Image> kept =
+        RasterDiskCache::get().find(picture_disk_key(key, x0, y0, w, h));
+    if (!kept || kept->get_width() != w || kept->get_height() != h) {
+        return {};
+    }
+    std::vector<std::uint32_t> rgba;
+    rgba.reserve(kept->pixels().size());
+    for (const Pixel& p : kept->pixels()) {
+        rgba.push_back(rgba_word(p));
+    }
+    PictureCache::Picture picture =
+        pictures_.upload(renderer_, rgba.data(), w, h, batch_.is_batching());
+    picture.offset_x = x0;
+    picture.offset_y = y0;
+    picture.last_used = frame_;
+    return picture;
+}
+
+void SdlCanvas::keep_picture(std::uint64_t key, int x0, int y0, int w, int h,
+                             const std::vector<std::uint32_t>& rgba) {
+    if (RasterDiskCache::get().get_folder().empty()) {
+        return;
+    }
+    Image image(w, h);
+    std::vector<Pixel>& out = image.pixels();
+    for (std::size_t i = 0; i < rgba.size() && i < out.size(); ++i) {
+        out[i] = rgba_pixel(rgba[i]);
+    }
+    RasterDiskCache::get().store(picture_disk_key(key, x0, y0, w, h), image);
 }
 
 void SdlCanvas::emit_raster(const Raster* raster, std::vector<SDL_Vertex>& vertices,
@@ -356,7 +431,11 @@ void SdlCanvas::draw_texture_rect_region(const TextureRef& texture, Rect2 dest, 
                                          Color modulate, bool flip_h, bool flip_v) {
     TextureRef tex = texture ? texture : Texture::load("<null texture>");
     Hasher key;
-    key.add(std::string_view("texture")).add(tex->get_version()).add(dest).add(src).add(modulate);
+    key.add(std::string_view("texture"))
+        .add(tex->get_content_key())
+        .add(dest)
+        .add(src)
+        .add(modulate);
     key.add(flip_h).add(flip_v);
     cached(
         key.value(), [&] { return dest; },
@@ -493,7 +572,7 @@ void SdlCanvas::strip(std::span<const Vec2> points, std::span<const Color> color
     }
     Hasher key;
     key.add(std::string_view("strip")).add(width).add(closed).add(stretch);
-    key.add(texture ? texture->get_version() : 0);
+    key.add(texture ? texture->get_content_key() : 0);
     for (std::size_t i = 0; i < points.size(); ++i) {
         key.add(points[i]).add(colors.empty() ? colors::WHITE : colors[i]);
     }

@@ -114,7 +114,15 @@ class SdlCanvas final : public Canvas {
     template <class Bounds, class Paint>
     void cached(std::uint64_t key, Bounds&& bounds, Paint&& paint);
     template <class Paint>
-    PictureCache::Picture paint_picture(Paint&& paint, int x0, int y0, int w, int h);
+    PictureCache::Picture paint_picture(Paint&& paint, std::uint64_t key, int x0, int y0, int w,
+                                        int h);
+    /// Pictures painted through a GPU read-back are kept in the RasterDiskCache, so a later
+    /// run uploads them instead. Keyed by the picture's key, place and size.
+    static std::uint64_t picture_disk_key(std::uint64_t key, int x0, int y0, int w, int h);
+    /// The kept picture (uploaded), or none (no texture).
+    PictureCache::Picture kept_picture(std::uint64_t key, int x0, int y0, int w, int h);
+    static void keep_picture(std::uint64_t key, int x0, int y0, int w, int h,
+                             const std::vector<std::uint32_t>& rgba);
     /// Copies a picture whose drawing has its local origin at pixel (ox, oy).
     void blit(const PictureCache::Picture& picture, int ox, int oy);
     void texture_region(const TextureRef& tex, Rect2 dest, Rect2 src, Color modulate, bool flip_h,
