@@ -75,9 +75,11 @@ function(kelvora_web_page target)
         # SDL's audio calls these from its JavaScript (emscripten's own SDL port would add them).
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json"
         -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js"
+        "--pre-js=${PROJECT_SOURCE_DIR}/web/audio-output.js"
         "--js-library=${PROJECT_SOURCE_DIR}/web/gl-fixes.js")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-        "${PROJECT_SOURCE_DIR}/web/pre.js" "${PROJECT_SOURCE_DIR}/web/gl-fixes.js")
+        "${PROJECT_SOURCE_DIR}/web/pre.js" "${PROJECT_SOURCE_DIR}/web/audio-output.js"
+        "${PROJECT_SOURCE_DIR}/web/gl-fixes.js")
     find_program(KELVORA_FILE_PACKAGER file_packager HINTS "${EMSCRIPTEN_ROOT_PATH}/tools" REQUIRED NO_CMAKE_FIND_ROOT_PATH)
     # What the game never reads stays out of the download (notes for people, test levels),
     # and so do the sounds, which the game makes as they are first played.

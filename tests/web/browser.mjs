@@ -78,12 +78,14 @@ export async function startBrowser() {
 }
 
 /// A phone-sized page on the game that has drawn its first frames.
-export async function openGame(context, url, { errors = [] } = {}) {
+export async function openGame(context, url, { errors = [], warnings = [] } = {}) {
   const page = await context.newPage();
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') {
       errors.push(m.text());
+    } else if (m.type() === 'warning') {
+      warnings.push(m.text());
     }
   });
   await page.goto(url);

@@ -92,7 +92,8 @@ describe('Kelvora in a phone browser', () => {
   test('the home screen draws at the phone size, within the download and start-up budget', async (t) => {
     const context = await env.browser.newContext(PHONE);
     const errors = [];
-    const page = await openGame(context, env.url, { errors });
+    const warnings = [];
+    const page = await openGame(context, env.url, { errors, warnings });
     const firstFrameMs = await page.evaluate(() => Module.kvFirstFrameMs);
     let compressed = readFileSync(WEB_DIR + 'index.html').length;
     for (const { url } of Object.values(buildFiles())) {
@@ -115,10 +116,11 @@ describe('Kelvora in a phone browser', () => {
     assert.ok(look.colours > 200, `only ${look.colours} colours: the page is not the game's picture`);
     assert.ok(look.litShare > 0.02, `only ${look.litShare} of the screen is lit`);
     assert.deepEqual(errors, []);
+    assert.deepEqual(warnings.filter((w) => /deprecated/i.test(w)), []);
     await context.close();
   });
 
-  test('play opens the first level; there the back key pauses, the browser back resumes, hiding pauses and silences', async () => {
+  test('play opens the first level; its sound goes out through an AudioWorklet; the back key pauses, the browser back resumes, hiding pauses and silences', async () => {
     const context = await env.browser.newContext(PHONE);
     const page = await openGame(context, env.url);
     await waitForNode(page, 'Main/Home', (n) => n.exists && n.visible);
@@ -140,6 +142,15 @@ describe('Kelvora in a phone browser', () => {
     // never hides a page, so the page is told so), then shown again.
     const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
     const heard = await sound();
+    // The sound goes out through an AudioWorklet, fed by the game's mixer.
+    const output = () => page.evaluate(() => {
+      const out = Module.SDL2.audio.scriptProcessorNode;
+      return { worklet: out.node instanceof AudioWorkletNode, blocks: out.blocks };
+    });
+    const fed = await output();
+    await runFrames(page, 30);
+    assert.ok(fed.worklet, 'the sound output is not an AudioWorklet');
+    assert.ok((await output()).blocks > fed.blocks, 'the mixer feeds the sound output');
     await setHidden(page, true);
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended');
     await setHidden(page, false);
