@@ -320,8 +320,12 @@ PictureCache::Picture SdlCanvas::paint_picture(Paint&& paint, std::uint64_t key,
         return {nullptr, std::move(pixels), w, h, x0, y0, frame_};
     }
     keep_picture(key, x0, y0, w, h, pixels);
-    PictureCache::Picture picture =
-        pictures_.upload(renderer_, pixels.data(), w, h, batch_.is_batching());
+    return upload_picture(pixels.data(), x0, y0, w, h);
+}
+
+PictureCache::Picture SdlCanvas::upload_picture(const std::uint32_t* rgba, int x0, int y0, int w,
+                                                int h) {
+    PictureCache::Picture picture = pictures_.upload(renderer_, rgba, w, h, batch_.is_batching());
     picture.offset_x = x0;
     picture.offset_y = y0;
     picture.last_used = frame_;
@@ -359,12 +363,7 @@ PictureCache::Picture SdlCanvas::kept_picture(std::uint64_t key, int x0, int y0,
     for (const Pixel& p : kept->pixels()) {
         rgba.push_back(rgba_word(p));
     }
-    PictureCache::Picture picture =
-        pictures_.upload(renderer_, rgba.data(), w, h, batch_.is_batching());
-    picture.offset_x = x0;
-    picture.offset_y = y0;
-    picture.last_used = frame_;
-    return picture;
+    return upload_picture(rgba.data(), x0, y0, w, h);
 }
 
 void SdlCanvas::keep_picture(std::uint64_t key, int x0, int y0, int w, int h,

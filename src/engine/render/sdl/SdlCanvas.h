@@ -119,6 +119,8 @@ class SdlCanvas final : public Canvas {
     /// Pictures painted through a GPU read-back are kept in the RasterDiskCache, so a later
     /// run uploads them instead. Keyed by the picture's key, place and size.
     static std::uint64_t picture_disk_key(std::uint64_t key, int x0, int y0, int w, int h);
+    /// A picture of `rgba` (straight alpha) uploaded for the renderer, placed at (x0, y0).
+    PictureCache::Picture upload_picture(const std::uint32_t* rgba, int x0, int y0, int w, int h);
     /// The kept picture (uploaded), or none (no texture).
     PictureCache::Picture kept_picture(std::uint64_t key, int x0, int y0, int w, int h);
     static void keep_picture(std::uint64_t key, int x0, int y0, int w, int h,
