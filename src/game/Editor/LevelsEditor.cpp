@@ -136,8 +136,9 @@ void LevelsEditor::load_level(GameState* store) {
         const Json* stored = level_id.empty() ? nullptr : store->get_level(level_id);
         level_dict = stored ? *stored : Json::object();
     }
+    const bool fresh = level_dict.empty();
     bool loaded = false;
-    if (!level_dict.empty()) {
+    if (!fresh) {
         loaded = EditorUtils.dict_to_editor(level_dict, *game_elms());
         if (!loaded) {
             show_notice("This level cannot be opened: " + EditorUtils.last_error());
@@ -155,6 +156,11 @@ void LevelsEditor::load_level(GameState* store) {
     show_name();
     if (!import_error.empty()) {
         show_notice(import_error);
+    } else if (!loaded && store && store->created_level_count() >= GameState::MAX_CREATED_LEVELS) {
+        // Said before the player builds a level that could not be kept.
+        const std::string cap = std::to_string(GameState::MAX_CREATED_LEVELS);
+        show_notice("You keep " + cap + " of " + cap +
+                    " levels: delete one in Levels to save a new one.");
     }
 }
 

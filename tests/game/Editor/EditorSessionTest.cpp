@@ -401,6 +401,8 @@ TEST_F(EditorSession, TheLevelsCapShowsAndASaveBeyondItIsRefusedWithTheWorkKept)
             state().save_level({{"__v__", 0}, {"id", id}, {"name", id}, {"items", Json::array()}}));
     }
     LevelsEditor* e = open_editor();
+    EXPECT_NE(e->get_notice().find("You keep 50 of 50 levels"), std::string::npos)
+        << "said as a new level opens";
     tap_control("Menu");
     EXPECT_EQ(e->saved_levels_menu()->get_node_as<Label>("Title")->get_text(),
               "Your levels: 50 of 50");
