@@ -6,7 +6,6 @@
 #include "game/Global/Global.h"
 #include "game/Levels/DeveloperTools.h"
 #include "game/Levels/LevelTemplates.h"
-#include "game/UI/MenuTemplates.h"
 #include "game/UI/UITemplates.h"
 
 namespace kv {
@@ -15,7 +14,6 @@ namespace kv {
 void register_game_templates() {
     register_level_templates();
     register_ui_templates();
-    register_menu_templates();
     register_editor_templates();
     Global::make_developer_tools = [](Global& global) {
         return std::make_unique<DeveloperTools>(global);

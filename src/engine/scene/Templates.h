@@ -18,6 +18,11 @@ class Templates {
 
     /// Registers (or replaces) the factory for `name`.
     static void add(const std::string& name, Factory factory);
+    /// Registers a default-constructed T under `name`: a screen, a popup, a body.
+    template <class T>
+    static void add(const std::string& name) {
+        add(name, [] { return std::make_unique<T>(); });
+    }
     static bool has(const std::string& name);
     /// A new tree from the template, or nullptr (logged once) for an unknown name.
     static std::unique_ptr<Node> instantiate(const std::string& name);
@@ -32,14 +37,6 @@ class Templates {
     }
     /// Registered names in sorted order.
     static std::vector<std::string> names();
-};
-
-/// Registers a template from a static initialiser: `static TemplateRegistration r("X", f);`
-/// Use only in translation units linked into every program (not from static libraries).
-struct TemplateRegistration {
-    TemplateRegistration(const std::string& name, Templates::Factory factory) {
-        Templates::add(name, std::move(factory));
-    }
 };
 
 }  // namespace kv

@@ -7,9 +7,8 @@
 namespace kv {
 
 void register_collectable_templates() {
-    Templates::add("Collectables/CollectableStar",
-                   [] { return std::make_unique<CollectableStar>(); });
-    Templates::add("Collectables/Power", [] { return std::make_unique<Power>(); });
+    Templates::add<CollectableStar>("Collectables/CollectableStar");
+    Templates::add<Power>("Collectables/Power");
 }
 
 }  // namespace kv

@@ -9,9 +9,8 @@ namespace kv {
 
 void register_editor_templates() {
     EditorItems::register_templates();
-    Templates::add("Editor/LevelsEditor", [] { return std::make_unique<LevelsEditor>(); });
-    Templates::add("Levels/PlayerCreatedLevel",
-                   [] { return std::make_unique<PlayerCreatedLevel>(); });
+    Templates::add<LevelsEditor>("Editor/LevelsEditor");
+    Templates::add<PlayerCreatedLevel>("Levels/PlayerCreatedLevel");
 }
 
 }  // namespace kv

@@ -21,9 +21,9 @@ void register_level_templates() {
     register_star_gate_templates();
     register_collectable_templates();
     register_tutorial_templates();
-    Templates::add("Levels/Level", [] { return std::make_unique<Level>(); });
+    Templates::add<Level>("Levels/Level");
     // A screen, but it makes and runs levels: it lives with them.
-    Templates::add("UI/Daily", [] { return std::make_unique<Daily>(); });
+    Templates::add<Daily>("UI/Daily");
 }
 
 }  // namespace kv

@@ -7,10 +7,8 @@
 namespace kv {
 
 void register_orbiting_system_templates() {
-    Templates::add("Massive/BinaryMassivesSystem",
-                   [] { return std::make_unique<BinaryMassivesSystem>(); });
-    Templates::add("Massive/TriMassivesSystem",
-                   [] { return std::make_unique<TriMassivesSystem>(); });
+    Templates::add<BinaryMassivesSystem>("Massive/BinaryMassivesSystem");
+    Templates::add<TriMassivesSystem>("Massive/TriMassivesSystem");
 }
 
 }  // namespace kv

@@ -8,9 +8,9 @@
 namespace kv {
 
 void register_star_gate_templates() {
-    Templates::add("StarGate/StarGateEntry", [] { return std::make_unique<StarGateEntry>(); });
-    Templates::add("StarGate/StarGateExit", [] { return std::make_unique<StarGateExit>(); });
-    Templates::add("StarGate/StarGateExit2", [] { return std::make_unique<StarGateExit2>(); });
+    Templates::add<StarGateEntry>("StarGate/StarGateEntry");
+    Templates::add<StarGateExit>("StarGate/StarGateExit");
+    Templates::add<StarGateExit2>("StarGate/StarGateExit2");
 }
 
 }  // namespace kv

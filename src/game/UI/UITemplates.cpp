@@ -2,9 +2,22 @@
 
 #include "engine/scene/Templates.h"
 #include "game/UI/AdPlaceholder.h"
+#include "game/UI/BoughtSuperItem.h"
+#include "game/UI/BuyShipSuggestion.h"
+#include "game/UI/DiscretSwip.h"
 #include "game/UI/Home.h"
+#include "game/UI/ItemsSectionTitle.h"
+#include "game/UI/LevelCard.h"
+#include "game/UI/Levels.h"
+#include "game/UI/LevelsGroup.h"
 #include "game/UI/PausePopup/PausePopup.h"
 #include "game/UI/PausePopup/PausePopupPlayerLevels.h"
+#include "game/UI/RateUs.h"
+#include "game/UI/Settings.h"
+#include "game/UI/Shop.h"
+#include "game/UI/SpacecraftShopItem.h"
+#include "game/UI/SuperitemShopItem.h"
+#include "game/UI/SwipeScrollContainer.h"
 #include "game/UI/ThereIsNoMoreLevels.h"
 #include "game/UI/TopBar/HUD.h"
 #include "game/UI/TopBar/HUDPlayerLevels.h"
@@ -14,21 +27,31 @@
 
 namespace kv {
 
-// One line per screen or popup.
+// One line per screen, popup or part of one.
 void register_ui_templates() {
-    Templates::add("UI/Home", [] { return std::make_unique<Home>(); });
-    Templates::add("UI/TopBar/HUD", [] { return std::make_unique<HUD>(); });
-    Templates::add("UI/TopBar/HUDPlayerLevels", [] { return std::make_unique<HUDPlayerLevels>(); });
-    Templates::add("UI/WinPopup/WinPopup", [] { return std::make_unique<WinPopup>(); });
-    Templates::add("UI/WinPopup/WinPopupCreatedLevels",
-                   [] { return std::make_unique<WinPopupCreatedLevels>(); });
-    Templates::add("UI/PausePopup/PausePopup", [] { return std::make_unique<PausePopup>(); });
-    Templates::add("UI/PausePopup/PausePopupPlayerLevels",
-                   [] { return std::make_unique<PausePopupPlayerLevels>(); });
-    Templates::add("UI/UnlockLevelsGroup", [] { return std::make_unique<UnlockLevelsGroup>(); });
-    Templates::add("UI/ThereIsNoMoreLevels",
-                   [] { return std::make_unique<ThereIsNoMoreLevels>(); });
-    Templates::add("UI/AdPlaceholder", [] { return std::make_unique<AdPlaceholder>(); });
+    Templates::add<Home>("UI/Home");
+    Templates::add<HUD>("UI/TopBar/HUD");
+    Templates::add<HUDPlayerLevels>("UI/TopBar/HUDPlayerLevels");
+    Templates::add<WinPopup>("UI/WinPopup/WinPopup");
+    Templates::add<WinPopupCreatedLevels>("UI/WinPopup/WinPopupCreatedLevels");
+    Templates::add<PausePopup>("UI/PausePopup/PausePopup");
+    Templates::add<PausePopupPlayerLevels>("UI/PausePopup/PausePopupPlayerLevels");
+    Templates::add<UnlockLevelsGroup>("UI/UnlockLevelsGroup");
+    Templates::add<ThereIsNoMoreLevels>("UI/ThereIsNoMoreLevels");
+    Templates::add<AdPlaceholder>("UI/AdPlaceholder");
+    Templates::add<Levels>("UI/Levels");
+    Templates::add<LevelsGroup>("UI/LevelsGroup");
+    Templates::add<LevelCard>("UI/Level");
+    Templates::add<DiscretSwip>("UI/DiscretSwip");
+    Templates::add<Shop>("UI/Shop");
+    Templates::add<SpacecraftShopItem>("UI/SpacecraftShopItem");
+    Templates::add<SuperitemShopItem>("UI/SuperitemShopItem");
+    Templates::add<BoughtSuperItem>("UI/BoughtSuperItem");
+    Templates::add<ItemsSectionTitle>("UI/ItemsSectionTitle");
+    Templates::add<SwipeScrollContainer>("UI/SwipeScrollContainer");
+    Templates::add<Settings>("UI/Settings");
+    Templates::add<RateUs>("UI/RateUs");
+    Templates::add<BuyShipSuggestion>("UI/BuyShipSuggestion");
 }
 
 }  // namespace kv

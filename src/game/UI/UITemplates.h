@@ -2,7 +2,8 @@
 
 namespace kv {
 
-/// Registers the screens and popups built in C++ ("UI/Home", …).
+/// Registers the screens and popups built in C++, with their parts, under their
+/// "UI/..." names ("UI/Home", "UI/Shop", "UI/Level", …).
 void register_ui_templates();
 
 }  // namespace kv

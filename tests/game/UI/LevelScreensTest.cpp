@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollContainer.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
 #include "game/Player/DefaultPlayer.h"
@@ -65,9 +66,11 @@ TEST(LevelScreens, EveryPopupKeepsItsTextsInsideItsPanel) {
             const Vec2 screen = game.tree.get_design_size();
             const std::string what = std::string(c.what) + " at " + std::to_string(window.height);
             int labels = 0;
-            // A text's frame is the nearest panel or picture it is drawn on.
-            std::function<void(const Node&, const Control*)> walk = [&](const Node& n,
-                                                                        const Control* panel) {
+            // A text's frame is the nearest panel or picture it is drawn on; a list that
+            // scrolls up and down keeps its texts inside only across.
+            std::function<void(const Node&, const Control*, bool)> walk = [&](const Node& n,
+                                                                              const Control* panel,
+                                                                              bool scrolled) {
                 for (Node* child : n.get_children()) {
                     auto* item = dynamic_cast<const CanvasItem*>(child);
                     if (item && !item->is_visible()) {
@@ -78,22 +81,25 @@ TEST(LevelScreens, EveryPopupKeepsItsTextsInsideItsPanel) {
                         dynamic_cast<const TextureRect*>(child)) {
                         inside = dynamic_cast<const Control*>(child);
                     }
+                    const bool scrolls =
+                        scrolled || dynamic_cast<const ScrollContainer*>(child) != nullptr;
                     if (auto* label = dynamic_cast<const Label*>(child);
                         label && !label->get_text().empty()) {
                         ++labels;
                         const Rect2 r = label->get_global_rect();
                         const Rect2 frame = inside ? inside->get_global_rect() : Rect2{{}, screen};
-                        EXPECT_TRUE(r.position.x >= std::max(0.0f, frame.position.x) &&
-                                    r.end().x <= std::min(screen.x, frame.end().x) &&
-                                    r.position.y >= std::max(0.0f, frame.position.y) &&
-                                    r.end().y <= std::min(screen.y, frame.end().y))
+                        const bool across = r.position.x >= std::max(0.0f, frame.position.x) &&
+                                            r.end().x <= std::min(screen.x, frame.end().x);
+                        const bool down = r.position.y >= std::max(0.0f, frame.position.y) &&
+                                          r.end().y <= std::min(screen.y, frame.end().y);
+                        EXPECT_TRUE(across && (scrolls || down))
                             << what << ": \"" << label->get_text() << "\" from " << r.position.x
                             << "," << r.position.y << " to " << r.end().x << "," << r.end().y;
                     }
-                    walk(*child, inside);
+                    walk(*child, inside, scrolls);
                 }
             };
-            walk(*game.tree.get_root(), nullptr);
+            walk(*game.tree.get_root(), nullptr, false);
             EXPECT_GT(labels, 0) << what;
         }
     }

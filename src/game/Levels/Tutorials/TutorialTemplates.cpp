@@ -16,12 +16,12 @@ namespace kv {
 namespace {
 
 void add_all() {
-    Templates::add("Levels/0/0-Tutorial", [] { return std::make_unique<FirstLevelTutorial>(); });
-    Templates::add("Levels/0/0-Tutorial-1", [] { return std::make_unique<Tutorial1>(); });
-    Templates::add("Levels/0/0-Tutorial-2", [] { return std::make_unique<Tutorial2>(); });
-    Templates::add("Levels/1/0-Tutorial", [] { return std::make_unique<LaunchTutorial>(); });
-    Templates::add("Levels/1/16-Tutorial", [] { return std::make_unique<AimingHint>(); });
-    Templates::add("UI/TutorialDialog", [] { return std::make_unique<TutorialDialog>(); });
+    Templates::add<FirstLevelTutorial>("Levels/0/0-Tutorial");
+    Templates::add<Tutorial1>("Levels/0/0-Tutorial-1");
+    Templates::add<Tutorial2>("Levels/0/0-Tutorial-2");
+    Templates::add<LaunchTutorial>("Levels/1/0-Tutorial");
+    Templates::add<AimingHint>("Levels/1/16-Tutorial");
+    Templates::add<TutorialDialog>("UI/TutorialDialog");
 }
 
 }  // namespace
