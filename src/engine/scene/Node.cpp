@@ -1,7 +1,12 @@
 #include "engine/scene/Node.h"
 
-#include <algorithm>
+#include <cxxabi.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneTree.h"
 
@@ -282,6 +287,27 @@ Node* Node::get_node_or_null(const NodePath& path) const {
         current = name == ".." ? current->parent_ : current->find_child(name);
     }
     return const_cast<Node*>(current);
+}
+
+namespace {
+
+/// "Label" for kv::Label: the class as the code names it.
+std::string class_name(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && readable ? readable.get() : type.name();
+    return name.starts_with("kv::") ? name.substr(4) : name;
+}
+
+}  // namespace
+
+void Node::missing_node(const NodePath& path, const std::type_info& wanted,
+                        const Node* found) const {
+    const std::string there =
+        found ? "a " + class_name(typeid(*found)) + " is there" : "nothing is there";
+    fatal_error(fmt::format("'{}' has no {} at '{}' ({})", get_path(), class_name(wanted),
+                            path.to_string(), there));
 }
 
 bool Node::is_a_parent_of(const Node* node) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/NodeId.h"
@@ -73,9 +74,20 @@ class Node : public sigc::trackable {
     std::vector<Node*> get_children() const;
     int get_index() const;
     Node* get_node_or_null(const NodePath& path) const;
+    /// The node at `path` if it is a T, else nullptr: for parts that may be absent.
     template <class T>
     T* get_node_as(const NodePath& path) const {
         return dynamic_cast<T*>(get_node_or_null(path));
+    }
+    /// The T at `path`, a part this node's own tree always has: when it is missing or of
+    /// another class the program stops with the path and both classes named.
+    template <class T>
+    T& get_node(const NodePath& path) const {
+        Node* found = get_node_or_null(path);
+        if (auto* node = dynamic_cast<T*>(found)) {
+            return *node;
+        }
+        missing_node(path, typeid(T), found);
     }
     bool has_node(const NodePath& path) const { return get_node_or_null(path) != nullptr; }
     /// First child (not recursive) of that name.
@@ -139,6 +151,8 @@ class Node : public sigc::trackable {
     virtual void on_parent_changed() {}
 
   private:
+    [[noreturn]] void missing_node(const NodePath& path, const std::type_info& wanted,
+                                   const Node* found) const;
     friend class SceneTree;
 
     std::string unique_name_for(const std::string& wanted, const Node* self, bool legible) const;

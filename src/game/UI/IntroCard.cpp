@@ -67,10 +67,10 @@ void IntroCard::show_page() {
         return;
     }
     const Page& shown = pages_[static_cast<std::size_t>(page_)];
-    get_node_as<Label>("Content/Panel/Title")->set_text(shown.title);
-    get_node_as<Label>("Content/Panel/Text")->set_text(shown.text);
+    get_node<Label>("Content/Panel/Title").set_text(shown.title);
+    get_node<Label>("Content/Panel/Text").set_text(shown.text);
     const bool last = page_ + 1 >= static_cast<int>(pages_.size());
-    get_node_as<Button>("Content/Panel/Next")->set_text(last ? "Got it" : "Next");
+    get_node<Button>("Content/Panel/Next").set_text(last ? "Got it" : "Next");
 }
 
 void IntroCard::next() {

@@ -1,22 +1,17 @@
 #include "game/UI/Layout.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/ui/Control.h"
 
 namespace kv {
 
-int Layout::apply(Control& root, std::span<const LayoutElement> table) {
-    int applied = 0;
+void Layout::apply(Control& root, std::span<const LayoutElement> table) {
     for (const LayoutElement& e : table) {
         auto* control = root.get_node_as<Control>(e.path);
-        if (!control) {
-            log_warn("layout of '{}': no control '{}'", root.get_name(), e.path);
-            continue;
+        if (KV_ASSERT(control, "layout of '{}': no control '{}'", root.get_name(), e.path)) {
+            place(*control, e);
         }
-        place(*control, e);
-        ++applied;
     }
-    return applied;
 }
 
 void Layout::place(Control& control, const LayoutElement& e) {

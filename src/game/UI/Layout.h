@@ -27,9 +27,9 @@ struct LayoutElement {
 /// Anchored controls follow their parent when the window changes size.
 class Layout {
   public:
-    /// Applies every element of `table` under `root`; a path that names no control is
-    /// logged and skipped. Returns the number of elements applied.
-    static int apply(Control& root, std::span<const LayoutElement> table);
+    /// Applies every element of `table` under `root`. A path that names no control is a
+    /// mistake in the table (KV_ASSERT: stops debug builds and tests; release skips it).
+    static void apply(Control& root, std::span<const LayoutElement> table);
     /// Gives `control` itself the anchors and margins of `element` (its path unused):
     /// for the top control of a layout whose parent is no control.
     static void place(Control& control, const LayoutElement& element);

@@ -19,7 +19,7 @@ constexpr LayoutElement LAYOUT[] = {
 }  // namespace
 
 HUDPlayerLevels::HUDPlayerLevels(std::string name) : HUD(std::move(name)) {
-    get_node_as<CanvasItem>("Level")->hide();
+    get_node<CanvasItem>("Level").hide();
     auto* back = UIButtons::add_icon(*this, "BackToEditor", "ui/edit", 96.0f);
     Layout::apply(*this, LAYOUT);
     UIButtons::on_press(*back, *this, [this] {
