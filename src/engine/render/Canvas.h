@@ -74,9 +74,6 @@ class Canvas {
     virtual void draw_polyline(std::span<const Vec2> points, Color color, float width = 1.0f,
                                const TextureRef& texture = nullptr, bool closed = false,
                                bool stretch_texture = false) = 0;
-    /// Per-point colours (same count as points), blended along each segment.
-    virtual void draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors,
-                                      float width = 1.0f) = 0;
     /// A filled simple polygon (convex or concave, not self-intersecting).
     virtual void draw_polygon(std::span<const Vec2> points, Color color) = 0;
     /// A filled polygon with a texture mapped by `uvs` (0..1, same count as points).

@@ -556,14 +556,6 @@ void SdlCanvas::draw_polyline(std::span<const Vec2> points, Color color, float w
     strip(points, colors, width, closed, texture, stretch_texture);
 }
 
-void SdlCanvas::draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors,
-                                     float width) {
-    if (colors.size() != points.size()) {
-        return;
-    }
-    strip(points, colors, width, false, nullptr, false);
-}
-
 void SdlCanvas::strip(std::span<const Vec2> points, std::span<const Color> colors, float width,
                       bool closed, const TextureRef& texture, bool stretch) {
     if (points.empty()) {

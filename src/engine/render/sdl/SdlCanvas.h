@@ -63,8 +63,6 @@ class SdlCanvas final : public Canvas {
     void draw_line(Vec2 from, Vec2 to, Color color, float width) override;
     void draw_polyline(std::span<const Vec2> points, Color color, float width,
                        const TextureRef& texture, bool closed, bool stretch_texture) override;
-    void draw_polyline_colors(std::span<const Vec2> points, std::span<const Color> colors,
-                              float width) override;
     void draw_polygon(std::span<const Vec2> points, Color color) override;
     void draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs,
                                const TextureRef& texture, Color color) override;
