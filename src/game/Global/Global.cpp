@@ -53,8 +53,11 @@ Global* Global::of(const Node& node) {
 }
 
 bool Global::sounds_on(const Node& node) {
-    const Global* g = of(node);
-    return !g || g->game_state.get_sounds();
+    return SoundSwitch::sounds_on(node);
+}
+
+bool Global::sounds_enabled() const {
+    return game_state.get_sounds();
 }
 
 bool Global::vibration_on(const Node& node) {

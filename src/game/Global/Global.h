@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "game/Global/DeveloperHooks.h"
 #include "game/Save/GameState.h"
+#include "game/Save/SoundSwitch.h"
 
 namespace kv {
 
@@ -30,7 +31,7 @@ class SceneTree;
 ///
 /// Times: `last_time_an_interstitial_is_showed` is the Clock's millisecond tick counter;
 /// the rate-us stamp is Unix seconds. Neither pacing field is saved.
-class Global : public Node {
+class Global : public Node, public SoundSwitch {
   public:
     /// Least time between two interstitials, in milliseconds.
     static constexpr std::int64_t TIME_BETWEEN_INTERSTITIALS = 90000;
@@ -62,6 +63,7 @@ class Global : public Node {
     /// (on) where no Global runs (tools, bare-level tests).
     static bool sounds_on(const Node& node);
     static bool vibration_on(const Node& node);
+    bool sounds_enabled() const override;
     /// The spacecraft template levels use: the one in use, or "Player/Default" without
     /// a Global.
     static std::string spacecraft_template(const Node& node);

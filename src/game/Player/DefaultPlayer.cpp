@@ -12,12 +12,12 @@
 #include "engine/scene/AnimationPlayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
-#include "game/Global/Global.h"
 #include "game/Massive/Gravity.h"
 #include "game/Massive/MassiveCore.h"
 #include "game/Player/Aimer.h"
 #include "game/Player/CraftContact.h"
 #include "game/Player/CraftLevel.h"
+#include "game/Save/SoundSwitch.h"
 
 namespace kv {
 
@@ -88,7 +88,7 @@ void DefaultPlayer::_ready() {
 }
 
 bool DefaultPlayer::sounds_on() const {
-    return Global::sounds_on(*this);
+    return SoundSwitch::sounds_on(*this);
 }
 
 Node2D* DefaultPlayer::turning_part(NodeRef<Node2D>& kept, const char* name) {
