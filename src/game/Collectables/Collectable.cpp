@@ -21,26 +21,21 @@ Collectable::Collectable(std::string name, const std::string& picture) : Node2D(
 
 void Collectable::_ready() {
     Node2D::_ready();
-    if (auto* area = get_node_as<Area2D>("Area2D")) {
-        entered_ =
-            area->body_entered.connect(sigc::mem_fun(*this, &Collectable::_on_Area2D_body_entered));
-    }
+    entered_ = get_node<Area2D>("Area2D").body_entered.connect(
+        sigc::mem_fun(*this, &Collectable::_on_Area2D_body_entered));
     start_idle();
     set_process(false);
 }
 
 void Collectable::add_idle_animation(std::shared_ptr<Animation> idle) {
-    if (auto* animator = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        animator->add_animation("idle", std::move(idle));
-    }
+    get_node<AnimationPlayer>("AnimationPlayer").add_animation("idle", std::move(idle));
 }
 
 void Collectable::play_idle() {
-    if (auto* animator = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        // From the start each time, even if the last one is still running.
-        animator->stop(true);
-        animator->play("idle");
-    }
+    // From the start each time, even if the last one is still running.
+    auto& animator = get_node<AnimationPlayer>("AnimationPlayer");
+    animator.stop(true);
+    animator.play("idle");
 }
 
 void Collectable::_on_Area2D_body_entered(Node* body) {

@@ -77,9 +77,7 @@ void Balance::update_balance(double new_balance) {
     frame->set_rect({{-(w - 5.0f), -FRAME_HEIGHT / 2.0f}, {w, FRAME_HEIGHT}});
     // Anchored to the frame, the label is centred again in the new width.
     label->apply_anchors();
-    if (auto* coin = get_node_as<TextureRect>("Coin")) {
-        coin->set_position({-(w - 5.0f) - COIN_SIZE / 2.0f, -COIN_SIZE / 2.0f});
-    }
+    get_node<TextureRect>("Coin").set_position({-(w - 5.0f) - COIN_SIZE / 2.0f, -COIN_SIZE / 2.0f});
     // The badge pops about its right end, where it is anchored.
     set_pivot_offset({});
 }
@@ -105,14 +103,11 @@ void Balance::add_to_balance(double amount) {
 }
 
 void Balance::play_anim() {
-    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        player->play("shows_up");
-    }
+    get_node<AnimationPlayer>("AnimationPlayer").play("shows_up");
 }
 
 bool Balance::is_anim_playing() const {
-    auto* player = get_node_as<AnimationPlayer>("AnimationPlayer");
-    return player && player->is_playing();
+    return get_node<AnimationPlayer>("AnimationPlayer").is_playing();
 }
 
 std::string Balance::get_shown_text() const {

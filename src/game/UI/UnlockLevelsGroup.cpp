@@ -82,52 +82,40 @@ void UnlockLevelsGroup::_ready() {
     const double prize = std::max(json_number(levels_group, "unlock_prize").value_or(0.0), 0.0);
     // The win that unlocked the group paid and saved the prize with it
     // (Global::win_active_level); the coins only show it.
-    if (auto* badge = get_node_as<Balance>("Content/Balance")) {
-        badge->disconnect_from_balance_update();
-        badge->add_to_balance(-prize);
-    }
-    if (auto* money = get_node_as<CoinsPath>("Content/MoneyAnim")) {
-        money->nbr = static_cast<std::int64_t>(std::floor(prize / COIN_VALUE));
-    }
-    if (auto* label = get_node_as<Label>("Content/Dialog/Prize")) {
-        label->set_text("+" + std::to_string(static_cast<long long>(prize)));
-    }
-    if (auto* label = get_node_as<Label>("Content/Dialog/LevelsGroupName")) {
-        const auto name_it = levels_group.find("name");
-        label->set_text(name_it != levels_group.end() && name_it->is_string()
-                            ? name_it->get<std::string>()
-                            : std::string());
-    }
-    if (auto* go = get_node_as<TextureButton>("Content/Dialog/GoThere")) {
-        go->set_normal_texture("Assets/Imgs/LevelGroups/" + group_key + ".png");
-        // At the picture's own size, centred, turning about its centre.
-        const Vec2 size = go->get_minimum_size();
-        Control* dialog = get_node_as<Control>("Content/Dialog");
-        const Vec2 area = dialog ? dialog->get_size() : Vec2{620.0f, 800.0f};
-        go->set_size(size);
-        go->set_position({(area.x - size.x) / 2.0f, 190.0f + (330.0f - size.y) / 2.0f});
-        go->set_pivot_offset(size / 2.0f);
-    }
-    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        player->play("unlock");
-    }
+    auto& badge = get_node<Balance>("Content/Balance");
+    badge.disconnect_from_balance_update();
+    badge.add_to_balance(-prize);
+    get_node<CoinsPath>("Content/MoneyAnim").nbr =
+        static_cast<std::int64_t>(std::floor(prize / COIN_VALUE));
+    get_node<Label>("Content/Dialog/Prize")
+        .set_text("+" + std::to_string(static_cast<long long>(prize)));
+    const auto name_it = levels_group.find("name");
+    get_node<Label>("Content/Dialog/LevelsGroupName")
+        .set_text(name_it != levels_group.end() && name_it->is_string()
+                      ? name_it->get<std::string>()
+                      : std::string());
+    auto& go = get_node<TextureButton>("Content/Dialog/GoThere");
+    go.set_normal_texture("Assets/Imgs/LevelGroups/" + group_key + ".png");
+    // At the picture's own size, centred, turning about its centre.
+    const Vec2 size = go.get_minimum_size();
+    const Vec2 area = get_node<Control>("Content/Dialog").get_size();
+    go.set_size(size);
+    go.set_position({(area.x - size.x) / 2.0f, 190.0f + (330.0f - size.y) / 2.0f});
+    go.set_pivot_offset(size / 2.0f);
+    get_node<AnimationPlayer>("AnimationPlayer").play("unlock");
 }
 
 void UnlockLevelsGroup::add_money_anim() {
-    if (auto* money = get_node_as<CoinsPath>("Content/MoneyAnim")) {
-        auto* go = get_node_as<Control>("Content/Dialog/GoThere");
-        auto* coin = get_node_as<Control>("Content/Balance/Coin");
-        if (go && coin) {
-            const Vec2 origin = content()->get_global_position();
-            Curve2D curve;
-            curve.add_point(go->get_global_position() + go->get_size() / 2.0f - origin, {},
-                            {0.0f, -200.0f});
-            curve.add_point(coin->get_global_position() + coin->get_size() / 2.0f - origin,
-                            {-120.0f, 60.0f}, {});
-            money->set_curve(std::move(curve));
-        }
-        money->play_animation();
-    }
+    const auto& go = get_node<Control>("Content/Dialog/GoThere");
+    const auto& coin = get_node<Control>("Content/Balance/Coin");
+    const Vec2 origin = content()->get_global_position();
+    Curve2D curve;
+    curve.add_point(go.get_global_position() + go.get_size() / 2.0f - origin, {}, {0.0f, -200.0f});
+    curve.add_point(coin.get_global_position() + coin.get_size() / 2.0f - origin, {-120.0f, 60.0f},
+                    {});
+    auto& money = get_node<CoinsPath>("Content/MoneyAnim");
+    money.set_curve(std::move(curve));
+    money.play_animation();
 }
 
 void UnlockLevelsGroup::close() {
