@@ -19,6 +19,11 @@ struct Rect2 {
         return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x &&
                p.y < position.y + size.y;
     }
+    /// Whether the two share any area (touching edges do not count).
+    constexpr bool intersects(const Rect2& o) const {
+        return position.x < o.end().x && o.position.x < end().x && position.y < o.end().y &&
+               o.position.y < end().y;
+    }
     constexpr bool operator==(const Rect2&) const = default;
 };
 

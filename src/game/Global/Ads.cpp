@@ -265,6 +265,7 @@ void Ads::_on_rewarded_video_ad_left_application() {
 
 void Ads::_on_rewarded_video_ad_closed() {
     clear_video_flags_of_shown_video();
+    video_closed.emit();
 }
 
 // --- helpers ----------------------------------------------------------------

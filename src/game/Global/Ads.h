@@ -122,6 +122,7 @@ class Ads : public Node {
     sigc::signal<void()> video_state_changed;
     sigc::signal<void(const std::string&, std::int64_t)> rewarded;
     sigc::signal<void()> video_clicked;
+    sigc::signal<void()> video_closed;  ///< the rewarded video left the screen
 
   private:
     void clear_video_flags();

@@ -239,8 +239,9 @@ bool Global::try_to_show_rate_us() {
     if (stamp == -1.0 || !(now - stamp > UNIX_TIME_STAMP_EPOCH_ONE_HOURE)) {
         return false;
     }
+    // Asked at a win: it opens once the win popup's coins have landed.
     if (UIHandler* ui = UIHandler::of(*this)) {
-        ui->show_rate_us_popup();
+        ui->show_rate_us_popup_after_win();
     }
     game_state.set_last_time_rate_us_popup_shown(now);
     game_state.save_game_state();

@@ -476,6 +476,13 @@ void UIHandler::show_rate_us_popup() {
     }
 }
 
+void UIHandler::win_celebrated() {
+    if (rate_us_after_win_) {
+        rate_us_after_win_ = false;
+        show_rate_us_popup();
+    }
+}
+
 void UIHandler::hide_rate_us_popup() {
     close_popup(rate_us_popup);
 }

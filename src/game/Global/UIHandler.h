@@ -105,6 +105,11 @@ class UIHandler : public Node {
     void show_store_popup();
     void hide_store();
     void show_rate_us_popup();
+    /// Shows the rate-us popup once the win now being celebrated has its coins in the
+    /// badge (win_celebrated), not over the flying coins.
+    void show_rate_us_popup_after_win() { rate_us_after_win_ = true; }
+    /// A win popup's coins have landed.
+    void win_celebrated();
     void hide_rate_us_popup();
 
     // --- sounds (each only while the sounds setting is on) -------------------------
@@ -126,6 +131,7 @@ class UIHandler : public Node {
     void _input(InputEvent& event) override;
 
   private:
+    bool rate_us_after_win_ = false;
     /// A screen from its template with UIHandler's fields set, or nullptr (logged).
     std::unique_ptr<Screen> make_screen(const std::string& template_name);
     /// A popup from its template, or nullptr (logged).

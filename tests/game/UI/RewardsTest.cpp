@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelGame.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/TextureButton.h"
 #include "game/UI/Balance.h"
 #include "game/UI/CoinsPath.h"
@@ -69,8 +70,71 @@ TEST(WinPopupCoins, ARewardedVideoDoublesTheCoinsOnceEvenWhenClickedToo) {
     game.ads->rewarded.emit("coins", 1);
     EXPECT_EQ(game.saved_state().get_balance(), 30.0) << "15 paid, then 15 again, once";
     EXPECT_TRUE(ad->is_disabled());
+    game.ads->_on_rewarded_video_ad_closed();  // the player is back: the coins fly
     game.seconds(4.0);
     EXPECT_EQ(badge_of(popup, "Content/PopUp/Balance")->get_shown_text(), "30");
+}
+
+// The doubling as the player sees it: the "x2" mark sits clear of the camera, and greyed
+// when no video is loaded; after the video the label says what was paid in all, and the
+// second coins fly once the video has left the screen (the reward comes as it ends).
+TEST(WinPopupCoins, TheDoublingShowsItsMarkItsTotalAndItsCoinsAfterTheVideo) {
+    {
+        LevelGame game;
+        WinPopup* popup = win(game, 1);
+        ASSERT_NE(popup, nullptr);
+        auto* ad = popup->get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad");
+        auto* x2 = popup->get_node_as<Label>("Content/PopUp/PopUpDialog/Ad/x2");
+        ASSERT_TRUE(ad && x2);
+        EXPECT_TRUE(ad->is_disabled());
+        EXPECT_TRUE(x2->is_visible_in_tree()) << "a greyed camera still says what it does";
+        EXPECT_LT(x2->get_modulate().r, 0.9f);
+        // Clear of the camera: the middle half of the button.
+        const Rect2 button = ad->get_global_rect();
+        const Rect2 camera{button.position + button.size * 0.25f, button.size * 0.5f};
+        EXPECT_FALSE(x2->get_global_rect().intersects(camera));
+    }
+    LevelGame game;
+    game.ads->_on_rewarded_video_ad_loaded();
+    WinPopup* popup = win(game, 1);
+    ASSERT_NE(popup, nullptr);
+    auto* ad = popup->get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad");
+    EXPECT_EQ(popup->get_node_as<Label>("Content/PopUp/PopUpDialog/Ad/x2")->get_modulate(),
+              colors::WHITE);
+    Balance* badge = badge_of(popup, "Content/PopUp/Balance");
+    game.seconds(3.0);
+    ASSERT_EQ(badge->get_shown_text(), "5");
+    game.tap(ad);
+    game.ads->rewarded.emit("coins", 1);
+    EXPECT_EQ(game.saved_state().get_balance(), 10.0);
+    EXPECT_EQ(popup->get_node_as<Label>("Content/PopUp/PopUpDialog/Earned")->get_text(), "+10");
+    game.seconds(2.0);
+    EXPECT_EQ(badge->get_shown_text(), "5") << "no coins fly behind the video";
+    game.ads->_on_rewarded_video_ad_closed();
+    game.step(10);
+    EXPECT_GT(popup->get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath")
+                  ->coins_in_flight(),
+              0);
+    game.seconds(3.0);
+    EXPECT_EQ(badge->get_shown_text(), "10");
+}
+
+// Rate-us waits for the win's coins: it never opens over them while they fly.
+TEST(WinPopupCoins, RateUsOpensOnceTheWinsCoinsHaveLanded) {
+    LevelGame game;
+    game.state().set_last_time_rate_us_popup_shown(1.0);
+    WinPopup* popup = win(game, 3);
+    ASSERT_NE(popup, nullptr);
+    Balance* badge = badge_of(popup, "Content/PopUp/Balance");
+    bool seen_flying = false;
+    for (int i = 0; i < 6 * 60 && badge->get_shown_text() != "30"; ++i) {
+        EXPECT_EQ(game.ui->rate_us_popup.get(), nullptr) << "at " << badge->get_shown_text();
+        seen_flying = true;
+        game.step();
+    }
+    EXPECT_TRUE(seen_flying);
+    game.step(2);
+    EXPECT_NE(game.ui->rate_us_popup.get(), nullptr) << "once the coins are in";
 }
 
 TEST(WinPopupCoins, WithoutAVideoOrANextLevelThoseButtonsStayOff) {

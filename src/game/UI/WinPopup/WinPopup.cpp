@@ -51,7 +51,8 @@ constexpr LayoutElement LAYOUT[] = {
     {"Content/PopUp/PopUpDialog/Earned", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 340.0f, 0.0f, 400.0f}},
     {"Content/PopUp/PopUpDialog/PickedUp", {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 396.0f, 0.0f, 428.0f}},
     {"Content/PopUp/PopUpDialog/Ad", {0.0f, 0.0f, 0.0f, 0.0f}, {110.0f, 430.0f, 270.0f, 542.0f}},
-    {"Content/PopUp/PopUpDialog/Ad/x2", {0.0f, 0.0f, 1.0f, 1.0f}, {50.0f, 0.0f, 0.0f, -8.0f}},
+    // A badge on the button's top right corner, clear of the camera.
+    {"Content/PopUp/PopUpDialog/Ad/x2", {1.0f, 0.0f, 1.0f, 0.0f}, {-50.0f, -30.0f, 34.0f, 24.0f}},
     {"Content/PopUp/PopUpDialog/Share", {0.0f, 0.0f, 0.0f, 0.0f}, {345.0f, 430.0f, 455.0f, 540.0f}},
     {"Content/PopUp/PopUpDialog/Home", {0.0f, 0.0f, 0.0f, 0.0f}, {60.0f, 600.0f, 170.0f, 710.0f}},
     {"Content/PopUp/PopUpDialog/Restart",
@@ -191,6 +192,7 @@ CoinsPath* WinPopup::coins(int index) const {
 
 void WinPopup::_ready() {
     WinPopupBase::_ready();
+    set_process(true);
     hide_self();
     if (Ads* ads = Ads::find(*get_tree())) {
         video_state_ = ads->video_state_changed.connect(
@@ -204,10 +206,25 @@ void WinPopup::_ready() {
     }
 }
 
+void WinPopup::_process(double delta) {
+    WinPopupBase::_process(delta);
+    const auto* badge = get_node_as<Balance>("Content/PopUp/Balance");
+    const Global* global = Global::of(*this);
+    if (celebrated_ || !is_visible() || !badge || !global ||
+        badge->intern_balance_counter < global->game_state.get_balance() - 0.5) {
+        return;
+    }
+    celebrated_ = true;
+    if (UIHandler* ui = UIHandler::of(*this)) {
+        ui->win_celebrated();
+    }
+}
+
 void WinPopup::_exit_tree() {
     video_state_.disconnect();
     rewarded_.disconnect();
     clicked_.disconnect();
+    closed_.disconnect();
     WinPopupBase::_exit_tree();
 }
 
@@ -403,12 +420,16 @@ void WinPopup::start_burst(int index) {
 
 void WinPopup::update_double_earned_money_button() {
     const Ads* ads = get_tree() ? Ads::find(*get_tree()) : nullptr;
-    const bool ready = ads && ads->is_video_loaded();
+    show_double_button(ads && ads->is_video_loaded());
+}
+
+void WinPopup::show_double_button(bool offered) {
     if (auto* ad = get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad")) {
-        ad->set_disabled(!ready);
+        ad->set_disabled(!offered);
     }
+    // The mark stays, greyed with its button, so the player learns what a video would do.
     if (auto* x2 = get_node_as<CanvasItem>("Content/PopUp/PopUpDialog/Ad/x2")) {
-        x2->set_visible(ready);
+        x2->set_modulate(offered ? colors::WHITE : UITheme::get().text_muted);
     }
 }
 
@@ -418,9 +439,25 @@ void WinPopup::on_ad_pressed() {
         return;
     }
     video_show_ = ads->video_shows() + 1;
+    video_open_ = true;
     clicked_ = ads->video_clicked.connect(sigc::mem_fun(*this, &WinPopup::on_video_clicked));
     rewarded_ = ads->rewarded.connect(sigc::mem_fun(*this, &WinPopup::reward));
+    closed_ = ads->video_closed.connect([this] {
+        closed_.disconnect();
+        video_open_ = false;
+        if (doubled_coins_waiting_) {
+            fly_doubled_coins();
+        }
+    });
     ads->showLoadedRewardVideo();
+}
+
+void WinPopup::fly_doubled_coins() {
+    doubled_coins_waiting_ = false;
+    if (auto* path = get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath")) {
+        path->nbr = static_cast<std::int64_t>(earned_balance);
+        path->play_animation();
+    }
 }
 
 void WinPopup::on_video_clicked() {
@@ -442,17 +479,17 @@ void WinPopup::reward(const std::string& /*currency*/, std::int64_t /*amount*/) 
         global->game_state.add_to_balance(earned_balance);
         global->game_state.save_game_state();
     }
-    if (auto* path = get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath")) {
-        path->nbr = static_cast<std::int64_t>(earned_balance);
-        path->play_animation();
+    if (auto* earned = get_node_as<Label>("Content/PopUp/PopUpDialog/Earned")) {
+        earned->set_text("+" + std::to_string(static_cast<int>(2.0 * earned_balance)));
+    }
+    // The reward comes as the video ends, while it still covers the screen: the coins
+    // fly once the player is back.
+    doubled_coins_waiting_ = true;
+    if (!video_open_) {
+        fly_doubled_coins();
     }
     video_state_.disconnect();
-    if (auto* ad = get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad")) {
-        ad->set_disabled(true);
-    }
-    if (auto* x2 = get_node_as<CanvasItem>("Content/PopUp/PopUpDialog/Ad/x2")) {
-        x2->hide();
-    }
+    show_double_button(false);
 }
 
 void WinPopup::on_restart() {

@@ -56,6 +56,8 @@ class WinPopup : public WinPopupBase {
     bool is_star_golden(int index) const;
 
     void _ready() override;
+    /// Tells the screen manager once the win's coins are all in the badge.
+    void _process(double delta) override;
     void _exit_tree() override;
 
   protected:
@@ -71,6 +73,10 @@ class WinPopup : public WinPopupBase {
     /// Bends each coin path from its start to the badge's coin.
     void aim_coin_paths();
     void on_ad_pressed();
+    /// The "x2" button offered (a video is loaded) or greyed.
+    void show_double_button(bool offered);
+    /// The second payment's coins fly into the badge.
+    void fly_doubled_coins();
     void on_share_pressed();
     /// The document a shared picture of this level carries (null when none).
     Json shared_level() const;
@@ -80,6 +86,10 @@ class WinPopup : public WinPopupBase {
     sigc::connection video_state_;
     sigc::connection rewarded_;
     sigc::connection clicked_;
+    sigc::connection closed_;
+    bool video_open_ = false;
+    bool celebrated_ = false;
+    bool doubled_coins_waiting_ = false;
     std::uint64_t video_show_ = 0;  // the video shown for the doubling, as Ads counts them
 };
 
