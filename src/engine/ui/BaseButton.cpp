@@ -1,5 +1,9 @@
 #include "engine/ui/BaseButton.h"
 
+#include <algorithm>
+
+#include "engine/ui/Theme.h"
+
 namespace kv {
 
 BaseButton::BaseButton(std::string name) : Control(std::move(name)) {}
@@ -23,6 +27,27 @@ void BaseButton::set_pressed(bool on) {
     toggled_on_ = on;
     _toggled(on);
     toggled.emit(on);
+}
+
+Rect2 BaseButton::get_touch_area() const {
+    const Vec2 size = get_size();
+    const float least = Theme::get().min_touch_size;
+    const Vec2 grown{std::max(size.x, least), std::max(size.y, least)};
+    return {(size - grown) * 0.5f, grown};
+}
+
+Rect2 BaseButton::get_touch_rect() const {
+    const Rect2 area = get_touch_area();
+    const Transform2D t = get_global_transform();
+    const Vec2 a = t.xform(area.position);
+    const Vec2 b = t.xform(area.end());
+    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    return {lo, hi - lo};
+}
+
+bool BaseButton::has_point(Vec2 local) const {
+    return get_touch_area().has_point(local);
 }
 
 ButtonDrawMode BaseButton::get_draw_mode() const {

@@ -31,6 +31,13 @@ class BaseButton : public Control {
     /// Held by a pointer that is still over it.
     bool is_pressing() const { return held_ && inside_; }
     ButtonDrawMode get_draw_mode() const;
+    /// Where a finger presses it (local units): its rectangle, grown about its middle to
+    /// the theme's `min_touch_size` a side where smaller, so a small icon still takes a
+    /// finger. What is drawn does not change.
+    Rect2 get_touch_area() const;
+    /// get_touch_area in the canvas's units.
+    Rect2 get_touch_rect() const;
+    bool has_point(Vec2 local) const override;
 
     void _gui_input(InputEvent& event) override;
     void _gui_cancel() override;

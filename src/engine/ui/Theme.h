@@ -41,6 +41,9 @@ struct Theme {
     float small_font_size = 28.0f;
     /// How far a raised shape stands above its shadow.
     float depth = 7.0f;
+    /// The smallest square a finger hits reliably: a smaller button takes touches on a
+    /// square this big about its middle (0: on its rectangle only).
+    float min_touch_size = 0.0f;
 
     /// The installed theme (the default one when none is installed).
     static const Theme& get();

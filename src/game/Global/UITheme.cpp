@@ -38,6 +38,8 @@ UITheme::UITheme() {
     track_border = Color::hex(0x4a55b8, 0.8f);
     field = Color::hex(0xf4f6ff);
     shade = Color::hex(0x000000, 0.35f);
+    // 48 dp on the smallest phone we fit, 360 dp wide: the design's 720 units at 2 a dp.
+    min_touch_size = 96.0f;
 
     title = style(64.0f, text, 6.0f, text_outline);
     heading = style(46.0f, text, 5.0f, text_outline);

@@ -5,6 +5,7 @@
 #include "engine/scene/AnimationPlayer.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ConfirmButton.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
@@ -19,7 +20,7 @@
 
 namespace kv {
 
-ShopItem::ShopItem(std::string name, float height)
+ShopItem::ShopItem(std::string name, float height, bool confirmed_buy)
     : Control(std::move(name)), offer_(*this, [this] { on_video_reward(); }) {
     const UITheme& theme = UITheme::get();
     set_custom_minimum_size({WIDTH, height});
@@ -47,7 +48,11 @@ ShopItem::ShopItem(std::string name, float height)
     price_->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
     price_->set_margins(48.0f, 0.0f, 0.0f, 0.0f);
 
-    buy_ = banner_->make_child<Button>("Buy", "Buy");
+    if (confirmed_buy) {
+        buy_ = banner_->make_child<ConfirmButton>("Buy", "Buy", CONFIRM_BUY);
+    } else {
+        buy_ = banner_->make_child<Button>("Buy", "Buy");
+    }
     buy_->set_mouse_filter(MouseFilter::Pass);
     buy_video_ = banner_->make_child<TextureButton>("BuyVideo");
     ButtonArt::dress(*buy_video_, "ui/video");

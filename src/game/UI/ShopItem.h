@@ -29,8 +29,10 @@ class TextureRect;
 class ShopItem : public Control, public ClipsChildren {
   public:
     static constexpr float WIDTH = 624.0f;
+    static constexpr const char* CONFIRM_BUY = "Sure?";
 
-    ShopItem(std::string name, float height);
+    /// `confirmed_buy`: `Buy` is a ConfirmButton (a second press buys: spacecraft cost much).
+    ShopItem(std::string name, float height, bool confirmed_buy = false);
 
     /// Enables `BuyVideo` while a rewarded video is loaded.
     void update_buy_with_rewarded_video_button();

@@ -1,6 +1,7 @@
 #include "game/UI/SpacecraftShopItem.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ConfirmButton.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
@@ -20,7 +21,7 @@ constexpr LayoutElement LAYOUT[] = {
     {"Banner/Thumbnail", {0, 0.5f, 0, 0.5f}, {14, -92, 198, 92}},
     {"Banner/Checkmark", {0, 0, 0, 0}, {150, 12, 206, 68}},
     {"Banner/Name", {0, 0, 1, 0}, {214, 10, -20, 66}},
-    {"Banner/InUse", {1, 1, 1, 1}, {-420, -104, -250, -24}},
+    {"Banner/InUse", {1, 1, 1, 1}, {-236, -104, -24, -24}},
     {"Banner/Wear", {1, 1, 1, 1}, {-236, -104, -24, -24}},
     {"Banner/PriceContainer", {0, 0, 0, 0}, {222, 66, 420, 118}},
     {"Banner/Buy", {1, 1, 1, 1}, {-400, -88, -166, -14}},
@@ -32,7 +33,7 @@ constexpr LayoutElement LAYOUT[] = {
 
 }  // namespace
 
-SpacecraftShopItem::SpacecraftShopItem() : ShopItem("SpacecraftShopItem", HEIGHT) {
+SpacecraftShopItem::SpacecraftShopItem() : ShopItem("SpacecraftShopItem", HEIGHT, true) {
     const UITheme& theme = UITheme::get();
     auto* check = banner_->make_child<TextureRect>("Checkmark");
     check->set_texture(std::string("Assets/Imgs/ui/checkmark.png"));
@@ -46,7 +47,10 @@ SpacecraftShopItem::SpacecraftShopItem() : ShopItem("SpacecraftShopItem", HEIGHT
     wear->set_mouse_filter(MouseFilter::Pass);
     wear->pressed.connect(sigc::mem_fun(*this, &SpacecraftShopItem::on_wear_pressed));
     wear_ = wear;
-    buy_->pressed.connect(sigc::mem_fun(*this, &SpacecraftShopItem::on_buy_pressed));
+    // 700 coins in one tap was too easy to spend by accident: the first press asks.
+    buy_->pressed.connect([this] { UIButtons::click(*this); });
+    static_cast<ConfirmButton*>(buy_)->confirmed.connect(
+        sigc::mem_fun(*this, &SpacecraftShopItem::on_buy_pressed));
 
     auto* overlay = make_child<Panel>("Overlay");
     overlay->set_fill_color(theme.shade_behind_popup);
@@ -77,6 +81,8 @@ void SpacecraftShopItem::render() {
     thumbnail_->set_texture("Assets/Imgs/Spaceships/" + spaceship_key + ".png");
     name_->set_text(spaceship.value("name", std::string()));
     name_->set_align(HAlign::Left);
+    name_->set_font_color(UITheme::get().heading.color);
+    name_->set_z_index(0);
     for (Control* c : {static_cast<Control*>(wear_), in_use_, overlay_, lock_}) {
         c->set_visible(false);
     }
@@ -92,8 +98,10 @@ void SpacecraftShopItem::render() {
         wear_->set_disabled(false);
         name_->set_align(HAlign::Center);
         if (s->get_spaceship_in_use_key() == spaceship_key) {
-            // Worn already: the button stays, greyed, beside "In use".
+            // Worn already: "In use" takes the button's place (a greyed "Wear" beside it
+            // said the same thing twice).
             wear_->set_disabled(true);
+            wear_->set_visible(false);
             state_ = State::Worn;
             checkmark_->set_visible(true);
             in_use_->set_visible(true);
@@ -109,6 +117,9 @@ void SpacecraftShopItem::render() {
             c->set_visible(false);
         }
         name_->set_align(HAlign::Center);
+        // Over the shade, so a locked craft's name reads (it was dark grey on navy).
+        name_->set_font_color(UITheme::get().text_muted);
+        name_->set_z_index(1);
         overlay_->set_visible(true);
         lock_->set_visible(true);
         auto* unlocks = overlay_->get_node_as<Label>("Unlocks");
@@ -137,7 +148,6 @@ void SpacecraftShopItem::on_wear_pressed() {
 }
 
 void SpacecraftShopItem::on_buy_pressed() {
-    UIButtons::click(*this);
     GameState* s = state();
     if (s && s->buy_spaceship(spaceship_key)) {
         wear();

@@ -219,6 +219,8 @@ TEST_F(GameFlow, RateUsComesOnlyAfterTwoHoursAndNeverAfterRate) {
         const double now = static_cast<double>(clock.unix_time());
         state().set_last_time_rate_us_popup_shown(c.never ? -1.0 : now - c.stamp_age);
         EXPECT_EQ(global->try_to_show_rate_us(), c.shows) << c.stamp_age;
+        EXPECT_TRUE(popups_in(ui->popups_layer(), "RateUs").empty()) << "not over the coins";
+        ui->win_celebrated();  // the win popup's coins have landed
         EXPECT_EQ(popups_in(ui->popups_layer(), "RateUs").size(), c.shows ? 1u : 0u);
         if (c.shows) {
             EXPECT_EQ(state().get_last_time_rate_us_popup_shown(), now);

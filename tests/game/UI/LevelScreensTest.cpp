@@ -11,6 +11,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/BaseButton.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
@@ -494,6 +495,81 @@ TEST(LevelScreens, TheBannerCoversNeitherTheCraftNorAControlNorAPopupsPanel) {
     EXPECT_GT(plain.used_force, 0.0);
     // The same pull, the same launch (to the rounding of where the finger lands).
     EXPECT_NEAR(framed.used_force, plain.used_force, 1e-5 * plain.used_force);
+}
+
+// Every control a finger presses is at least 48 dp square on the smallest phone window
+// (360 x 640 dp: 2 design units a dp), on every screen and popup a player meets.
+TEST(LevelScreens, EveryButtonIsAtLeastFortyEightDpOnTheSmallestPhone) {
+    constexpr float MIN = 96.0f;  // 48 dp at 2 units a dp
+    struct Case {
+        const char* what;
+        std::function<void(LevelGame&)> show;
+    };
+    const Case cases[] = {
+        {"home", [](LevelGame&) {}},
+        {"level", [](LevelGame& g) { g.play("0", "0"); }},
+        {"level tray",
+         [](LevelGame& g) {
+             g.play("0", "0");
+             g.tap("UI/HUD/SpecialItemsControlBtns/UP");
+         }},
+        {"pause",
+         [](LevelGame& g) {
+             g.play("0", "0");
+             g.ui->show_pause_popup();
+         }},
+        {"win",
+         [](LevelGame& g) {
+             g.play("0", "0");
+             g.ui->show_win_popup(3, "0", "0");
+         }},
+        {"group unlocked",
+         [](LevelGame& g) {
+             g.play("0", "0");
+             g.ui->show_unlock_group_popup("1");
+         }},
+        {"settings", [](LevelGame& g) { g.ui->show_settings_popup(); }},
+        {"shop", [](LevelGame& g) { g.ui->show_store_popup(); }},
+        {"rate us", [](LevelGame& g) { g.ui->show_rate_us_popup(); }},
+        {"daily", [](LevelGame& g) { g.ui->run_daily_window(); }},
+    };
+    for (const Case& c : cases) {
+        LevelGame game("", {360, 640});
+        game.state().own_super_item("freez");
+        game.step(3);
+        c.show(game);
+        game.seconds(2.0);
+        std::vector<const BaseButton*> buttons;
+        std::function<void(const Node&)> walk = [&](const Node& n) {
+            for (Node* child : n.get_children()) {
+                auto* item = dynamic_cast<const CanvasItem*>(child);
+                if (item && !item->is_visible()) {
+                    continue;
+                }
+                if (auto* button = dynamic_cast<const BaseButton*>(child)) {
+                    buttons.push_back(button);
+                    const Rect2 r = button->get_touch_rect();
+                    EXPECT_TRUE(r.size.x >= MIN - 0.5f && r.size.y >= MIN - 0.5f)
+                        << c.what << ": " << child->get_path() << " takes touches on " << r.size.x
+                        << " x " << r.size.y;
+                }
+                walk(*child);
+            }
+        };
+        walk(*game.tree.get_root());
+        EXPECT_FALSE(buttons.empty()) << c.what;
+        // A grown touch area never reaches onto another button's face: a finger on a
+        // button presses that button.
+        for (const BaseButton* a : buttons) {
+            for (const BaseButton* b : buttons) {
+                if (a != b && !a->is_a_parent_of(b) && !b->is_a_parent_of(a) &&
+                    !a->get_global_rect().intersects(b->get_global_rect())) {
+                    EXPECT_FALSE(a->get_touch_rect().intersects(b->get_global_rect()))
+                        << c.what << ": " << a->get_path() << " reaches onto " << b->get_path();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene/CanvasLayer.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ConfirmButton.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureButton.h"
 #include "game/UI/Balance.h"
@@ -105,11 +106,19 @@ TEST_F(ShopPopup, ANewPlayerSeesTheCraftInUseLockedCraftsAndThreeHints) {
     EXPECT_EQ(craft("1")->get_state(), CraftState::Worn);
     EXPECT_TRUE(craft("1")->get_node_as<Control>("Banner/Checkmark")->is_visible());
     EXPECT_TRUE(craft("1")->get_node_as<Control>("Banner/InUse")->is_visible());
+    EXPECT_FALSE(craft("1")->get_node_as<Control>("Banner/Wear")->is_visible())
+        << "\"In use\" says it alone";
     for (const char* key : {"2", "3", "4", "5"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(craft(key)->get_state(), CraftState::Locked);
         EXPECT_TRUE(craft(key)->get_node_as<Control>("Lock")->is_visible());
         EXPECT_FALSE(craft(key)->buy_button()->is_visible());
+        // The name reads: drawn over the lock's shade, in a light colour.
+        auto* name = craft(key)->get_node_as<Label>("Banner/Name");
+        EXPECT_GT(name->get_effective_z_index(),
+                  craft(key)->get_node_as<CanvasItem>("Overlay")->get_effective_z_index());
+        const Color c = name->get_font_color();
+        EXPECT_GT(c.r + c.g + c.b, 2.0f);
     }
     EXPECT_EQ(item("bulb")->get_qte_text(), "x3");
     EXPECT_EQ(item("bulb")->get_node_as<Label>("Banner/PriceContainer/Price")->get_text(), "500");
@@ -194,6 +203,10 @@ TEST_F(ShopPopup, ACraftBoughtWithCoinsIsWornAtOnceAndSwitchable) {
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->get_shown_text(), "1000");
     press(craft("2")->buy_button());
+    EXPECT_FALSE(state().does_he_owns_spaceship("2")) << "the first press only asks";
+    EXPECT_EQ(craft("2")->buy_button()->get_text(), ShopItem::CONFIRM_BUY);
+    EXPECT_DOUBLE_EQ(state().get_balance(), 1000);
+    press(craft("2")->buy_button());
     EXPECT_TRUE(state().does_he_owns_spaceship("2"));
     EXPECT_EQ(state().get_spaceship_in_use_key(), "2");
     EXPECT_DOUBLE_EQ(state().get_balance(), 300);
@@ -210,6 +223,21 @@ TEST_F(ShopPopup, ACraftBoughtWithCoinsIsWornAtOnceAndSwitchable) {
     EXPECT_EQ(craft("1")->get_state(), CraftState::Worn);
     EXPECT_EQ(saved()["spaceship_in_use"], "1");
     EXPECT_EQ(global->player_packed_scene, "Player/1");
+}
+
+// An armed purchase that the player leaves alone goes back to "Buy": a later single press
+// only asks again.
+TEST_F(ShopPopup, AnArmedCraftPurchaseDisarmsByItself) {
+    state().unlock_levels_group("1");
+    give_coins(1000);
+    open();
+    press(craft("2")->buy_button());
+    ASSERT_EQ(craft("2")->buy_button()->get_text(), ShopItem::CONFIRM_BUY);
+    seconds(ConfirmButton::ARMED_SECONDS + 0.5);
+    EXPECT_EQ(craft("2")->buy_button()->get_text(), "Buy");
+    press(craft("2")->buy_button());
+    EXPECT_FALSE(state().does_he_owns_spaceship("2"));
+    EXPECT_DOUBLE_EQ(state().get_balance(), 1000);
 }
 
 TEST_F(ShopPopup, ARewardedVideoGrantsACraftOnceWithoutWearingIt) {
