@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneTree.h"
 #include "game/Player/DefaultPlayer.h"
+#include "game/StarGate/GatePairMark.h"
 #include "game/StarGate/StarGateExit.h"
 
 namespace kv {
@@ -17,6 +18,7 @@ StarGateEntry::StarGateEntry(std::string name) : KinematicBody2D(std::move(name)
     add_to_group("stargate");
     make_child<CollisionShape2D>("CollisionShape2D", RADIUS);
     make_child<Sprite>("Sprite", "Assets/Imgs/StarGate/swirl_entry.png");
+    mark_ = make_child<GatePairMark>();
 }
 
 StarGateExit* StarGateEntry::get_exit() const {
@@ -69,9 +71,16 @@ void StarGateEntry::colour_pair() {
     if (auto* sprite = get_node_as<CanvasItem>("Sprite")) {
         sprite->set_self_modulate(colour);
     }
+    // The number too: colour alone does not tell every player the pairs apart.
+    if (auto* mark = get_node_as<GatePairMark>("PairMark")) {
+        mark->set_pair(index + 1, colour);
+    }
     if (StarGateExit* exit = get_exit()) {
         if (auto* sprite = exit->get_node_as<CanvasItem>("Sprite")) {
             sprite->set_self_modulate(colour);
+        }
+        if (auto* mark = exit->get_node_as<GatePairMark>("PairMark")) {
+            mark->set_pair(index + 1, colour);
         }
     }
 }
@@ -80,6 +89,7 @@ void StarGateEntry::_process(double /*delta*/) {
     constexpr double tau = 2.0 * std::numbers::pi;
     set_rotation(static_cast<float>(
         std::fmod(static_cast<double>(get_rotation()) + SPIN_PER_FRAME * spin_factor, tau)));
+    mark_->hold_still(get_rotation());
 }
 
 void StarGateEntry::on_collision(DefaultPlayer* player) {

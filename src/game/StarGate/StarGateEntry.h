@@ -13,6 +13,8 @@
 
 namespace kv {
 
+class GatePairMark;
+
 class DefaultPlayer;
 class StarGateExit;
 
@@ -20,7 +22,7 @@ class StarGateExit;
 /// orbiting system) that swallows the spacecraft touching it and hands it to
 /// the exit at `exit_path` (relative to the entry). Spins 0.01 rad per frame
 /// while not frozen. The n-th entry of a level and its exit are tinted with the n-th
-/// pair colour. Tagged "stargate". Parts: "CollisionShape2D", "Sprite".
+/// pair colour. Tagged "stargate". Parts: "CollisionShape2D", "Sprite", "PairMark".
 class StarGateEntry : public KinematicBody2D,
                       public CraftContact,
                       public Freezable,
@@ -59,6 +61,8 @@ class StarGateEntry : public KinematicBody2D,
 
   private:
     void colour_pair();
+
+    GatePairMark* mark_ = nullptr;  // a part, freed with the gate
 };
 
 }  // namespace kv

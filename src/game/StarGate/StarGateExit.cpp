@@ -7,12 +7,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Tween.h"
 #include "game/Player/DefaultPlayer.h"
+#include "game/StarGate/GatePairMark.h"
 
 namespace kv {
 
 StarGateExit::StarGateExit(std::string name) : Node2D(std::move(name)) {
     add_to_group("stargate");
     make_child<Sprite>("Sprite", "Assets/Imgs/StarGate/swirl_exit.png");
+    mark_ = make_child<GatePairMark>();  // numbered by its entry
     make_child<Tween>("Tween");
 }
 
@@ -35,6 +37,7 @@ void StarGateExit::_process(double /*delta*/) {
     constexpr double tau = 2.0 * std::numbers::pi;
     set_rotation(static_cast<float>(
         std::fmod(static_cast<double>(get_rotation()) + radial_velocity * spin_factor, tau)));
+    mark_->hold_still(get_rotation());
 }
 
 void StarGateExit::spits_player_out(DefaultPlayer* player) {

@@ -8,6 +8,8 @@
 
 namespace kv {
 
+class GatePairMark;
+
 class DefaultPlayer;
 class Tween;
 
@@ -15,7 +17,7 @@ class Tween;
 /// spacecraft reappears 0.1 s after the contact with the velocity it had.
 /// Spins `radial_velocity` radians per frame (not per second) while not
 /// frozen; an exit that starts with 0 does no per-frame work. Tagged
-/// "stargate" so the freeze item reaches it. Parts: "Sprite", "Tween".
+/// "stargate" so the freeze item reaches it. Parts: "Sprite", "PairMark", "Tween".
 class StarGateExit : public Node2D, public Freezable, public RecordedBody {
   public:
     /// Its spin, when the record gives one.
@@ -48,6 +50,9 @@ class StarGateExit : public Node2D, public Freezable, public RecordedBody {
   protected:
     /// The exit's own animator.
     Tween* get_tween() const;
+
+  private:
+    GatePairMark* mark_ = nullptr;  // a part, freed with the gate
 };
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include "game/Levels/FlightRunner.h"
 #include "game/Levels/LevelBuilder.h"
 #include "game/Player/DefaultPlayer.h"
+#include "game/StarGate/GatePairMark.h"
 #include "game/StarGate/StarGateEntry.h"
 
 namespace kv {
@@ -55,6 +56,26 @@ TEST(LevelLooks, EachGateEntrySharesItsColourWithItsExitOnly) {
     EXPECT_EQ(b.tint("EntryB"), b.tint("ExitB"));
     EXPECT_NE(b.tint("EntryA"), b.tint("EntryB"));
     EXPECT_EQ(b.tint("EntryA"), StarGateEntry::pair_color(0));
+    // And a number, for players who do not see the colours: the pair's, on both ends.
+    const auto mark = [&](const std::string& gate) {
+        return dynamic_cast<GatePairMark*>(b.at(gate + "/PairMark"));
+    };
+    for (const char* gate : {"EntryA", "ExitA", "EntryB", "ExitB"}) {
+        ASSERT_NE(mark(gate), nullptr) << gate;
+    }
+    EXPECT_EQ(mark("EntryA")->get_text(), "1");
+    EXPECT_EQ(mark("ExitA")->get_text(), "1");
+    EXPECT_EQ(mark("EntryB")->get_text(), "2");
+    EXPECT_EQ(mark("ExitB")->get_text(), "2");
+    // It stays upright in its corner while the gate spins.
+    auto* entry = dynamic_cast<Node2D*>(b.at("EntryA"));
+    entry->set_rotation(1.0f);
+    entry->_process(1.0 / 60.0);
+    const Transform2D shown = mark("EntryA")->get_global_transform();
+    EXPECT_NEAR(shown.get_rotation(), 0.0f, 1e-4f);
+    const Vec2 corner = shown.origin - entry->get_global_position();
+    EXPECT_NEAR(corner.x, GatePairMark::CORNER.x, 1e-3f);
+    EXPECT_NEAR(corner.y, GatePairMark::CORNER.y, 1e-3f);
 }
 
 TEST(LevelLooks, CraftCircleMeetsTheDrawnHullSideOn) {

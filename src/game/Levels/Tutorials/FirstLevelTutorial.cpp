@@ -52,7 +52,26 @@ void FirstLevelTutorial::_ready() {
     Node2D::_ready();
     // The bodies have entered the tree by now; this layer draws in screen space.
     const std::vector<Node*> targets = get_tree()->get_nodes_in_group("target");
-    const auto* target = targets.empty() ? nullptr : dynamic_cast<Node2D*>(targets.front());
+    target_ = targets.empty() ? nullptr : dynamic_cast<Node2D*>(targets.front());
+    auto* arrow = get_node_as<Sprite>("TargetArrow");
+    if (!target_.get() || !arrow) {
+        return;
+    }
+    point_arrow();
+    arrow->show();
+    set_process(true);
+    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
+        player->play(ARROW_ANIMATION);
+    }
+}
+
+void FirstLevelTutorial::_process(double delta) {
+    Node2D::_process(delta);
+    point_arrow();
+}
+
+void FirstLevelTutorial::point_arrow() {
+    const Node2D* target = target_.get();
     auto* arrow = get_node_as<Sprite>("TargetArrow");
     if (!target || !arrow) {
         return;
@@ -68,10 +87,6 @@ void FirstLevelTutorial::_ready() {
     const float radius = body ? static_cast<float>(body->get_radius()) : 0.0f;
     const float half = arrow->get_rect().size.y / 2.0f;
     arrow->set_position(at - Vec2{0.0f, radius + ARROW_GAP + ARROW_BOB + half});
-    arrow->show();
-    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        player->play(ARROW_ANIMATION);
-    }
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Node2D.h"
+#include "engine/scene/NodeId.h"
 
 namespace kv {
 
@@ -18,6 +19,14 @@ class FirstLevelTutorial : public Node2D {
 
     /// Points "TargetArrow" at the level's target.
     void _ready() override;
+    /// Keeps pointing there: the layer's place for a level point changes with the window
+    /// (a landscape or square window is fitted after the level starts) and the framing.
+    void _process(double delta) override;
+
+  private:
+    void point_arrow();
+
+    NodeRef<Node2D> target_;
 };
 
 }  // namespace kv
