@@ -23,7 +23,9 @@ constexpr LayoutElement LAYOUT[] = {
     {"Header", {0, 0.5f, 1, 0.5f}, {130, -600, -130, -510}},
     {"Header/Title", {0, 0, 1, 1}, {0, 0, 0, 0}},
     {"Bg", {0.5f, 0.5f, 0.5f, 0.5f}, {-240, -490, 240, -250}},
-    {"Loader", {0.5f, 0.5f, 0.5f, 0.5f}, {-290, -470, 290, 20}},
+    // Narrower than the page's arrows leave (they stand 10-116 units from each edge), and
+    // in the middle of the page below the header, not at its top.
+    {"Loader", {0.5f, 0.5f, 0.5f, 0.5f}, {-236, -300, 236, 190}},
     {"Loader/Lock", {0.5f, 0, 0.5f, 0}, {-48, 40, 48, 160}},
     {"Loader/Caption", {0, 0, 1, 0}, {30, 180, -30, 250}},
     {"Loader/ProgressContainer", {0, 0, 1, 0}, {50, 270, -50, 450}},
