@@ -47,7 +47,7 @@ void run_generate(const GenerateArgs& args) {
         exit_code() = EXIT_BAD_INPUT;
         return;
     }
-    const GeneratedChecks& checks = generator.checks();
+    const LevelLint& lint = level->lint;
     const Json line = {{"seed", args.seed},
                        {"difficulty", args.difficulty},
                        {"attempts", level->attempts},
@@ -55,10 +55,11 @@ void run_generate(const GenerateArgs& args) {
                        {"stars", level->solved.stars},
                        {"drag", Json::array({level->hint.drag.x, level->hint.drag.y})},
                        {"wait_ticks", level->hint.wait_ticks},
-                       {"win_share", level->solved.win_share},
-                       {"three_star_share", level->solved.three_star_share},
-                       {"three_star_area", checks.three_star_area},
-                       {"straight_wins", checks.straight_wins},
+                       {"win_share", lint.win_share},
+                       {"three_star_share", lint.three_star_share},
+                       {"three_star_area", lint.three_star_area.value_or(0.0)},
+                       {"straight_win_share", lint.straight_win_share},
+                       {"needed", lint.needed},
                        {"seconds", seconds}};
     exit_code() = EXIT_OK;
     if (write(args.level_out, level->text, "level") &&

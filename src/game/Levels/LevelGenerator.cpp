@@ -12,16 +12,6 @@ namespace kv {
 
 namespace {
 
-// The view the checks hold flights to (the design canvas).
-constexpr double VIEW_W = LevelLinter::VIEW_WIDTH;
-constexpr double VIEW_H = LevelLinter::VIEW_HEIGHT;
-/// The 3-star region is measured on a square grid of drags around the hint's.
-constexpr int AREA_REACH = 4;
-constexpr double AREA_STEP = 4.0;
-/// Raw drag lengths of the straight shots, from a short one to the drag limit.
-constexpr double STRAIGHT_DRAGS[LevelGenerator::STRAIGHT_FORCES] = {60,  100, 150, 200,
-                                                                    260, 330, 410, 500};
-
 constexpr int SOLVE_REFINE_ROUNDS = 1;
 constexpr int SOLVE_ROBUST_CANDIDATES = 3;
 
@@ -114,45 +104,14 @@ std::string document_text(const LevelDocument& document) {
     return text + "  ]\n}\n";
 }
 
-Vec2 position_of(const LevelDocument& document, LevelItemKind kind, bool target) {
-    for (const ItemRecord& r : document.items) {
-        if (r.item_type == kind && (kind != LevelItemKind::PLANET || r.target == target)) {
-            return {static_cast<float>(r.x), static_cast<float>(r.y)};
-        }
-    }
-    return {};
-}
+/// Generated levels are judged as a built-in level past the first ones of play.
+constexpr std::int64_t PLAY_INDEX = LevelLintThresholds::shipped().straight_shot_levels;
 
-/// Straight shots at the target: the drag points away from it.
-/// Few enough to fly in this process: workers cost more to start than these flights.
-std::vector<Launch> straight_shots(const LevelDocument& document) {
-    const Vec2 start = position_of(document, LevelItemKind::PLAYER, false);
-    const Vec2 target = position_of(document, LevelItemKind::PLANET, true);
-    const double dx = target.x - start.x;
-    const double dy = target.y - start.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    std::vector<Launch> shots;
-    for (double r : STRAIGHT_DRAGS) {
-        // On the solver's 1/16-unit grid, like every searched drag.
-        const double x = std::round(-dx / length * r * 16.0) / 16.0;
-        const double y = std::round(-dy / length * r * 16.0) / 16.0;
-        shots.push_back({{static_cast<float>(x), static_cast<float>(y)}, 0});
-    }
-    return shots;
-}
-
-int wins(const std::vector<LaunchOutcome>& outcomes) {
-    return static_cast<int>(
-        std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.win; }));
+bool fails(const LevelLint& lint, const char* threshold) {
+    return std::find(lint.fails.begin(), lint.fails.end(), threshold) != lint.fails.end();
 }
 
 }  // namespace
-
-bool GeneratedChecks::passed() const {
-    return start_in_zoom_ellipse && straight_wins == 0 &&
-           three_star_area >= LevelGenerator::MIN_THREE_STAR_AREA && mechanics_needed &&
-           hint_wins_three_stars && hint_in_view;
-}
 
 LevelGenerator::LevelGenerator(std::uint64_t seed, int difficulty, int threads)
     : seed_(seed),
@@ -189,6 +148,9 @@ bool LevelGenerator::step() {
         case Stage::Check:
             check();
             break;
+        case Stage::FallBack:
+            fall_back();
+            break;
         case Stage::Done:
             break;
     }
@@ -205,7 +167,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(std::uint64_t seed, int d
 
 void LevelGenerator::make_layout() {
     ++attempts_;
-    checks_ = {};
+    lint_.reset();
     LevelDocument doc;
     doc.name = "Daily " + std::to_string(seed_);
     const int sx = draw(rng_, 260, 460);
@@ -262,10 +224,20 @@ void LevelGenerator::make_layout() {
         return;
     }
     candidate_ = *read.document;
-    // The cheapest test before the search: bodies that leave the straight shot open
-    // are no puzzle.
-    const LevelSolver solver(LevelBuilder::make_factory(candidate_));
-    if (wins(solver.evaluate(straight_shots(candidate_), 1, 0)) > 0) {
+    // The cheapest of the linter's measures before the search: bodies that leave the
+    // straight shot open are no puzzle, and a start outside the zoom ellipse is no level.
+    LevelLinter::Options screen;
+    screen.shares = false;
+    std::string error;
+    std::optional<LevelLint> lint =
+        LevelLinter::lint(*candidate_.name, candidate_, std::nullopt, screen, error);
+    if (!lint) {
+        finish_candidate(false);
+        return;
+    }
+    LevelLinter::judge(*lint, PLAY_INDEX);
+    if (fails(*lint, "straight_shot") || fails(*lint, "start_in_zoom_ellipse")) {
+        lint_ = std::move(lint);
         finish_candidate(false);
         return;
     }
@@ -290,138 +262,94 @@ void LevelGenerator::solve() {
     stage_ = Stage::Check;
 }
 
-GeneratedChecks LevelGenerator::check_level(const LevelDocument& document, const Launch& hint,
-                                            int threads, std::optional<HintDocument>* drawing) {
-    GeneratedChecks checks;
-    const Vec2 start = position_of(document, LevelItemKind::PLAYER, false);
-    checks.start_in_zoom_ellipse = LevelLinter::in_zoom_ellipse(start);
-    const Level::Factory factory = LevelBuilder::make_factory(document);
-    const LevelSolver solver(factory);
-    checks.straight_wins = wins(solver.evaluate(straight_shots(document), 1, 0));
-    if (!checks.start_in_zoom_ellipse || checks.straight_wins > 0) {
-        return checks;
+std::optional<LevelLint> LevelGenerator::check_level(const LevelDocument& document,
+                                                     const Launch& hint, int threads,
+                                                     std::optional<HintDocument>* drawing,
+                                                     std::string& error) {
+    HintDocument at;
+    at.drag = hint.drag;
+    at.wait_ticks = hint.wait_ticks;
+    LevelLinter::Options options;
+    options.threads = threads;
+    options.shares = false;
+    std::optional<LevelLint> lint =
+        LevelLinter::lint(document.name.value_or(""), document, at, options, error);
+    if (!lint) {
+        return lint;
     }
-
-    // The 3-star drags joined to the hint's, on a grid of AREA_STEP units.
-    constexpr int side = 2 * AREA_REACH + 1;
-    std::vector<Launch> grid;
-    for (int i = -AREA_REACH; i <= AREA_REACH; ++i) {
-        for (int j = -AREA_REACH; j <= AREA_REACH; ++j) {
-            grid.push_back({{hint.drag.x + static_cast<float>(i * AREA_STEP),
-                             hint.drag.y + static_cast<float>(j * AREA_STEP)},
-                            hint.wait_ticks});
-        }
+    LevelLinter::judge(*lint, PLAY_INDEX);
+    // Stricter than a built-in level, which may hold a mechanic for looks: every one
+    // a generated level holds is there for the puzzle.
+    if (lint->needed.size() != lint->mechanics.size()) {
+        lint->fails.emplace_back("mechanics_needed");
     }
-    const std::vector<LaunchOutcome> around = solver.evaluate(grid, threads, 0);
-    std::vector<bool> reached(grid.size(), false);
-    std::vector<std::size_t> open = {static_cast<std::size_t>(AREA_REACH * side + AREA_REACH)};
-    int cells = 0;
-    while (!open.empty()) {
-        const std::size_t at = open.back();
-        open.pop_back();
-        if (reached[at] || !(around[at].win && around[at].stars >= 3)) {
-            continue;
-        }
-        reached[at] = true;
-        ++cells;
-        const int i = static_cast<int>(at) / side;
-        const int j = static_cast<int>(at) % side;
-        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (const auto& s : steps) {
-            const int ni = i + s[0];
-            const int nj = j + s[1];
-            if (ni >= 0 && ni < side && nj >= 0 && nj < side) {
-                open.push_back(static_cast<std::size_t>(ni * side + nj));
-            }
-        }
-    }
-    checks.three_star_area = cells * AREA_STEP * AREA_STEP;
-    if (checks.three_star_area < MIN_THREE_STAR_AREA) {
-        return checks;
-    }
-
-    // Every body matters: without it the hint fails, or the way opens for a straight shot.
-    checks.mechanics_needed = true;
-    for (std::size_t i = 0; i < document.items.size() && checks.mechanics_needed; ++i) {
-        const ItemRecord& r = document.items[i];
-        if (r.item_type == LevelItemKind::PLAYER ||
-            (r.item_type == LevelItemKind::PLANET && r.target)) {
-            continue;
-        }
-        LevelDocument without = document;
-        without.items.erase(without.items.begin() + static_cast<std::ptrdiff_t>(i));
-        const LevelSolver reduced(LevelBuilder::make_factory(without));
-        const LaunchOutcome replay = reduced.fly(hint);
-        if (replay.win && replay.stars >= 3 &&
-            wins(reduced.evaluate(straight_shots(without), 1, 0)) == 0) {
-            checks.mechanics_needed = false;
-        }
-    }
-    if (!checks.mechanics_needed) {
-        return checks;
-    }
-
-    // The hint's flight, drawn and kept: it must stay in view.
-    FlightRunner runner(factory);
-    FlightOptions flight;
-    flight.drag = hint.drag;
-    flight.wait_ticks = hint.wait_ticks;
-    flight.capture_hint = drawing != nullptr;
-    flight.particles = false;
-    std::string error;
-    const FlightResult replay = runner.fly(flight, error);
-    checks.hint_wins_three_stars = error.empty() && replay.outcome == "win" && replay.stars >= 3;
-    checks.hint_in_view =
-        std::all_of(replay.path.begin(), replay.path.end(), [](const FlightSample& s) {
-            return s.craft.x >= 0.0f && s.craft.x <= VIEW_W && s.craft.y >= 0.0f &&
-                   s.craft.y <= VIEW_H;
-        });
-    if (drawing) {
+    if (drawing && lint->fails.empty()) {
+        // The hint's drawing, as the game shows it.
+        FlightRunner runner(LevelBuilder::make_factory(document));
+        FlightOptions flight;
+        flight.drag = hint.drag;
+        flight.wait_ticks = hint.wait_ticks;
+        flight.capture_hint = true;
+        flight.particles = false;
+        flight.keep_path = false;
+        const FlightResult replay = runner.fly(flight, error);
         *drawing = replay.hint;
     }
-    return checks;
+    return lint;
 }
 
 void LevelGenerator::check() {
-    std::optional<HintDocument> drawing;
-    checks_ = check_level(candidate_, solved_.launch, threads_, &drawing);
-    if (!checks_.passed() || !drawing) {
-        finish_candidate(false);
-        return;
-    }
-    GeneratedLevel level{candidate_, candidate_text_, *drawing, solved_, attempts_};
     double low = 0.0;
     double high = 1.0;
     three_star_band(difficulty_, low, high);
-    const bool in_band = solved_.three_star_share >= low && solved_.three_star_share <= high;
-    if (in_band) {
-        result_ = std::move(level);
-        finish_candidate(true);
+    const double share = solved_.three_star_share;
+    Candidate candidate{candidate_, candidate_text_, solved_, attempts_,
+                        std::max({0.0, low - share, share - high})};
+    if (candidate.off > 0.0) {
+        // Out of the band: proved only if it comes to taking the nearest one (most
+        // are never needed, and proving is the dearest stage after the search).
+        out_of_band_.push_back(std::move(candidate));
+        finish_candidate(false);
         return;
     }
-    // Kept: the nearest to the band so far.
-    const double off = std::max(low - solved_.three_star_share, solved_.three_star_share - high);
-    if (!out_of_band_ || off < out_of_band_off_) {
-        out_of_band_ = std::move(level);
-        out_of_band_checks_ = checks_;
-        out_of_band_off_ = off;
+    finish_candidate(prove(candidate));
+}
+
+void LevelGenerator::fall_back() {
+    // The nearest to the band; the earliest of equals.
+    const auto nearest =
+        std::min_element(out_of_band_.begin(), out_of_band_.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.off < b.off; });
+    const Candidate candidate = std::move(*nearest);
+    out_of_band_.erase(nearest);
+    finish_candidate(prove(candidate));
+}
+
+bool LevelGenerator::prove(const Candidate& candidate) {
+    std::optional<HintDocument> drawing;
+    std::string error;
+    lint_ = check_level(candidate.document, candidate.solved.launch, threads_, &drawing, error);
+    if (!lint_ || !lint_->fails.empty() || !drawing) {
+        return false;
     }
-    finish_candidate(false);
+    // The solver's sample is the linter's grid: its shares are the linter's.
+    lint_->win_share = candidate.solved.win_share;
+    lint_->three_star_share = candidate.solved.three_star_share;
+    result_ = GeneratedLevel{candidate.document, candidate.text, *drawing,
+                             candidate.solved,   *lint_,         candidate.attempt};
+    return true;
 }
 
 void LevelGenerator::finish_candidate(bool passed) {
-    if (!passed && out_of_band_ && attempts_ >= BAND_ATTEMPTS) {
-        // Long enough in search of the day's difficulty: the nearest level that
-        // passed every check will do.
-        result_ = std::move(out_of_band_);
-        checks_ = *out_of_band_checks_;
-        passed = true;
-    }
-    if (passed || attempts_ >= MAX_ATTEMPTS) {
+    if (passed) {
         stage_ = Stage::Done;
-        return;
+    } else if (attempts_ >= BAND_ATTEMPTS && !out_of_band_.empty()) {
+        // Long enough in search of the day's difficulty: the nearest level that
+        // passes every threshold will do.
+        stage_ = Stage::FallBack;
+    } else {
+        stage_ = attempts_ >= MAX_ATTEMPTS ? Stage::Done : Stage::Layout;
     }
-    stage_ = Stage::Layout;
 }
 
 }  // namespace kv

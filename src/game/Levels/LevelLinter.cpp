@@ -220,7 +220,7 @@ std::optional<LevelLint> LevelLinter::lint(const std::string& key, const LevelDo
 
     // Every launch of the lint in one batch, so the workers share all of it.
     const LintGrid& grid = options.grid;
-    const int angles = lint.moving ? grid.moving_angles : grid.still_angles;
+    const int angles = !options.shares ? 0 : lint.moving ? grid.moving_angles : grid.still_angles;
     const int forces = lint.moving ? grid.moving_forces : grid.still_forces;
     const int waits = lint.moving ? grid.moving_waits : 1;
     const double force_step = (space->limit - space->min_force) / forces;

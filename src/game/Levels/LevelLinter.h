@@ -86,6 +86,10 @@ class LevelLinter {
         LintGrid grid = LintGrid::coarse();
         int threads = 1;
         std::string craft = "Default";
+        /// Fly the win-share grid. A caller that has just solved the level has its
+        /// shares already (the solver's sample is the same grid) and can skip it; the
+        /// shares, and the figures of the grid's wins, then stay 0.
+        bool shares = true;
     };
 
     /// The view the levels are laid out for, and the aiming zoom's ellipse in it

@@ -4,6 +4,7 @@
 // them is made again here and must come out byte for byte the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -66,11 +67,12 @@ TEST(LevelGenerator, TwentyWrittenLevelsPassTheBarAndReplayTheirHintsToThreeStar
         ASSERT_TRUE(document.ok()) << document.error;
         const HintDocumentResult hint = HintDocument::load_file(g.hint_file());
         ASSERT_TRUE(hint.ok()) << hint.error;
-        const GeneratedChecks checks = LevelGenerator::check_level(
-            *document.document, {hint.document->drag, hint.document->wait_ticks});
-        EXPECT_TRUE(checks.passed())
-            << "area " << checks.three_star_area << ", straight wins " << checks.straight_wins
-            << ", needed " << checks.mechanics_needed << ", in view " << checks.hint_in_view;
+        std::string error;
+        const std::optional<LevelLint> lint = LevelGenerator::check_level(
+            *document.document, {hint.document->drag, hint.document->wait_ticks}, 1, nullptr,
+            error);
+        ASSERT_TRUE(lint) << error;
+        EXPECT_TRUE(lint->fails.empty()) << lint->to_json().dump();
         FlightOptions replay;
         replay.drag = hint.document->drag;
         replay.wait_ticks = hint.document->wait_ticks;
@@ -83,15 +85,38 @@ TEST(LevelGenerator, TwentyWrittenLevelsPassTheBarAndReplayTheirHintsToThreeStar
 }
 
 TEST(LevelGenerator, AFlawedLevelFailsTheBar) {
-    // The target straight above the start with nothing between: the straight shot wins.
-    const LevelDocumentResult open = LevelDocumentReader::parse(R"({"items":[
-        {"item_type":0,"x":360,"y":1050,"name":"Start"},
-        {"item_type":2,"x":100,"y":700,"mass":40,"name":"Hole"},
-        {"item_type":1,"x":360,"y":300,"mass":25,"name":"Target"}]})");
-    ASSERT_TRUE(open.ok());
-    const GeneratedChecks checks = LevelGenerator::check_level(*open.document, {{0, 120}, 0});
-    EXPECT_GT(checks.straight_wins, 0);
-    EXPECT_FALSE(checks.passed());
+    struct Flawed {
+        const char* why;
+        const char* level;
+        Launch hint;
+        const char* fails;
+    };
+    const Flawed cases[] = {
+        {"the target straight above the start with nothing between: the straight shot wins",
+         R"({"items":[{"item_type":0,"x":360,"y":1050,"name":"Start"},
+             {"item_type":2,"x":100,"y":700,"mass":40,"name":"Hole"},
+             {"item_type":1,"x":360,"y":300,"mass":25,"name":"Target"}]})",
+         {{0, 120}, 0},
+         "straight_shot"},
+        {"the hint bends round a black hole; an anti-matter hole in a far corner is for looks",
+         R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},
+             {"item_type":1,"x":360,"y":500,"name":"Home"},
+             {"item_type":2,"x":200,"y":800,"mass":150,"name":"Bend"},
+             {"item_type":2,"x":700,"y":150,"mass":2,"anti_matter":true,"name":"Far"}]})",
+         {{60, 300}, 0},
+         "mechanics_needed"},
+    };
+    for (const Flawed& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LevelDocumentResult read = LevelDocumentReader::parse(c.level);
+        ASSERT_TRUE(read.ok()) << read.error;
+        std::string error;
+        const std::optional<LevelLint> lint =
+            LevelGenerator::check_level(*read.document, c.hint, 1, nullptr, error);
+        ASSERT_TRUE(lint) << error;
+        EXPECT_NE(std::find(lint->fails.begin(), lint->fails.end(), c.fails), lint->fails.end())
+            << lint->to_json().dump();
+    }
 }
 
 }  // namespace
