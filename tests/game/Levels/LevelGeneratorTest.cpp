@@ -95,7 +95,7 @@ TEST(LevelGenerator, AFlawedLevelFailsTheBar) {
         {"the target straight above the start with nothing between: the straight shot wins",
          R"({"items":[{"item_type":0,"x":360,"y":1050,"name":"Start"},
              {"item_type":2,"x":100,"y":700,"mass":40,"name":"Hole"},
-             {"item_type":1,"x":360,"y":300,"mass":25,"name":"Target"}]})",
+             {"item_type":1,"x":360,"y":600,"mass":25,"name":"Target"}]})",
          {{0, 120}, 0},
          "straight_shot"},
         {"the hint bends round a black hole; an anti-matter hole in a far corner is for looks",
