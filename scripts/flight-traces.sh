@@ -42,9 +42,11 @@ for hint in assets/levels/hints/*.json; do
   fly_batch "$level" "== $hint" "== $level --drag 45,320" \
     <<< "{\"hint\": \"$hint\"}"$'\n'"{\"drag\": [45,320]}"
 done
-# Generated levels: the document and hint a seed makes, byte for byte, and the hint's flight.
+# Generated levels: the document and hint a seed makes, byte for byte, and the hint's flight
+# (Saturday 23 January takes the nearest to its band, Sunday 24th has deadly planets,
+# an anti-matter hole and a power item).
 generated="$work"
-for day in "20270127 3" "20270125 1" "20270119 2"; do
+for day in "20270127 3" "20270125 1" "20270119 2" "20270123 6" "20270124 7"; do
   read -r seed difficulty <<< "$day"
   echo "== generate --seed $seed --difficulty $difficulty"
   if "${cli[@]}" generate --seed "$seed" --difficulty "$difficulty" --threads 1 \

@@ -51,6 +51,7 @@ void run_generate(const GenerateArgs& args) {
     const Json line = {{"seed", args.seed},
                        {"difficulty", args.difficulty},
                        {"attempts", level->attempts},
+                       {"candidates", generator.candidates()},
                        {"mechanics", LevelTable::mechanics(level->document)},
                        {"stars", level->solved.stars},
                        {"drag", Json::array({level->hint.drag.x, level->hint.drag.y})},

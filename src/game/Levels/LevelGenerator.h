@@ -24,7 +24,7 @@ struct GeneratedLevel {
     /// The linter's figures around the hint (its win and 3-star shares are the solver's
     /// sample, which is the linter's grid), judged: `fails` is empty.
     LevelLint lint;
-    /// Candidates tried before this one passed.
+    /// Its number among the candidates drawn (the first is 1).
     int attempts = 0;
 };
 
@@ -59,6 +59,8 @@ class LevelGenerator {
     /// Does one stage of the work; true once finished (found or given up).
     bool step();
     bool done() const { return stage_ == Stage::Done; }
+    /// Candidates drawn so far.
+    int candidates() const { return attempts_; }
     /// A rough share of the work done, 0 to 1, for a progress display.
     double progress() const;
     /// The level, once done; empty when no candidate passed within MAX_ATTEMPTS.
