@@ -278,9 +278,9 @@ std::optional<LevelLint> LevelGenerator::check_level(const LevelDocument& docume
         return lint;
     }
     LevelLinter::judge(*lint, PLAY_INDEX);
-    // Stricter than a built-in level, which may hold a mechanic for looks: every one
-    // a generated level holds is there for the puzzle.
-    if (lint->needed.size() != lint->mechanics.size()) {
+    // Stricter than a built-in level, which may hold a body for looks: every mechanic
+    // and every item a generated level holds is there for the puzzle.
+    if (lint->needed.size() != lint->mechanics.size() || !lint->idle.empty()) {
         lint->fails.emplace_back("mechanics_needed");
     }
     if (drawing && lint->fails.empty()) {

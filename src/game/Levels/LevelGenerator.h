@@ -34,8 +34,8 @@ struct GeneratedLevel {
 /// level linter's thresholds, as the built-in levels are, by the linter's own
 /// measures: first the straight shots and the start in the zoom ellipse, then the
 /// solver must find three stars, then around that launch (the hint) the 3-star
-/// area, the hint's flight in view, and every mechanic the level holds needed by
-/// the hint's win. Last, the solver's three-star share must lie in the
+/// area, the hint's flight in view, and every mechanic and every item the level
+/// holds needed by the hint's win. Last, the solver's three-star share must lie in the
 /// difficulty's band (after BAND_ATTEMPTS candidates the nearest one that passed
 /// everything else is taken; the thresholds are never dropped).
 ///
@@ -74,7 +74,7 @@ class LevelGenerator {
     /// Lints a level around its three-star launch `hint` and judges it as a built-in
     /// level past the first ones of play (where a straight shot may no longer win),
     /// adding "mechanics_needed" to `fails` when the hint's win does not need every
-    /// mechanic the level holds; the level passes when `fails` is empty. The grid's
+    /// mechanic and every item the level holds; the level passes when `fails` is empty. The grid's
     /// shares are not flown (the solver has them). With `drawing`, also records the
     /// hint's drawing there. Nothing when the level does not build (`error` says why).
     static std::optional<LevelLint> check_level(const LevelDocument& document, const Launch& hint,

@@ -354,10 +354,9 @@ std::optional<LevelLint> LevelLinter::lint(const std::string& key, const LevelDo
             lint.preview_coverage = 0.0;
         }
     }
-    // Which mechanics the best win needs. The gate mechanics take out the same items.
+    // Whether the best win needs what `reduced` lacks; the same reduced layout is flown once.
     std::map<std::string, bool> needed_without;
-    for (LevelMechanics::Mechanic mechanic : LevelMechanics::present(document)) {
-        const LevelDocument reduced = LevelMechanics::without(document, mechanic);
+    auto needs = [&](const LevelDocument& reduced) {
         const std::string items = reduced.to_json().dump();
         auto known = needed_without.find(items);
         if (known == needed_without.end()) {
@@ -369,8 +368,25 @@ std::optional<LevelLint> LevelLinter::lint(const std::string& key, const LevelDo
             }
             known = needed_without.emplace(items, needed).first;
         }
-        if (known->second) {
+        return known->second;
+    };
+    // Which mechanics the best win needs. The gate mechanics take out the same items.
+    for (LevelMechanics::Mechanic mechanic : LevelMechanics::present(document)) {
+        if (needs(LevelMechanics::without(document, mechanic))) {
             lint.needed.emplace_back(LevelMechanics::name(mechanic));
+        }
+    }
+    // And which items, one at a time: of two black holes, one may be there for nothing.
+    for (std::size_t i = 0; i < document.items.size(); ++i) {
+        const ItemRecord& item = document.items[i];
+        if (item.item_type == LevelItemKind::PLAYER ||
+            (item.item_type == LevelItemKind::PLANET && item.target)) {
+            continue;
+        }
+        LevelDocument reduced = document;
+        reduced.items.erase(reduced.items.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!needs(reduced)) {
+            lint.idle.push_back(item.name);
         }
     }
     return lint;
@@ -465,6 +481,7 @@ Json LevelLint::to_json() const {
             {"similarity", similarity},
             {"mechanics", mechanics},
             {"needed", needed},
+            {"idle", idle},
             {"fails", fails}};
 }
 

@@ -68,6 +68,9 @@ struct LevelLint {
     std::vector<std::string> mechanics;
     /// The mechanics whose items, taken out, change whether or how the best win is made.
     std::vector<std::string> needed;
+    /// The items (by name, the start and the targets aside) that, taken out one at a
+    /// time, leave the best win as it was.
+    std::vector<std::string> idle;
     /// The thresholds this level fails (names as in `to_json`).
     std::vector<std::string> fails;
 

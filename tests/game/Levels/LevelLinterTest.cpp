@@ -89,14 +89,16 @@ TEST(LevelLinter, ShippedLevelsGiveSaneFigures) {
 }
 
 TEST(LevelLinter, AMechanicIsNeededWhenTakingItOutChangesTheBestWin) {
-    // The hint bends round a black hole to the target; a star far off the path and an
-    // anti-matter hole in a far corner change nothing.
+    // The hint bends round a black hole to the target; a star far off the path, an
+    // anti-matter hole in a far corner and a faint black hole in another change nothing
+    // (the black holes are needed as a mechanic, the faint one is idle as an item).
     const LevelDocument doc =
         document(R"({"items":[{"item_type":0,"x":360,"y":1100,"name":"Start"},)"
                  R"({"item_type":1,"x":360,"y":500,"name":"Home"},)"
                  R"({"item_type":2,"x":200,"y":800,"mass":150,"name":"Bend"},)"
                  R"({"item_type":2,"x":700,"y":150,"mass":2,"anti_matter":true,"name":"Far"},)"
-                 R"({"item_type":7,"x":650,"y":1200,"name":"Star"}]})");
+                 R"({"item_type":7,"x":650,"y":1200,"name":"Star"},)"
+                 R"({"item_type":2,"x":20,"y":150,"mass":2,"name":"Corner"}]})");
     HintDocument hint;
     hint.drag = {60.0f, 300.0f};
     std::string error;
@@ -104,6 +106,7 @@ TEST(LevelLinter, AMechanicIsNeededWhenTakingItOutChangesTheBestWin) {
     ASSERT_TRUE(lint) << error;
     EXPECT_EQ(lint->mechanics, (std::vector<std::string>{"black hole", "anti-matter", "star"}));
     EXPECT_EQ(lint->needed, (std::vector<std::string>{"black hole"}));
+    EXPECT_EQ(lint->idle, (std::vector<std::string>{"Far", "Star", "Corner"}));
     EXPECT_TRUE(lint->start_in_zoom_ellipse);
     EXPECT_FALSE(lint->gate_skip_share);
 }
