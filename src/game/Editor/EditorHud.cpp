@@ -88,7 +88,7 @@ Control* EditorHud::overlay() const {
 
 void EditorHud::show_name(const std::string& name) {
     auto* label = get_node_as<Label>("TopBar/LevelName");
-    const Vec2 room = get_node_as<Control>("TopBar")->get_size();
+    const Vec2 room = get_node<Control>("TopBar").get_size();
     TextStyle style = UITheme::get().heading;
     style.wrap = true;
     while (style.size > MIN_NAME_SIZE && TextMetrics::measure(name, style, room.x).y > room.y) {

@@ -42,7 +42,7 @@ void LevelListItem::_ready() {
         }
         delete_request.emit(id);
     });
-    get_node_as<LineEdit>("LevelName")->text_entered.connect([this](const std::string& text) {
+    get_node<LineEdit>("LevelName").text_entered.connect([this](const std::string& text) {
         // Spaces around a name are dropped: a name of spaces only would show as none.
         const auto first = text.find_first_not_of(" \t");
         if (first == std::string::npos) {

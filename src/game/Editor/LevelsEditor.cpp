@@ -516,7 +516,7 @@ void LevelsEditor::share() {
     Json shared = record_now();
     shared["__v__"] = 0;
     selection_.clear();
-    get_node_as<EditorShare>("Share")->share(*hud(), std::move(shared));
+    get_node<EditorShare>("Share").share(*hud(), std::move(shared));
 }
 
 bool LevelsEditor::import_picture(const std::string& path, std::string& error) {

@@ -66,9 +66,9 @@ void SavedLevelsMenu::rebuild() {
         }
     }
     std::vector<Json*> levels = state ? state->get_created_levels() : std::vector<Json*>{};
-    list->get_node_as<Label>("Empty")->set_visible(levels.empty());
+    list->get_node<Label>("Empty").set_visible(levels.empty());
     // The cap shows before the player meets it.
-    get_node_as<Label>("Title")->set_text(title_for(levels.size()));
+    get_node<Label>("Title").set_text(title_for(levels.size()));
     for (Json* record : levels) {
         const std::string id = record->value("id", "");
         const std::string name = record->contains("name") && (*record)["name"].is_string()

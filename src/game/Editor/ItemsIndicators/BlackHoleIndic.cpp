@@ -53,9 +53,9 @@ void BlackHoleIndic::enter_canvas() {
 }
 
 void BlackHoleIndic::fill_panel() {
-    get_node_as<HSlider>("Settings/Panel/MassSlider")->set_value_no_signal(mass);
-    get_node_as<Label>("Settings/Panel/MassValue")->set_text(mass_text(mass));
-    get_node_as<CheckBox>("Settings/Panel/AntiMatter")->set_pressed_no_signal(anti_matter);
+    get_node<HSlider>("Settings/Panel/MassSlider").set_value_no_signal(mass);
+    get_node<Label>("Settings/Panel/MassValue").set_text(mass_text(mass));
+    get_node<CheckBox>("Settings/Panel/AntiMatter").set_pressed_no_signal(anti_matter);
 }
 
 void BlackHoleIndic::set_mass(double v) {
@@ -70,7 +70,7 @@ void BlackHoleIndic::set_anti_matter(bool on) {
     anti_matter = on;
     // The picture a level shows for it.
     get_sprite()->set_texture(on ? ANTI_MATTER_PICTURE : PICTURE);
-    get_node_as<Sprite>("Swirl")->set_visible(!on);
+    get_node<Sprite>("Swirl").set_visible(!on);
     if (auto* sign = get_node_as<Sprite>("AntiMatterSign")) {
         sign->set_visible(on);
     }
@@ -84,7 +84,7 @@ void BlackHoleIndic::update_texture() {
     }
     const auto r = static_cast<float>(ratio);
     get_sprite()->set_scale({r, r});
-    get_node_as<Sprite>("Swirl")->set_scale({r, r});
+    get_node<Sprite>("Swirl").set_scale({r, r});
     fit_selection_square(r);
 }
 

@@ -102,7 +102,7 @@ void OrbitingSystemIndic::build_panel() {
         HSlider* speed = ItemPanel::add_slider(*box, "Speed " + n, "SpeedSlider", "SpeedValue", 1.0,
                                                50.0, 1.0, 10.0, decimal_text(10.0));
         speed->value_changed.connect([this, k, box](double v) {
-            box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(v));
+            box->get_node<Label>("SpeedValue").set_text(decimal_text(v));
             (k == 1 ? velocity_multiplier1 : velocity_multiplier2) = v;
         });
         auto* direction = box->add_child(std::make_unique<OptionButton>("Direction"));
@@ -128,7 +128,7 @@ void OrbitingSystemIndic::build_panel() {
         button->set_font_size(BUTTON_FONT_SIZE);
     }
     Layout::apply(*panel, PANEL_LAYOUT);
-    panel->get_node_as<Control>("SecondObj")->hide();
+    panel->get_node<Control>("SecondObj").hide();
 }
 
 void OrbitingSystemIndic::hand_over(std::unique_ptr<Indicator> centre,
@@ -152,7 +152,7 @@ HSlider* OrbitingSystemIndic::get_b_slider(int k) const {
 void OrbitingSystemIndic::enter_canvas() {
     Indicator::enter_canvas();
     b_gui_update = false;
-    get_node_as<Button>("Settings/Panel/Delete")->hide();
+    get_node<Button>("Settings/Panel/Delete").hide();
     // A new system starts from its own two black holes; a loaded one from its members.
     if (!pending_[0]) {
         pending_[0] = EditorItems::make(LevelItemKind::BH, "BH1");
@@ -262,10 +262,10 @@ void OrbitingSystemIndic::fill_panel() {
             get_node_as<Control>(k == 1 ? "Settings/Panel/FirstObj" : "Settings/Panel/SecondObj");
         redraw_orbit(k);
         get_b_slider(k)->set_value(b_of(k));
-        box->get_node_as<Label>("BValue")->set_text(decimal_text(b_of(k)));
+        box->get_node<Label>("BValue").set_text(decimal_text(b_of(k)));
         const double speed = k == 1 ? velocity_multiplier1 : velocity_multiplier2;
-        box->get_node_as<HSlider>("SpeedSlider")->set_value_no_signal(speed);
-        box->get_node_as<Label>("SpeedValue")->set_text(decimal_text(speed));
+        box->get_node<HSlider>("SpeedSlider").set_value_no_signal(speed);
+        box->get_node<Label>("SpeedValue").set_text(decimal_text(speed));
         // 0 plays clockwise, like -1.
         const int direction = (k == 1 ? revolving_direction1 : revolving_direction2) == 1 ? 1 : -1;
         auto* directions = box->get_node_as<OptionButton>("Direction");
@@ -352,10 +352,10 @@ void OrbitingSystemIndic::change_orbiter_kind(int k, LevelItemKind kind) {
 
 void OrbitingSystemIndic::show_second_section(bool on) {
     ItemPanel* panel = get_panel();
-    panel->get_node_as<Control>("SecondObj")->set_visible(on);
+    panel->get_node<Control>("SecondObj").set_visible(on);
     panel->set_size({panel->get_size().x, PANEL_HEIGHT + (on ? SECOND_SECTION_HEIGHT : 0.0f)});
-    panel->get_node_as<Button>("Add")->set_visible(!on);
-    panel->get_node_as<Button>("Delete")->set_visible(on);
+    panel->get_node<Button>("Add").set_visible(!on);
+    panel->get_node<Button>("Delete").set_visible(on);
     if (panel->is_visible()) {
         // Keep the grown or shrunk panel centred on the screen.
         panel->popup_centered();

@@ -33,8 +33,8 @@ StargateExit2Indic::StargateExit2Indic(std::string name)
 void StargateExit2Indic::fill_panel() {
     // Six decimals hide the float noise of the division (0.03 / 0.003).
     const double steps = std::round(radial_velocity / SPIN_PER_STEP * 1e6) / 1e6;
-    get_node_as<HSlider>("Settings/Panel/SpeedSlider")->set_value_no_signal(steps);
-    get_node_as<Label>("Settings/Panel/SpeedValue")->set_text(decimal_text(steps));
+    get_node<HSlider>("Settings/Panel/SpeedSlider").set_value_no_signal(steps);
+    get_node<Label>("Settings/Panel/SpeedValue").set_text(decimal_text(steps));
 }
 
 void StargateExit2Indic::set_speed(double v) {
