@@ -2,6 +2,7 @@
 
 #include "engine/input/ScreenKeyboard.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ConfirmButton.h"
 #include "engine/ui/LineEdit.h"
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/UI/UIButtons.h"
@@ -20,7 +21,7 @@ LevelListItem::LevelListItem(std::string level_id, const std::string& name)
     field->set_h_size_flags(size_flags::FILL | size_flags::EXPAND);
     // Smaller captions leave the name its room: a level's default name is its date.
     auto* edit_btn = make_child<Button>("Edit", "Edit");
-    auto* delete_btn = make_child<Button>("Delete", "Delete");
+    auto* delete_btn = make_child<ConfirmButton>("Delete", "Delete", CONFIRM_DELETE);
     edit_btn->set_font_size(BUTTON_FONT_SIZE);
     delete_btn->set_font_size(BUTTON_FONT_SIZE);
     for (Control* c : {static_cast<Control*>(field), static_cast<Control*>(edit_btn),
@@ -34,14 +35,9 @@ void LevelListItem::_ready() {
     HBoxContainer::_ready();
     UIButtons::on_press(*get_node_as<Button>("Edit"), *this, [this] { edit.emit(id); });
     // A level is gone for good once deleted: the first press asks, the second deletes.
-    UIButtons::on_press(*get_node_as<Button>("Delete"), *this, [this] {
-        auto* button = get_node_as<Button>("Delete");
-        if (button->get_text() != CONFIRM_DELETE) {
-            button->set_text(CONFIRM_DELETE);
-            return;
-        }
-        delete_request.emit(id);
-    });
+    auto& delete_btn = get_node<ConfirmButton>("Delete");
+    delete_btn.pressed.connect([this] { UIButtons::click(*this); });
+    delete_btn.confirmed.connect([this] { delete_request.emit(id); });
     get_node<LineEdit>("LevelName").text_entered.connect([this](const std::string& text) {
         // Spaces around a name are dropped: a name of spaces only would show as none.
         const auto first = text.find_first_not_of(" \t");
