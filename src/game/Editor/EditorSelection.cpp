@@ -11,6 +11,10 @@ Indicator* EditorSelection::get() const {
     return selected_.get();
 }
 
+void EditorSelection::watch(Indicator& item) {
+    item.select_request.connect(sigc::mem_fun(*this, &EditorSelection::on_item_clicked));
+}
+
 void EditorSelection::on_item_clicked(Indicator* item, bool state) {
     clear();
     if (state) {
@@ -32,6 +36,20 @@ void EditorSelection::clear() {
     item->unselect();
     selected_ = {};
     enable_buttons(nullptr);
+}
+
+void EditorSelection::remove() {
+    Indicator* item = get();
+    if (item && can_delete(*item)) {
+        item->queue_free();
+    }
+}
+
+void EditorSelection::show_settings() {
+    Indicator* item = get();
+    if (item && item->has_settings()) {
+        item->show_settings();
+    }
 }
 
 bool EditorSelection::can_delete(const Indicator& item) {

@@ -16,11 +16,17 @@ class EditorSelection {
     void attach(EditorHud& hud) { hud_ = &hud; }
 
     Indicator* get() const;
+    /// A placed item: its taps select it from now on.
+    void watch(Indicator& item);
     /// An item asked to be selected (true) or let go (false).
     void on_item_clicked(Indicator* item, bool state);
     void select(Indicator* item);
     /// Lets the selected item go (nothing when none is).
     void clear();
+    /// Delete: removes the selected item when it may go.
+    void remove();
+    /// Edit: opens the selected item's settings when it has them.
+    void show_settings();
     /// Whether Delete may remove `item` (the start point, the target and members stay).
     static bool can_delete(const Indicator& item);
 

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
+#include "game/Editor/ItemsIndicators/Indicator.h"
 
 namespace kv {
 
@@ -27,6 +28,16 @@ Camera2D* LevelCanvas::get_camera() const {
 
 Node2D* LevelCanvas::get_items() const {
     return get_node_as<Node2D>("GameElms");
+}
+
+std::vector<Indicator*> LevelCanvas::placed() const {
+    std::vector<Indicator*> list;
+    for (Node* child : get_items()->get_children()) {
+        if (auto* item = dynamic_cast<Indicator*>(child); item && !item->is_queued_for_deletion()) {
+            list.push_back(item);
+        }
+    }
+    return list;
 }
 
 Tween* LevelCanvas::get_tween() const {

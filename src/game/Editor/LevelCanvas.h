@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "engine/input/TouchPoints.h"
 #include "engine/scene/Node2D.h"
@@ -9,6 +10,7 @@
 namespace kv {
 
 class Camera2D;
+class Indicator;
 class Tween;
 
 /// The editor's view onto the level: it holds the item container "GameElms"
@@ -48,6 +50,8 @@ class LevelCanvas : public Node2D {
 
     Camera2D* get_camera() const;
     Node2D* get_items() const;
+    /// The placed top-level items, in canvas order (not those on their way out).
+    std::vector<Indicator*> placed() const;
     /// Where the camera's zoom is going (the running animation's end, or the zoom now).
     double get_target_zoom() const { return target_zoom_; }
     /// A point of the screen on the canvas, through the camera's current view.

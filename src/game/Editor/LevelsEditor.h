@@ -6,9 +6,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/io/Json.h"
-#include "game/Editor/EditHistory.h"
 #include "game/Editor/Editor.h"
 #include "game/Editor/EditorSelection.h"
+#include "game/Editor/EditorUndo.h"
+#include "game/Editor/LevelKeeper.h"
 #include "game/Global/Screen.h"
 
 namespace kv {
@@ -23,7 +24,8 @@ class RadioBtn;
 class SavedLevelsMenu;
 
 /// The level editor "Editor/LevelsEditor": the canvas with the placed items under the
-/// editor's controls (EditorHud). A tap on empty canvas with a creating tool places an
+/// editor's controls (EditorHud); LevelOpener opens the level, EditorUndo keeps the steps,
+/// LevelKeeper saves and leaves. A tap on empty canvas with a creating tool places an
 /// item there. Levels are stored in the save file as created-level records; Play builds
 /// the level the same way built-in levels are built and hands it to UIHandler. Every
 /// editing step can be undone (at least 100 deep, Ctrl+Z and Ctrl+Shift+Z on the
@@ -39,7 +41,7 @@ class LevelsEditor : public Screen {
     /// The kind a tap on empty canvas places (none before a tool is chosen, or with Rotate).
     std::optional<LevelItemKind> placing;
     Editor EditorUtils;
-    EditHistory history;
+    EditorUndo history;
 
     LevelCanvas* canvas() const;
     Node2D* game_elms() const;
@@ -86,31 +88,16 @@ class LevelsEditor : public Screen {
     void _unhandled_input(InputEvent& event) override;
 
   private:
-    GameState* state() const;
-    void load_level(GameState* store);
     void wire_buttons();
-    void connect_item(Indicator* item);
     void add_item_at(Vec2 screen_point);
-    /// Why adding one item of `kind` is refused ("" when it fits the level and the save).
-    std::string refusal_for(LevelItemKind kind);
-    void show_name();
-    void restore(const std::string& snapshot);
     void on_edit_level(const std::string& id);
     void on_update_name(const std::string& id, const std::string& name);
-    void show_notice(const std::string& text);
-    void refresh_history_buttons();
     void on_save();
-    /// The record as it would be saved now.
-    Json record_now(bool shake_handle = false);
-    Json record_now(bool shake_handle, Random& random);
 
-    /// Frames with no finger down that may still end an editing step: every input sets
-    /// it, so an idle editor takes no snapshots.
-    static constexpr int STEP_SETTLE_FRAMES = 2;
-    int frames_to_settle_ = 0;
     bool create_an_item_ = false;
     Random random_;
     EditorSelection selection_;
+    LevelKeeper keeper_;
 };
 
 }  // namespace kv
