@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/Line2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Tween.h"
@@ -14,6 +15,12 @@
 namespace kv {
 
 LevelCanvas::LevelCanvas() : Node2D("LevelCanvas") {
+    // The design canvas's outline, under everything: where the level's screen ends.
+    auto* frame = make_child<Line2D>("Frame");
+    frame->set_points({{0, 0}, {720, 0}, {720, 1280}, {0, 1280}});
+    frame->set_closed(true);
+    frame->set_width(3.0f);
+    frame->set_default_color(Color::hex(0x9fc6ff, 0.35f));
     auto* camera = make_child<Camera2D>("Camera");
     camera->set_offset({VIEW_CENTRE_X, VIEW_CENTRE_Y});
     camera->make_current();

@@ -13,8 +13,8 @@ class Camera2D;
 class Indicator;
 class Tween;
 
-/// The editor's view onto the level: it holds the item container "GameElms"
-/// and the camera "Camera". One finger pans (the view follows in 0.3 s steps
+/// The editor's view onto the level: it holds the design canvas's outline "Frame", the item
+/// container "GameElms" and the camera "Camera". One finger pans (the view follows in 0.3 s steps
 /// once the finger is 50 units from where it touched, the camera kept within
 /// ±500 by ±1000); two fingers pinch to zoom (0.2 s steps, between 0.5 and
 /// 2). On the desktop the mouse's left button pans and the wheel zooms; in

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "engine/render/Line2D.h"
 #include "engine/render/Starfield.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/SceneTree.h"
@@ -32,12 +31,6 @@ LevelsEditor::LevelsEditor()
 
     auto* container = make_child<Node2D>("LevelContainer");
     auto* canvas = container->add_child(std::make_unique<LevelCanvas>());
-    auto* frame = canvas->make_child<Line2D>("Frame");
-    frame->set_points({{0, 0}, {720, 0}, {720, 1280}, {0, 1280}});
-    frame->set_closed(true);
-    frame->set_width(3.0f);
-    frame->set_default_color(Color::hex(0x9fc6ff, 0.35f));
-    canvas->move_child(frame, 0);
 
     auto* ui = make_child<CanvasLayer>("UI");
     auto* hud = ui->add_child(std::make_unique<EditorHud>());
