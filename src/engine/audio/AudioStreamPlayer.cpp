@@ -37,7 +37,7 @@ int AudioStreamPlayer::db_to_mix_volume(double db) {
 int AudioStreamPlayer::stop_all(SceneTree& tree, const AudioStreamPlayer* keep) {
     int stopped = 0;
     for (Node* n : tree.all_nodes()) {
-        auto* player = dynamic_cast<AudioStreamPlayer*>(n);
+        auto* player = node_cast<AudioStreamPlayer>(n);
         if (player && player != keep && player->is_playing()) {
             player->stop();
             ++stopped;

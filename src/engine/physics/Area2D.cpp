@@ -28,7 +28,7 @@ void Area2D::set_monitoring(bool on) {
 std::vector<PhysicsBody2D*> Area2D::get_overlapping_bodies() const {
     std::vector<PhysicsBody2D*> out;
     for (NodeId id : inside_) {
-        if (auto* b = dynamic_cast<PhysicsBody2D*>(id.resolve())) {
+        if (auto* b = node_cast<PhysicsBody2D>(id.resolve())) {
             out.push_back(b);
         }
     }

@@ -56,7 +56,7 @@ const std::vector<CollisionShape2D*>& CollisionObject2D::get_shape_children() co
     if (!shapes_valid_) {
         shapes_.clear();
         for (int i = 0; i < get_child_count(); ++i) {
-            if (auto* s = dynamic_cast<CollisionShape2D*>(get_child(i))) {
+            if (auto* s = node_cast<CollisionShape2D>(get_child(i))) {
                 shapes_.push_back(s);
             }
         }

@@ -32,7 +32,7 @@ void CollisionShape2D::set_radius(float radius) {
 }
 
 CollisionObject2D* CollisionShape2D::get_collision_object() const {
-    return dynamic_cast<CollisionObject2D*>(get_parent());
+    return node_cast<CollisionObject2D>(get_parent());
 }
 
 Circle CollisionShape2D::circle_for(const Transform2D& owner_global) const {

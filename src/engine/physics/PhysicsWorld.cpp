@@ -70,7 +70,7 @@ void PhysicsWorld::add(CollisionObject2D* object) {
     if (!object) {
         return;
     }
-    std::vector<NodeId>& list = dynamic_cast<PhysicsBody2D*>(object) ? bodies_ : areas_;
+    std::vector<NodeId>& list = node_cast<PhysicsBody2D>(object) ? bodies_ : areas_;
     if (std::find(list.begin(), list.end(), object->get_id()) == list.end()) {
         list.push_back(object->get_id());
     }

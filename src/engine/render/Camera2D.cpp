@@ -117,7 +117,7 @@ Transform2D Camera2D::get_canvas_transform_for(Vec2 viewport_size) const {
 
 Camera2D* Camera2D::get_current(const SceneTree& tree) {
     auto& t = const_cast<SceneTree&>(tree);
-    return dynamic_cast<Camera2D*>(t.service<CurrentCamera>().id.resolve());
+    return node_cast<Camera2D>(t.service<CurrentCamera>().id.resolve());
 }
 
 void Camera2D::update_canvas_transform(SceneTree& tree) {

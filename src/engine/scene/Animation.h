@@ -39,7 +39,7 @@ class Animation {
     ValueTrack<std::decay_t<A>>& add_value_track(const NodePath& path, void (C::*setter)(A)) {
         using T = std::decay_t<A>;
         return add_value_track<T>(path, [setter](Node& n, const T& v) {
-            if (auto* target = dynamic_cast<C*>(&n)) {
+            if (auto* target = node_cast<C>(&n)) {
                 (target->*setter)(v);
             }
         });

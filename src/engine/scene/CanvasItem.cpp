@@ -15,11 +15,11 @@ void CanvasItem::set_visible(bool v) {
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->get_parent()) {
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
+        if (auto* ci = node_cast<const CanvasItem>(n)) {
             if (!ci->visible_) {
                 return false;
             }
-        } else if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) {
+        } else if (auto* layer = node_cast<const CanvasLayer>(n)) {
             return layer->is_visible();
         }
     }
@@ -27,7 +27,7 @@ bool CanvasItem::is_visible_in_tree() const {
 }
 
 void CanvasItem::on_parent_changed() {
-    parent_item_ = dynamic_cast<CanvasItem*>(get_parent());
+    parent_item_ = node_cast<CanvasItem>(get_parent());
 }
 
 Color CanvasItem::get_inherited_modulate() const {
@@ -63,7 +63,7 @@ Transform2D CanvasItem::get_global_transform() const {
 CanvasLayer* CanvasItem::get_canvas_layer() const {
     // Plain nodes in between do not leave the layer: the renderer draws such items in it too.
     for (Node* n = get_parent(); n; n = n->get_parent()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+        if (auto* layer = node_cast<CanvasLayer>(n)) {
             return layer;
         }
     }

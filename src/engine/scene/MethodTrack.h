@@ -21,7 +21,7 @@ class MethodTrack : public AnimationTrack {
     template <class N>
     MethodTrack& key(double time, void (N::*method)()) {
         return key(time, [method](Node& n) {
-            if (auto* target = dynamic_cast<N*>(&n)) {
+            if (auto* target = node_cast<N>(&n)) {
                 (target->*method)();
             }
         });

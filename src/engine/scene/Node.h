@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/scene/NodeCast.h"
 #include "engine/scene/NodeId.h"
 #include "engine/scene/NodePath.h"
 
@@ -77,7 +78,7 @@ class Node : public sigc::trackable {
     /// The node at `path` if it is a T, else nullptr: for parts that may be absent.
     template <class T>
     T* get_node_as(const NodePath& path) const {
-        return dynamic_cast<T*>(get_node_or_null(path));
+        return node_cast<T>(get_node_or_null(path));
     }
     /// The T at `path`, a part this node's own tree always has: when it is missing or of
     /// another class the program stops with the path and both classes named.
@@ -181,7 +182,7 @@ NodeRef<T>::NodeRef(T* node) : id_(node ? node->get_id() : NodeId{}) {}
 
 template <class T>
 T* NodeRef<T>::get() const {
-    return dynamic_cast<T*>(id_.resolve());
+    return node_cast<T>(id_.resolve());
 }
 
 }  // namespace kv

@@ -11,7 +11,7 @@ void Path2D::set_curve(Curve2D curve) {
 
 void Path2D::update_followers() {
     for (Node* child : get_children()) {
-        if (auto* f = dynamic_cast<PathFollow2D*>(child)) {
+        if (auto* f = node_cast<PathFollow2D>(child)) {
             f->update_position();
         }
     }

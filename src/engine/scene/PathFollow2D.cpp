@@ -51,7 +51,7 @@ void PathFollow2D::set_rotate(bool rotate) {
 }
 
 Path2D* PathFollow2D::get_path_node() const {
-    return dynamic_cast<Path2D*>(get_parent());
+    return node_cast<Path2D>(get_parent());
 }
 
 float PathFollow2D::path_length() const {

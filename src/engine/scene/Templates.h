@@ -29,7 +29,7 @@ class Templates {
     template <class T>
     static std::unique_ptr<T> instantiate_as(const std::string& name) {
         std::unique_ptr<Node> n = instantiate(name);
-        if (auto* t = dynamic_cast<T*>(n.get())) {
+        if (auto* t = node_cast<T>(n.get())) {
             n.release();
             return std::unique_ptr<T>(t);
         }

@@ -55,7 +55,7 @@ void Container::_child_minimum_size_changed() {
 std::vector<Control*> Container::layout_children() const {
     std::vector<Control*> out;
     for (Node* n : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(n); c && c->is_visible()) {
+        if (auto* c = node_cast<Control>(n); c && c->is_visible()) {
             out.push_back(c);
         }
     }

@@ -56,7 +56,7 @@ Vec2 Control::get_global_position() const {
 
 void Control::set_global_position(Vec2 p) {
     Transform2D parent_global;
-    if (auto* parent = dynamic_cast<CanvasItem*>(get_parent())) {
+    if (auto* parent = node_cast<CanvasItem>(get_parent())) {
         parent_global = parent->get_global_transform();
     }
     const Vec2 in_parent = parent_global.affine_inverse().xform(p);
@@ -198,7 +198,7 @@ void Control::store_margins_from_rect() {
 
 void Control::relayout_anchored_children() {
     for (Node* child : get_children()) {
-        if (auto* c = dynamic_cast<Control*>(child); c && c->uses_anchors_) {
+        if (auto* c = node_cast<Control>(child); c && c->uses_anchors_) {
             c->apply_anchors();
         }
     }
@@ -243,7 +243,7 @@ bool Control::has_point(Vec2 local) const {
 }
 
 Control* Control::get_parent_control() const {
-    return dynamic_cast<Control*>(get_parent());
+    return node_cast<Control>(get_parent());
 }
 
 }  // namespace kv

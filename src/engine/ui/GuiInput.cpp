@@ -31,12 +31,12 @@ bool hits(const Control* c, Vec2 p) {
         return false;
     }
     for (Node* n = c->get_parent(); n; n = n->get_parent()) {
-        auto* item = dynamic_cast<CanvasItem*>(n);
+        auto* item = node_cast<CanvasItem>(n);
         if (!item) {
             break;
         }
         Rect2 clip;
-        auto* clipper = dynamic_cast<const ClipsChildren*>(item);
+        auto* clipper = node_cast<const ClipsChildren>(item);
         if (clipper && clipper->get_children_clip_rect(clip) &&
             !clip.has_point(to_local(item, p))) {
             return false;
@@ -83,7 +83,7 @@ Control* GuiInput::control_at(SceneTree& tree, Vec2 p) const {
     int index = 0;
     for (Node* n : tree.all_nodes()) {
         ++index;
-        auto* c = dynamic_cast<Control*>(n);
+        auto* c = node_cast<Control>(n);
         if (!c || !takes_pointer(c) || !hits(c, p)) {
             continue;
         }
@@ -102,7 +102,7 @@ PopupPanel* GuiInput::top_popup(SceneTree& tree) const {
     int index = 0;
     for (Node* n : tree.all_nodes()) {
         ++index;
-        auto* p = dynamic_cast<PopupPanel*>(n);
+        auto* p = node_cast<PopupPanel>(n);
         if (!p || p->is_exclusive() || !p->is_visible_in_tree() || !p->can_process()) {
             continue;
         }
@@ -116,7 +116,7 @@ PopupPanel* GuiInput::top_popup(SceneTree& tree) const {
 }
 
 Control* GuiInput::get_focus_owner() const {
-    return dynamic_cast<Control*>(focus_.resolve());
+    return node_cast<Control>(focus_.resolve());
 }
 
 void GuiInput::set_focus(Control* control) {
@@ -137,7 +137,7 @@ void GuiInput::set_focus(Control* control) {
 
 Control* GuiInput::get_capture(int pointer) const {
     auto it = captures_.find(pointer);
-    return it == captures_.end() ? nullptr : dynamic_cast<Control*>(it->second.control.resolve());
+    return it == captures_.end() ? nullptr : node_cast<Control>(it->second.control.resolve());
 }
 
 bool GuiInput::handle(SceneTree& tree, InputEvent& event) {
@@ -188,7 +188,7 @@ bool GuiInput::handle_press(SceneTree& tree, InputEvent& event, int pointer) {
     captures_[pointer] = {target->get_id(), event.position};
     // Pass filters offer the press to the parent controls as well.
     NodeId next = target->get_id();
-    while (auto* c = dynamic_cast<Control*>(next.resolve())) {
+    while (auto* c = node_cast<Control>(next.resolve())) {
         Control* parent = c->get_parent_control();
         const bool pass = c->get_mouse_filter() == MouseFilter::Pass;
         NodeId parent_id = parent ? parent->get_id() : NodeId{};
@@ -208,7 +208,7 @@ bool GuiInput::handle_motion(InputEvent& event, int pointer) {
     if (it == captures_.end()) {
         return false;
     }
-    auto* captured = dynamic_cast<Control*>(it->second.control.resolve());
+    auto* captured = node_cast<Control>(it->second.control.resolve());
     if (!captured) {
         return true;
     }
@@ -239,7 +239,7 @@ bool GuiInput::handle_release(InputEvent& event, int pointer) {
     }
     const NodeId id = it->second.control;
     captures_.erase(it);
-    if (auto* c = dynamic_cast<Control*>(id.resolve()); c && c->can_process()) {
+    if (auto* c = node_cast<Control>(id.resolve()); c && c->can_process()) {
         deliver(c, event);
     }
     return true;
@@ -252,7 +252,7 @@ bool GuiInput::handle_wheel(SceneTree& tree, InputEvent& event) {
     }
     // The wheel climbs to whoever scrolls, whatever the filters on the way.
     NodeId next = target->get_id();
-    while (auto* c = dynamic_cast<Control*>(next.resolve())) {
+    while (auto* c = node_cast<Control>(next.resolve())) {
         Control* parent = c->get_parent_control();
         NodeId parent_id = parent ? parent->get_id() : NodeId{};
         if (takes_pointer(c) && deliver(c, event)) {

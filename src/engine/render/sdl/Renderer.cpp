@@ -58,7 +58,7 @@ struct DrawCanvas {
 void gather(Node* node, DrawCanvas* canvas, std::vector<DrawCanvas>& canvases, int& order,
             Clip clip) {
     for (Node* child : node->get_children()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
+        if (auto* layer = node_cast<CanvasLayer>(child)) {
             if (!layer->is_visible()) {
                 continue;
             }
@@ -76,14 +76,14 @@ void gather(Node* node, DrawCanvas* canvas, std::vector<DrawCanvas>& canvases, i
             }
             continue;
         }
-        if (auto* item = dynamic_cast<CanvasItem*>(child)) {
+        if (auto* item = node_cast<CanvasItem>(child)) {
             if (!item->is_visible()) {
                 continue;
             }
             canvas->items.push_back(
                 {item, item->get_effective_z_index(), order++, clip.on, clip.rect});
             Rect2 local;
-            if (auto* clipper = dynamic_cast<ClipsChildren*>(item);
+            if (auto* clipper = node_cast<ClipsChildren>(item);
                 clipper && clipper->get_children_clip_rect(local)) {
                 Rect2 r = viewport_bounds(canvas->transform * item->get_global_transform(), local);
                 Clip inner{true, clip.on ? intersect(clip.rect, r) : r};

@@ -85,6 +85,7 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
 
     // First, so it lies under every control: the level shows through it.
     auto* frozen = make_child<ColorRect>("FreezeShade", FREEZE_TINT);
+    freeze_shade_ = frozen;
     frozen->set_mouse_filter(MouseFilter::Ignore);
     frozen->hide();
     auto* frozen_left = make_child<Label>("FreezeLeft", "");
@@ -92,6 +93,7 @@ HUD::HUD(std::string name) : Control(std::move(name)) {
     frozen_left->set_modulate(Color{0.7f, 0.93f, 1.0f, 1.0f});
     frozen_left->set_align(HAlign::Center);
     frozen_left->hide();
+    freeze_left_ = frozen_left;
 
     auto* caption = make_child<Label>("Level", "Level 1");
     caption->set_style(theme.heading);
@@ -235,19 +237,14 @@ void HUD::_ready() {
 void HUD::_process(double delta) {
     Control::_process(delta);
     // The freeze lasts as long as its longest running end: shown as a veil and the seconds left.
+    // Kept lists, not a search of the children: this runs every frame of every flight.
     double left = 0.0;
-    // By name first: this runs every frame of every flight the solver tries, and the type
-    // check is the dearer test.
-    for (Node* child : get_children()) {
-        if (child->get_name().rfind("FreezeEnd", 0) != 0) {
-            continue;
-        }
-        if (auto* end = dynamic_cast<Timer*>(child)) {
-            left = std::max(left, end->get_time_left());
-        }
+    std::erase_if(freeze_ends_, [](const NodeRef<Timer>& end) { return !end; });
+    for (const NodeRef<Timer>& end : freeze_ends_) {
+        left = std::max(left, end->get_time_left());
     }
-    auto* shade = get_node_as<CanvasItem>("FreezeShade");
-    auto* label = get_node_as<Label>("FreezeLeft");
+    CanvasItem* shade = freeze_shade_.get();
+    Label* label = freeze_left_.get();
     if (!shade || !label) {
         return;
     }
@@ -468,6 +465,7 @@ void HUD::use_special_item(const std::string& item_key) {
             call_on_groups(*get_tree(), &Freezable::freez, &MassiveCore::freez);
             // Each use brings its own end, whatever the tray does meanwhile.
             auto* end = make_child<Timer>("FreezeEnd");
+            freeze_ends_.emplace_back(end);
             end->set_one_shot(true);
             end->set_wait_time(FREEZE_SECONDS);
             end->timeout.connect(sigc::track_obj(

@@ -2,6 +2,7 @@
 
 #include <sigc++/sigc++.h>
 #include <string>
+#include <vector>
 
 #include "engine/io/Json.h"
 #include "engine/scene/NodeId.h"
@@ -10,8 +11,11 @@
 namespace kv {
 
 class Aimer;
+class CanvasItem;
 class HudLevel;
+class Label;
 class TextureRect;
+class Timer;
 class Tween;
 
 /// "UI/TopBar/HUD", the display over a built-in level (in its "UI" layer, as "HUD"):
@@ -91,6 +95,10 @@ class HUD : public Control {
     void slide(Control* control, float top, double seconds);
     double banner_height() const;
 
+    /// The running ends of freezes, the veil and the seconds left shown over the level.
+    std::vector<NodeRef<Timer>> freeze_ends_;
+    NodeRef<CanvasItem> freeze_shade_;
+    NodeRef<Label> freeze_left_;
     sigc::connection banner_;
     sigc::connection resized_;
     sigc::connection released_;
