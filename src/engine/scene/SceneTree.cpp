@@ -1,6 +1,7 @@
 #include "engine/scene/SceneTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Clock.h"
@@ -179,13 +180,14 @@ void SceneTree::advance(double delta, int& ticks) {
     process_frame.emit();
     {
         // A copy: handlers may add, move or free nodes.
-        const std::vector<NodeId> ids = node_order().process;
+        std::vector<NodeId> ids = take_scratch(node_order().process);
         for (NodeId id : ids) {
             Node* n = id.resolve();
             if (n && n->tree_ == this && n->process_ && n->can_process()) {
                 n->_process(delta);
             }
         }
+        scratch_ = std::move(ids);
     }
 
     const double tick = get_physics_step();
@@ -207,13 +209,14 @@ void SceneTree::physics_tick() {
     ++physics_ticks_;
     physics_frame.emit();
     const double tick = get_physics_step();
-    const std::vector<NodeId> ids = node_order().physics;
+    std::vector<NodeId> ids = take_scratch(node_order().physics);
     for (NodeId id : ids) {
         Node* n = id.resolve();
         if (n && n->tree_ == this && n->physics_process_ && n->can_process()) {
             n->_physics_process(tick);
         }
     }
+    scratch_ = std::move(ids);
     run_tickers(TickPhase::AfterPhysicsTick, tick);
 }
 
@@ -236,7 +239,7 @@ void SceneTree::unregister_ticker(TickPhase phase, Node* node) {
 }
 
 void SceneTree::run_tickers(TickPhase phase, double delta) {
-    std::vector<NodeId> ids;
+    std::vector<NodeId> ids = take_scratch({});
     for (const auto& [p, id] : tickers_) {
         if (p == phase) {
             ids.push_back(id);
@@ -247,6 +250,21 @@ void SceneTree::run_tickers(TickPhase phase, double delta) {
             n->_tick(phase, delta);
         }
     }
+    scratch_ = std::move(ids);
+}
+
+std::size_t SceneTree::next_service_number() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+std::vector<NodeId> SceneTree::take_scratch(const std::vector<NodeId>& from) {
+    // The walks of a frame reuse one buffer; a walk started inside another (a handler
+    // stepping the tree) finds it taken and gets a new one.
+    std::vector<NodeId> ids = std::move(scratch_);
+    scratch_ = {};
+    ids.assign(from.begin(), from.end());
+    return ids;
 }
 
 void SceneTree::set_paused(bool paused) {

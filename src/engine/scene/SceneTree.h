@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Transform2D.h"
@@ -122,7 +120,13 @@ class SceneTree {
     /// A per-tree object of type T (e.g. the physics world), created on first use.
     template <class T>
     T& service() {
-        auto& slot = services_[std::type_index(typeid(T))];
+        // Each service type gets a number once; the tree keeps its services by number
+        // (cameras and physics ask every frame, a hashed type name cost too much).
+        static const std::size_t number = next_service_number();
+        if (services_.size() <= number) {
+            services_.resize(number + 1);
+        }
+        std::shared_ptr<void>& slot = services_[number];
         if (!slot) {
             slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         }
@@ -141,6 +145,9 @@ class SceneTree {
     void invalidate_order() { order_valid_ = false; }
     void forget_node(Node* node);
     void run_tickers(TickPhase phase, double delta);
+    static std::size_t next_service_number();
+    /// A copy of `from` in the frame's reused buffer (given back by assigning `scratch_`).
+    std::vector<NodeId> take_scratch(const std::vector<NodeId>& from);
     /// One step of `delta` seconds: input, processing, physics ticks (`ticks` counts
     /// them across the frame, for the per-frame cap), timers, tweens, frees.
     void advance(double delta, int& ticks);
@@ -173,7 +180,8 @@ class SceneTree {
     mutable bool order_valid_ = false;
     std::vector<std::pair<TickPhase, NodeId>> tickers_;
     std::vector<std::shared_ptr<SceneTreeTimer>> scene_timers_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> services_;
+    std::vector<NodeId> scratch_;
 };
 
 }  // namespace kv
