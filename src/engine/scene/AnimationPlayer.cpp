@@ -13,6 +13,7 @@ void AnimationPlayer::add_animation(const std::string& name, std::shared_ptr<Ani
         return;
     }
     animations_[name] = std::move(animation);
+    targets_.clear();  // the tracks of a replaced animation may be freed
 }
 
 void AnimationPlayer::remove_animation(const std::string& name) {
@@ -20,6 +21,7 @@ void AnimationPlayer::remove_animation(const std::string& name) {
         stop();
     }
     animations_.erase(name);
+    targets_.clear();
 }
 
 Animation* AnimationPlayer::get_animation(const std::string& name) const {
@@ -94,8 +96,21 @@ void AnimationPlayer::_ready() {
 }
 
 Node* AnimationPlayer::track_target(const AnimationTrack& track) const {
+    // Bounded by what a few animations' tracks need between two changes of the tree.
+    constexpr std::size_t KEPT_TARGETS = 64;
+    if (targets_serial_ != Node::structure_serial() || targets_.size() >= KEPT_TARGETS) {
+        targets_.clear();
+        targets_serial_ = Node::structure_serial();
+    }
+    for (const auto& [kept, id] : targets_) {
+        if (kept == &track) {
+            return id.resolve();
+        }
+    }
     Node* root = get_node_or_null(root_node_);
-    return root ? root->get_node_or_null(track.get_path()) : nullptr;
+    Node* target = root ? root->get_node_or_null(track.get_path()) : nullptr;
+    targets_.emplace_back(&track, target ? target->get_id() : NodeId{});
+    return target;
 }
 
 void AnimationPlayer::warn_missing_targets(const Animation& animation) const {

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Animation.h"
 #include "engine/scene/Node.h"
@@ -48,7 +50,10 @@ class AnimationPlayer : public Node {
     void set_speed_scale(double scale) { speed_scale_ = scale > 0.0 ? scale : 0.0; }
     double get_speed_scale() const { return speed_scale_; }
     /// Path (from the player) of the node that track paths start from.
-    void set_root_node(const NodePath& path) { root_node_ = path; }
+    void set_root_node(const NodePath& path) {
+        root_node_ = path;
+        targets_.clear();
+    }
     const NodePath& get_root_node() const { return root_node_; }
     /// Played once when the player becomes ready.
     void set_autoplay(const std::string& name) { autoplay_ = name; }
@@ -78,6 +83,10 @@ class AnimationPlayer : public Node {
     bool just_started_ = false;
     bool resumable_ = false;         // stopped without reset: play() carries on
     std::uint64_t play_serial_ = 0;  // bumped by play/stop, to notice calls that change course
+    /// Track targets found since the tree's structure last changed (tracks play every
+    /// frame; walking their paths each time was most of an animation's cost).
+    mutable std::vector<std::pair<const AnimationTrack*, NodeId>> targets_;
+    mutable std::uint64_t targets_serial_ = 0;
 };
 
 }  // namespace kv

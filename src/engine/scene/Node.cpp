@@ -14,15 +14,8 @@ namespace kv {
 
 namespace {
 
-// Slot table behind NodeId: a freed slot bumps its generation so stale ids miss.
-struct Slot {
-    Node* node = nullptr;
-    std::uint32_t generation = 1;
-};
-
-std::vector<Slot>& slots() {
-    static std::vector<Slot> s;
-    return s;
+std::vector<detail::NodeSlot>& slots() {
+    return detail::node_slots();
 }
 
 std::vector<std::uint32_t>& free_slots() {
@@ -58,14 +51,6 @@ void unregister_node(NodeId id) {
 
 }  // namespace
 
-Node* NodeId::resolve() const {
-    const auto& s = slots();
-    if (!is_valid() || index >= s.size() || s[index].generation != generation) {
-        return nullptr;
-    }
-    return s[index].node;
-}
-
 Node::Node(std::string name) : id_(register_node(this)), name_(std::move(name)) {
     if (name_.empty()) {
         name_ = "Node";
@@ -73,6 +58,7 @@ Node::Node(std::string name) : id_(register_node(this)), name_(std::move(name)) 
 }
 
 Node::~Node() {
+    ++structure_serial_;
     // Children go first so that their ids die before ours.
     while (!children_.empty()) {
         children_.pop_back();
@@ -83,6 +69,7 @@ Node::~Node() {
 void Node::set_name(const std::string& name) {
     std::string wanted = name.empty() ? std::string("Node") : name;
     name_ = parent_ ? parent_->unique_name_for(wanted, this, true) : wanted;
+    ++structure_serial_;
     renamed.emit();
 }
 
@@ -167,6 +154,7 @@ Node* Node::add_child_node(std::unique_ptr<Node> child, bool legible_unique_name
         return nullptr;
     }
     Node* raw = child.get();
+    ++structure_serial_;
     raw->name_ = unique_name_for(raw->name_, raw, legible_unique_name);
     raw->parent_ = this;
     children_.push_back(std::move(child));
@@ -194,6 +182,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (it == children_.end()) {
         return nullptr;
     }
+    ++structure_serial_;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
@@ -214,6 +203,7 @@ void Node::move_child(Node* child, int to_index) {
     if (tree_) {
         tree_->invalidate_order();
     }
+    ++structure_serial_;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     int n = static_cast<int>(children_.size());

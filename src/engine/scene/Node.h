@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sigc++/sigc++.h>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -75,6 +76,9 @@ class Node : public sigc::trackable {
     std::vector<Node*> get_children() const;
     int get_index() const;
     Node* get_node_or_null(const NodePath& path) const;
+    /// Changes whenever any node is added, removed, moved, renamed or destroyed: a path
+    /// looked up while it stays the same still leads to the same node.
+    static std::uint64_t structure_serial() { return structure_serial_; }
     /// The node at `path` if it is a T, else nullptr: for parts that may be absent.
     template <class T>
     T* get_node_as(const NodePath& path) const {
@@ -85,7 +89,7 @@ class Node : public sigc::trackable {
     template <class T>
     T& get_node(const NodePath& path) const {
         Node* found = get_node_or_null(path);
-        if (auto* node = dynamic_cast<T*>(found)) {
+        if (auto* node = node_cast<T>(found)) {
             return *node;
         }
         missing_node(path, typeid(T), found);
@@ -160,6 +164,8 @@ class Node : public sigc::trackable {
     void propagate_enter_tree(SceneTree* tree);
     void propagate_ready();
     void propagate_exit_tree();
+
+    static inline std::uint64_t structure_serial_ = 0;
 
     NodeId id_;
     std::string name_;

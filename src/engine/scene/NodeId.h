@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace kv {
 
@@ -19,6 +20,30 @@ struct NodeId {
     /// The live node with this id, or nullptr.
     Node* resolve() const;
 };
+
+namespace detail {
+
+/// The slot table behind NodeId: a freed slot bumps its generation so stale ids miss.
+/// Here rather than in Node.cpp so that resolving, done many times a frame, inlines.
+struct NodeSlot {
+    Node* node = nullptr;
+    std::uint32_t generation = 1;
+};
+
+inline std::vector<NodeSlot>& node_slots() {
+    static std::vector<NodeSlot> slots;
+    return slots;
+}
+
+}  // namespace detail
+
+inline Node* NodeId::resolve() const {
+    const std::vector<detail::NodeSlot>& s = detail::node_slots();
+    if (!is_valid() || index >= s.size() || s[index].generation != generation) {
+        return nullptr;
+    }
+    return s[index].node;
+}
 
 /// A weak handle on a node of type T: empty once the node is freed.
 template <class T>
