@@ -1,7 +1,11 @@
 #include "game/Massive/OrbitPath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
 
 #include "engine/render/Line2D.h"
 #include "engine/scene/Path2D.h"
@@ -63,10 +67,29 @@ void add_orbit_line(Path2D& path) {
 }  // namespace
 
 Curve2D OrbitPath::ellipse_curve(double a, double b) {
+    // A level's orbits are laid out anew for every flight a tool flies: keep the last
+    // few, baked (the same points give the same baking, so a copy is the curve itself).
+    constexpr std::size_t KEPT = 16;
+    // Keyed by the bits: -0 and 0 (or two NaNs) lay out differently.
+    thread_local std::map<std::pair<std::uint64_t, std::uint64_t>, Curve2D> kept;
+    const std::pair key{std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)};
+    if (auto found = kept.find(key); found != kept.end()) {
+        return found->second;
+    }
     Curve2D curve;
     for (Vec2 p : ellipse_points(a, b)) {
         curve.add_point(p);
     }
+    // Orbits far larger than any screen are not worth the room.
+    constexpr int KEPT_POINTS = 20000;
+    if (curve.get_point_count() > KEPT_POINTS) {
+        return curve;
+    }
+    curve.get_baked_length();
+    if (kept.size() >= KEPT) {
+        kept.clear();
+    }
+    kept.emplace(key, curve);
     return curve;
 }
 
