@@ -11,6 +11,7 @@
 #include "game/Player/Aimer.h"
 #include "game/Player/DefaultPlayer.h"
 #include "game/StarGate/StarGateEntry.h"
+#include "game/UI/TopBar/HUD.h"
 
 namespace kv {
 
@@ -66,7 +67,7 @@ void FlightRunner::step_frame() {
     tree_.step(TICK);
 }
 
-bool FlightRunner::start(const std::string& craft, std::string& error) {
+bool FlightRunner::start(const std::string& craft, std::string& error, bool with_hud) {
     Clock::install(&clock_);
     if (Level* old = level_.get()) {
         old->get_parent()->remove_child(old);
@@ -81,6 +82,11 @@ bool FlightRunner::start(const std::string& craft, std::string& error) {
         level->forced_player = craft;
     }
     level->auto_restart = false;
+    if (HUD* hud = with_hud ? nullptr : level->get_hud()) {
+        // It only shows the level's state (the level asks for it by name and goes on
+        // without one); out before the start, it costs no frame of the flight.
+        hud->get_parent()->remove_child(hud);
+    }
     level_ = tree_.get_root()->add_child(std::move(level));
     if (!level_->player) {
         error = "no spacecraft template \"Player/" + level_->forced_player + "\"";
@@ -121,10 +127,10 @@ Prediction FlightRunner::predict(Vec2 drag) {
 
 FlightResult FlightRunner::fly(const FlightOptions& options, std::string& error) {
     FlightResult result;
-    if (!start(options.craft, error)) {
+    if (!start(options.craft, error, options.presentation)) {
         return result;
     }
-    if (!options.particles) {
+    if (!options.presentation) {
         stop_particles(*level_.get());
     }
     for (std::int64_t i = 0; i < options.wait_ticks; ++i) {

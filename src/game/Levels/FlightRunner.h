@@ -33,9 +33,10 @@ struct FlightOptions {
     bool capture_hint = false;
     /// Keep the craft's path (tools print it; a search needs only the outcome).
     bool keep_path = true;
-    /// Run the particle effects; a search that only wants the outcome turns them
-    /// off (they draw, and nothing in a flight reads them).
-    bool particles = true;
+    /// Run what only shows: the particle effects and the HUD over the level. A search
+    /// that only wants the outcome turns it off (it draws, and nothing in a flight
+    /// reads it).
+    bool presentation = true;
 };
 
 /// One tick of a flight: the craft's global position, and with tracing each
@@ -84,8 +85,9 @@ class FlightRunner {
 
     /// Adds a fresh level (replacing the previous one) whose player owns spacecraft
     /// `craft`, unless the level forces another; false (with `error`) when the level
-    /// or the craft cannot be made.
-    bool start(const std::string& craft, std::string& error);
+    /// or the craft cannot be made. Without `with_hud` the level's HUD is taken out
+    /// before the level starts.
+    bool start(const std::string& craft, std::string& error, bool with_hud = true);
     /// The path the aimer draws for `drag`, right after the start.
     Prediction predict(Vec2 drag);
     /// Starts the level, waits `wait_ticks` ticks, releases with the drag and flies to an outcome.

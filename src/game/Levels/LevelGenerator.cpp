@@ -290,7 +290,7 @@ std::optional<LevelLint> LevelGenerator::check_level(const LevelDocument& docume
         flight.drag = hint.drag;
         flight.wait_ticks = hint.wait_ticks;
         flight.capture_hint = true;
-        flight.particles = false;
+        flight.presentation = false;
         flight.keep_path = false;
         const FlightResult replay = runner.fly(flight, error);
         *drawing = replay.hint;

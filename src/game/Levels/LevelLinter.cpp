@@ -104,7 +104,7 @@ std::optional<FlightResult> fly_whole(const Level::Factory& level, const Launch&
     options.wait_ticks = launch.wait_ticks;
     options.craft = craft;
     options.capture_hint = true;
-    options.particles = false;
+    options.presentation = false;
     FlightRunner runner(level);
     std::string error;
     std::vector<FlightResult> flown = runner.fly_each({options}, error);

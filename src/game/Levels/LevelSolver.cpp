@@ -338,7 +338,7 @@ LaunchOutcome LevelSolver::fly(const Launch& launch) const {
     options.wait_ticks = launch.wait_ticks;
     options.craft = craft_;
     options.keep_path = false;
-    options.particles = false;
+    options.presentation = false;
     std::string error;
     const FlightResult result = runner.fly(options, error);
     LaunchOutcome outcome;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "game/Documents/HintDocument.h"
 #include "game/Documents/LevelDocumentReader.h"
 #include "game/Levels/FlightRunner.h"
 #include "game/Levels/LevelBuilder.h"
@@ -179,6 +181,42 @@ TEST(LevelFlight, TraceListsTheMassiveBodiesByPath) {
     EXPECT_EQ(result.path[0].bodies[0].second, (Vec2{360.0f, 700.0f}));
     const auto json = FlightRunner::to_json(result, true);
     EXPECT_EQ(json["path"][0]["bodies"]["Home"][1], 700.0);
+}
+
+// Searches fly without what only shows (particles, the HUD); that must never change a flight.
+TEST(LevelFlight, LeavingOutWhatOnlyShowsFliesTheSameFlight) {
+    // A still level, a moving one and one with gates, each with its hint's win and a miss.
+    for (const char* key : {"0-3", "1-5", "2-5"}) {
+        const std::string group(1, key[0]);
+        const std::string number(key + 2);
+        LevelDocumentResult read = LevelDocumentReader::load_file(
+            std::string(KELVORA_SOURCE_DIR "/assets/levels/") + group + "/" + number + ".json");
+        ASSERT_TRUE(read.ok()) << read.error;
+        HintDocumentResult hint = HintDocument::load_file(
+            std::string(KELVORA_SOURCE_DIR "/assets/levels/hints/") + key + ".json");
+        ASSERT_TRUE(hint.document) << key;
+        FlightOptions won;
+        won.drag = hint.document->drag;
+        won.wait_ticks = hint.document->wait_ticks;
+        FlightOptions missed = won;
+        missed.drag = -won.drag;
+        for (FlightOptions options : {won, missed}) {
+            options.trace = true;
+            FlightOptions without = options;
+            without.presentation = false;
+            FlightRunner runner(LevelBuilder::make_factory(*read.document));
+            std::string error;
+            // Each flown as a process's only flight would be.
+            const std::vector<FlightResult> flown = runner.fly_each({options, without}, error);
+            ASSERT_EQ(flown.size(), 2u) << error;
+            const FlightResult& shown = flown[0];
+            const FlightResult& bare = flown[1];
+            EXPECT_EQ(FlightRunner::to_json(bare, true), FlightRunner::to_json(shown, true)) << key;
+            EXPECT_EQ(bare.target_miss, shown.target_miss) << key;
+            EXPECT_EQ(bare.gates_entered, shown.gates_entered) << key;
+            EXPECT_EQ(bare.left_view, shown.left_view) << key;
+        }
+    }
 }
 
 // The prediction skips exact test-moves far from every solid body; that must
