@@ -30,6 +30,8 @@ void StarGateExit::apply_record(const ItemRecord& item) {
 
 void StarGateExit::_ready() {
     Node2D::_ready();
+    // A still exit never spins its mark upright, and the level may have turned it.
+    mark_->hold_still(get_rotation());
     set_process(radial_velocity != 0.0);
 }
 

@@ -23,7 +23,7 @@ constexpr const char* DOC = R"({"items":[
   {"item_type":4,"x":600,"y":900,"name":"EntryA","exit_path":"../ExitA"},
   {"item_type":5,"x":100,"y":300,"name":"ExitA"},
   {"item_type":4,"x":600,"y":500,"name":"EntryB","exit_path":"../ExitB"},
-  {"item_type":5,"x":600,"y":300,"name":"ExitB"}]})";
+  {"item_type":6,"x":600,"y":300,"name":"ExitB","radial_velocity":0.0,"start_rotation":1.5}]})";
 
 struct Built {
     Built() : runner(factory()) {
@@ -76,6 +76,8 @@ TEST(LevelLooks, EachGateEntrySharesItsColourWithItsExitOnly) {
     const Vec2 corner = shown.origin - entry->get_global_position();
     EXPECT_NEAR(corner.x, GatePairMark::CORNER.x, 1e-3f);
     EXPECT_NEAR(corner.y, GatePairMark::CORNER.y, 1e-3f);
+    // And on a still exit the level turned.
+    EXPECT_NEAR(mark("ExitB")->get_global_transform().get_rotation(), 0.0f, 1e-4f);
 }
 
 TEST(LevelLooks, CraftCircleMeetsTheDrawnHullSideOn) {
