@@ -40,26 +40,28 @@ WinPopup* win_popup(LevelGame& game) {
     return shown.empty() ? nullptr : shown.front();
 }
 
+// Every popup a level can show, and how to show it.
+struct PopupCase {
+    const char* what;
+    std::function<void(LevelGame&)> show;
+};
+const PopupCase LEVEL_POPUPS[] = {
+    {"pause", [](LevelGame& g) { g.ui->show_pause_popup(); }},
+    {"win", [](LevelGame& g) { g.ui->show_win_popup(3, "0", "0"); }},
+    {"group 1 unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("1"); }},
+    {"group 2 unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("2"); }},
+    {"no more levels", [](LevelGame& g) { g.ui->show_there_is_no_more_levels(); }},
+    {"settings", [](LevelGame& g) { g.ui->show_settings_popup(); }},
+    {"rate us", [](LevelGame& g) { g.ui->show_rate_us_popup(); }},
+    {"shop", [](LevelGame& g) { g.ui->show_store_popup(); }},
+};
+
 // Every text of every popup a level shows lies inside its panel (or the picture it is
 // written on) and the screen, on both
 // phone shapes ("New galaxy unlocked!" ran past the panel and off the screen).
 TEST(LevelScreens, EveryPopupKeepsItsTextsInsideItsPanel) {
-    struct Case {
-        const char* what;
-        std::function<void(LevelGame&)> show;
-    };
-    const Case cases[] = {
-        {"pause", [](LevelGame& g) { g.ui->show_pause_popup(); }},
-        {"win", [](LevelGame& g) { g.ui->show_win_popup(3, "0", "0"); }},
-        {"group 1 unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("1"); }},
-        {"group 2 unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("2"); }},
-        {"no more levels", [](LevelGame& g) { g.ui->show_there_is_no_more_levels(); }},
-        {"settings", [](LevelGame& g) { g.ui->show_settings_popup(); }},
-        {"rate us", [](LevelGame& g) { g.ui->show_rate_us_popup(); }},
-        {"shop", [](LevelGame& g) { g.ui->show_store_popup(); }},
-    };
     for (const PixelSize window : {PixelSize{720, 1280}, PixelSize{720, 1560}}) {
-        for (const Case& c : cases) {
+        for (const PopupCase& c : LEVEL_POPUPS) {
             LevelGame game("", window);
             game.play("0", "0");
             c.show(game);
@@ -461,19 +463,7 @@ TEST(LevelScreens, TheBannerCoversNeitherTheCraftNorAControlNorAPopupsPanel) {
         game.step();
         flight.used_force = level->player->used_force;
         // The popups' panels and buttons end above the banner.
-        struct Case {
-            const char* what;
-            std::function<void(LevelGame&)> show;
-        };
-        const Case cases[] = {
-            {"pause", [](LevelGame& g) { g.ui->show_pause_popup(); }},
-            {"win", [](LevelGame& g) { g.ui->show_win_popup(3, "0", "0"); }},
-            {"settings", [](LevelGame& g) { g.ui->show_settings_popup(); }},
-            {"rate us", [](LevelGame& g) { g.ui->show_rate_us_popup(); }},
-            {"shop", [](LevelGame& g) { g.ui->show_store_popup(); }},
-            {"group unlocked", [](LevelGame& g) { g.ui->show_unlock_group_popup("1"); }},
-        };
-        for (const Case& c : cases) {
+        for (const PopupCase& c : LEVEL_POPUPS) {
             c.show(game);
             game.seconds(2.0);
             for (Popup* popup : game.popups_in(game.at("UI"))) {
