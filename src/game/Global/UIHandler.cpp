@@ -493,9 +493,7 @@ void UIHandler::play(const char* player) {
     if (!Global::sounds_on(*this)) {
         return;
     }
-    if (auto* p = get_node_as<AudioStreamPlayer>(player)) {
-        p->play();
-    }
+    get_node<AudioStreamPlayer>(player).play();
 }
 
 void UIHandler::play_basic_click_sound() {
@@ -515,8 +513,8 @@ void UIHandler::play_camera_shutter_sound() {
 }
 
 void UIHandler::stop_win_sound() {
-    if (auto* p = get_node_as<AudioStreamPlayer>("WinLevel"); p && p->is_playing()) {
-        p->stop();
+    if (auto& p = get_node<AudioStreamPlayer>("WinLevel"); p.is_playing()) {
+        p.stop();
     }
 }
 

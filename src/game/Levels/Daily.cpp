@@ -73,13 +73,11 @@ Daily::~Daily() = default;
 
 void Daily::_ready() {
     Screen::_ready();
-    if (auto* home = get_node_as<BaseButton>("HomeBtn")) {
-        UIButtons::on_press(
-            *home, *this, [this] { go_home(); }, true);
-    }
-    if (auto* play = get_node_as<BaseButton>("PlayBtn")) {
-        UIButtons::on_press(*play, *this, [this] { on_play(); });
-    }
+    auto& home = get_node<BaseButton>("HomeBtn");
+    UIButtons::on_press(
+        home, *this, [this] { go_home(); }, true);
+    auto& play = get_node<BaseButton>("PlayBtn");
+    UIButtons::on_press(play, *this, [this] { on_play(); });
     open_day(Clock::current().local_datetime());
     set_process(true);
 }
@@ -111,9 +109,8 @@ void Daily::_process(double delta) {
         return;
     }
     maker_->poll();
-    if (auto* progress = get_node_as<ProgressBar>("Progress")) {
-        progress->set_value(maker_->progress());
-    }
+    auto& progress = get_node<ProgressBar>("Progress");
+    progress.set_value(maker_->progress());
     if (!maker_->done()) {
         return;
     }
@@ -128,24 +125,16 @@ void Daily::_process(double delta) {
 
 void Daily::update_texts() {
     const int difficulty = DailyRecord::difficulty_for(date_);
-    if (auto* label = get_node_as<Label>("Date")) {
-        label->set_text(long_date(date_));
-    }
-    if (auto* label = get_node_as<Label>("Rhythm")) {
-        label->set_text("Difficulty " + std::to_string(difficulty) + " of 7, rising to Sunday");
-    }
-    if (auto* label = get_node_as<Label>("Status")) {
-        label->set_text(maker_   ? "Making today's level..."
-                        : ready_ ? "Today's level is ready"
-                                 : "No level could be made today");
-    }
-    if (auto* progress = get_node_as<CanvasItem>("Progress")) {
-        progress->set_visible(maker_ != nullptr);
-    }
-    if (auto* play = get_node_as<TextureButton>("PlayBtn")) {
-        play->set_disabled(!ready_);
-        play->set_visible(maker_ == nullptr);
-    }
+    get_node<Label>("Date").set_text(long_date(date_));
+    get_node<Label>("Rhythm").set_text("Difficulty " + std::to_string(difficulty) +
+                                       " of 7, rising to Sunday");
+    get_node<Label>("Status").set_text(maker_   ? "Making today's level..."
+                                       : ready_ ? "Today's level is ready"
+                                                : "No level could be made today");
+    get_node<CanvasItem>("Progress").set_visible(maker_ != nullptr);
+    auto& play = get_node<TextureButton>("PlayBtn");
+    play.set_disabled(!ready_);
+    play.set_visible(maker_ == nullptr);
     int best = 0;
     int streak = 0;
     if (Global* global = Global::of(*this)) {
@@ -153,16 +142,13 @@ void Daily::update_texts() {
         best = record.best_stars(date_);
         streak = record.streak(date_);
     }
-    if (auto* label = get_node_as<Label>("Best")) {
-        label->set_text(best == 0 ? "Not won yet today"
-                                  : "Best today: " + std::to_string(best) +
-                                        (best == 1 ? " star" : " stars"));
-    }
-    if (auto* label = get_node_as<Label>("Streak")) {
-        label->set_text(streak == 0   ? "Win today's level to start a streak"
-                        : streak == 1 ? "Streak: 1 day"
-                                      : "Streak: " + std::to_string(streak) + " days");
-    }
+    get_node<Label>("Best").set_text(best == 0 ? "Not won yet today"
+                                               : "Best today: " + std::to_string(best) +
+                                                     (best == 1 ? " star" : " stars"));
+    get_node<Label>("Streak").set_text(streak == 0 ? "Win today's level to start a streak"
+                                       : streak == 1
+                                           ? "Streak: 1 day"
+                                           : "Streak: " + std::to_string(streak) + " days");
 }
 
 void Daily::on_play() {

@@ -13,6 +13,7 @@ DailyLevel::DailyLevel() : Level("Level") {}
 
 void DailyLevel::_ready() {
     Level::_ready();
+    // Flights for searches take the HUD out.
     if (auto* caption = get_node_as<Label>("UI/HUD/Level")) {
         caption->set_text("Daily");
     }

@@ -215,9 +215,7 @@ void Level::set_up_a_b() {
     }
     // The interface layer is not centred like the level: on a taller screen the
     // countdown keeps to the middle of what the player sees.
-    if (auto* count_down = get_node_as<Node2D>("UI/CountDown")) {
-        count_down->set_position(half);
-    }
+    get_node<Node2D>("UI/CountDown").set_position(half);
 }
 
 void Level::zoom_back() {
@@ -294,10 +292,9 @@ void Level::set_counter(std::int64_t sec) {
     }
     panel->show();
     label->set_text(std::to_string(sec));
-    if (auto* reason = get_node_as<LevelText>("UI/CountDown/Reason")) {
-        const DefaultPlayer* craft = player.get();
-        reason->set_text(craft && craft->counting_down_out_of_range ? LOST_IN_SPACE : OUT_OF_TIME);
-    }
+    auto& reason = get_node<LevelText>("UI/CountDown/Reason");
+    const DefaultPlayer* craft = player.get();
+    reason.set_text(craft && craft->counting_down_out_of_range ? LOST_IN_SPACE : OUT_OF_TIME);
     tween->stop_all();
     tween->interpolate_property(label, &Node2D::set_scale, Vec2{1.0f, 1.0f}, Vec2{1.5f, 1.5f}, 0.5,
                                 Trans::Cubic, Ease::Out);
@@ -316,15 +313,9 @@ void Level::on_craft_rested() {
     resting_ = true;
     // Lying on a plain planet the craft would wait out its whole flight time: say so and
     // start again as soon as after a crash.
-    if (auto* panel = get_node_as<CanvasItem>("UI/CountDown")) {
-        panel->show();
-    }
-    if (auto* label = get_node_as<LevelText>("UI/CountDown/Label")) {
-        label->set_text("");
-    }
-    if (auto* reason = get_node_as<LevelText>("UI/CountDown/Reason")) {
-        reason->set_text(STUCK);
-    }
+    get_node<CanvasItem>("UI/CountDown").show();
+    get_node<LevelText>("UI/CountDown/Label").set_text("");
+    get_node<LevelText>("UI/CountDown/Reason").set_text(STUCK);
     if (Tween* tween = get_tween("DieTween")) {
         tween->interpolate_callback(this, 1.0, [this] { replay_current_level(); });
         tween->start();

@@ -22,6 +22,7 @@ PlayerCreatedLevel::PlayerCreatedLevel() : Level("Level") {
 
 void PlayerCreatedLevel::_ready() {
     Level::_ready();
+    // Flights for searches take the HUD out.
     if (auto* hud = get_node_as<HUDPlayerLevels>("UI/HUD")) {
         hud->level_id = level_id;
     }
@@ -44,6 +45,7 @@ void PlayerCreatedLevel::win(double used_force, double force_multiplier_x1000) {
     }
     if (Tween* tween = get_tween("WinTween")) {
         tween->interpolate_callback(this, 0.7, [this] {
+            // A popup frees itself once it has closed.
             if (auto* w = get_node_as<WinPopupCreatedLevels>("UI/WinWindow")) {
                 w->play_show_animation();
             }

@@ -21,7 +21,8 @@ class Tween;
 /// springs back. While aiming it draws the predicted path (child "Line2D"),
 /// coloured green → red toward the drag limit L = `max_stretching_distance`.
 /// Parts: "Line2D", "AimingIndicator" with "ScaleAnim" ("Scale") and
-/// "RotationAnim" ("Rot"), the animators "Tween" and "ShakeTween".
+/// "RotationAnim" ("Rot"), the animators "Tween" and "ShakeTween". The parts come from
+/// the craft template, not this class: a bare aimer has none, so lookups are guarded.
 class Aimer : public Node2D {
   public:
     explicit Aimer(std::string name = "Aimer");

@@ -28,7 +28,8 @@ class CPUParticles2D;
 /// Clock::current() in milliseconds. Parts: "Aimer", "Skin" (turns with the
 /// heading), "Skin/SpaceShipIcon", "Skin/Exhaust", "Skin/Engine",
 /// "Skin/Explosion", "CollsionDetecter", "AnimationPlayer" ("Exploid"),
-/// "WinStarsShower". Tagged "player"; the level names it "SpaceShip".
+/// "WinStarsShower". Tagged "player"; the level names it "SpaceShip". The parts come
+/// from the craft template, not this class: a bare craft has none, so lookups are guarded.
 class DefaultPlayer : public KinematicBody2D {
   public:
     static constexpr double MAX_DISTANCE = 1200.0;

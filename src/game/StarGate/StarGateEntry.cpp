@@ -68,13 +68,9 @@ void StarGateEntry::colour_pair() {
         index += dynamic_cast<StarGateEntry*>(node) ? 1 : 0;
     }
     const Color colour = pair_color(index);
-    if (auto* sprite = get_node_as<CanvasItem>("Sprite")) {
-        sprite->set_self_modulate(colour);
-    }
+    get_node<CanvasItem>("Sprite").set_self_modulate(colour);
     // The number too: colour alone does not tell every player the pairs apart.
-    if (auto* mark = get_node_as<GatePairMark>("PairMark")) {
-        mark->set_pair(index + 1, colour);
-    }
+    get_node<GatePairMark>("PairMark").set_pair(index + 1, colour);
     if (StarGateExit* exit = get_exit()) {
         if (auto* sprite = exit->get_node_as<CanvasItem>("Sprite")) {
             sprite->set_self_modulate(colour);

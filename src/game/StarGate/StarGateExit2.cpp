@@ -6,9 +6,7 @@
 namespace kv {
 
 StarGateExit2::StarGateExit2(std::string name) : StarGateExit(std::move(name)) {
-    if (auto* sprite = get_node_as<Sprite>("Sprite")) {
-        sprite->set_texture("Assets/Imgs/StarGate/swirl_exit2.png");
-    }
+    get_node<Sprite>("Sprite").set_texture("Assets/Imgs/StarGate/swirl_exit2.png");
 }
 
 void StarGateExit2::spits_player_out(DefaultPlayer* player) {

@@ -97,11 +97,9 @@ void Home::_ready() {
 }
 
 void Home::wire(const char* button, bool once, void (Home::*action)()) {
-    if (auto* b = get_node_as<BaseButton>(button)) {
-        // Once: a second press during the switch does nothing.
-        UIButtons::on_press(
-            *b, *this, [this, action] { (this->*action)(); }, once);
-    }
+    // Once: a second press during the switch does nothing.
+    UIButtons::on_press(
+        get_node<BaseButton>(button), *this, [this, action] { (this->*action)(); }, once);
 }
 
 void Home::on_play() {
@@ -172,10 +170,9 @@ void Home::_process(double delta) {
 }
 
 void Home::place_craft(double bob) {
-    if (auto* craft = get_node_as<Control>("Art/Craft")) {
-        craft->set_position(CRAFT_REST + Vec2{0.0f, static_cast<float>(bob)});
-        craft->set_rotation(static_cast<float>(std::sin(idle_time_ * 1.3) * 0.06));
-    }
+    auto& craft = get_node<Control>("Art/Craft");
+    craft.set_position(CRAFT_REST + Vec2{0.0f, static_cast<float>(bob)});
+    craft.set_rotation(static_cast<float>(std::sin(idle_time_ * 1.3) * 0.06));
 }
 
 bool Home::on_back_request() {

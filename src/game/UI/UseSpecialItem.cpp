@@ -57,9 +57,7 @@ void UseSpecialItem::_ready() {
     if (use && qte == 0.0) {
         use->set_disabled(true);
     }
-    if (auto* label = get_node_as<Label>("Label")) {
-        label->set_text(std::to_string(static_cast<long long>(std::floor(qte))));
-    }
+    get_node<Label>("Label").set_text(std::to_string(static_cast<long long>(std::floor(qte))));
 }
 
 }  // namespace kv

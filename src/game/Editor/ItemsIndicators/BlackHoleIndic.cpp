@@ -71,9 +71,7 @@ void BlackHoleIndic::set_anti_matter(bool on) {
     // The picture a level shows for it.
     get_sprite()->set_texture(on ? ANTI_MATTER_PICTURE : PICTURE);
     get_node<Sprite>("Swirl").set_visible(!on);
-    if (auto* sign = get_node_as<Sprite>("AntiMatterSign")) {
-        sign->set_visible(on);
-    }
+    get_node<Sprite>("AntiMatterSign").set_visible(on);
 }
 
 void BlackHoleIndic::update_texture() {

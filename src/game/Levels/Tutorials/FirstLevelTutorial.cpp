@@ -60,6 +60,7 @@ void FirstLevelTutorial::_ready() {
     point_arrow();
     arrow->show();
     set_process(true);
+    // Tutorial1 frees it when its demonstration ends.
     if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
         player->play(ARROW_ANIMATION);
     }

@@ -35,17 +35,13 @@ Tutorial1::Tutorial1() : TutorialOverlay("Tutorial1") {
     dialog_button("PlayTutorial")->pressed.connect([this] {
         click();
         remember_seen();
-        if (auto* window = get_node_as<CanvasItem>("DialogWindow")) {
-            window->hide();
-        }
+        get_node<CanvasItem>("DialogWindow").hide();
         play_main_tutorial();
     });
     dialog_button("Skip")->pressed.connect([this] {
         click();
         remember_seen();
-        if (auto* window = get_node_as<CanvasItem>("DialogWindow")) {
-            window->hide();
-        }
+        get_node<CanvasItem>("DialogWindow").hide();
         skip();
     });
 }
@@ -68,9 +64,7 @@ Coroutine Tutorial1::start() {
     }
     aimer_->rely_on_extern_on_inputs = true;
     show();
-    if (auto* window = get_node_as<CanvasItem>("DialogWindow")) {
-        window->show();
-    }
+    get_node<CanvasItem>("DialogWindow").show();
     get_tree()->screen_resized.connect(sigc::mem_fun(*this, &Tutorial1::on_resize));
     on_resize();
 }

@@ -95,6 +95,7 @@ void PausePopup::_ready() {
     const auto* level = ui ? dynamic_cast<const LevelScene*>(ui->current_scene.get()) : nullptr;
     const bool in_sequence = !level || level->in_level_sequence();
     if (Global* global = Global::of(*this)) {
+        // A created level's pause popup takes the level arrows out.
         if (auto* right = get_node_as<TextureButton>("Content/Dialog/Right")) {
             right->set_disabled(!in_sequence || !global->is_there_next_level());
         }
@@ -102,9 +103,7 @@ void PausePopup::_ready() {
             left->set_disabled(!in_sequence || !global->is_there_previous_level());
         }
     }
-    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        player->play("show");
-    }
+    get_node<AnimationPlayer>("AnimationPlayer").play("show");
 }
 
 void PausePopup::on_continue() {

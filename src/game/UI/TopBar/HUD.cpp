@@ -199,25 +199,20 @@ float HUD::lowered_height() const {
 
 void HUD::_ready() {
     Control::_ready();
-    if (auto* tray = get_node_as<CanvasItem>("ButtonsContainer")) {
-        tray->hide();
-    }
+    get_node<CanvasItem>("ButtonsContainer").hide();
     std::string active = "0";
     if (Global* global = Global::of(*this)) {
         active = global->game_state.get_active_level();
     }
-    if (auto* caption = get_node_as<Label>("Level")) {
-        long long shown = 1;
-        try {
-            shown = std::stoll(active) + 1;
-        } catch (...) {
-            log_warn("HUD: active level '{}' is not a number", active);
-        }
-        caption->set_text("Level " + std::to_string(shown));
+    auto& caption = get_node<Label>("Level");
+    long long shown = 1;
+    try {
+        shown = std::stoll(active) + 1;
+    } catch (...) {
+        log_warn("HUD: active level '{}' is not a number", active);
     }
-    if (auto* down = get_node_as<CanvasItem>("SpecialItemsControlBtns/Down")) {
-        down->hide();
-    }
+    caption.set_text("Level " + std::to_string(shown));
+    get_node<CanvasItem>("SpecialItemsControlBtns/Down").hide();
     if (!get_level()) {
         return;
     }
@@ -295,13 +290,10 @@ void HUD::show_aim(double force) {
     const double total = max_stretching_distance * force_multiplier;
     const double value = total > 0.0 ? 100.0 - force / total * 100.0 : 0.0;
     const std::int64_t stars = Global::calculate_stars_number(force, total);
-    if (auto* bar = get_node_as<ProgressBar>("StarsProgress/ProgressBar")) {
-        bar->set_value(value);
-    }
+    get_node<ProgressBar>("StarsProgress/ProgressBar").set_value(value);
     for (std::int64_t bound = 2; bound <= 3; ++bound) {
-        if (auto* star = get_node_as<TextureRect>("StarsProgress/Star" + std::to_string(bound))) {
-            star->set_modulate(stars >= bound ? Color{1, 1, 1, 1} : DIMMED_STAR);
-        }
+        get_node<TextureRect>("StarsProgress/Star" + std::to_string(bound))
+            .set_modulate(stars >= bound ? Color{1, 1, 1, 1} : DIMMED_STAR);
     }
 }
 
@@ -315,9 +307,7 @@ void HUD::update_stars_progress(double force) {
         return;
     }
     for (const char* name : {"StarsProgress/Star2", "StarsProgress/Star3"}) {
-        if (auto* star = get_node_as<TextureRect>(name)) {
-            star->set_modulate({1, 1, 1, 1});
-        }
+        get_node<TextureRect>(name).set_modulate({1, 1, 1, 1});
     }
     tween->interpolate_property(bar, &Range::set_value, bar->get_value(), value,
                                 1.0 - value * 0.001, Trans::Cubic, Ease::Out);
@@ -357,12 +347,10 @@ void HUD::hide_star(TextureRect* star) {
 }
 
 void HUD::update_special_items_buttons() {
-    if (auto* toggles = get_node_as<Control>("SpecialItemsControlBtns")) {
-        toggles->set_position({get_size().x - TOGGLE - 24.0f, raised_height()});
-    }
-    if (auto* tray = get_node_as<Control>("ButtonsContainer")) {
-        tray->set_position({tray->get_position().x, lowered_height()});
-    }
+    get_node<Control>("SpecialItemsControlBtns")
+        .set_position({get_size().x - TOGGLE - 24.0f, raised_height()});
+    auto& tray = get_node<Control>("ButtonsContainer");
+    tray.set_position({tray.get_position().x, lowered_height()});
 }
 
 Json HUD::get_owned_special_items() const {
@@ -500,6 +488,7 @@ void HUD::hide_buttons(Vec2 /*ignored*/) {
 }
 
 void HUD::disable_leaving_buttons() {
+    // Only the created-level HUD has "BackToEditor".
     for (const char* name : {"PauseButton", "RestartLevel", "BackToEditor"}) {
         if (auto* button = get_node_as<BaseButton>(name)) {
             button->set_disabled(true);

@@ -200,6 +200,7 @@ void WinPopup::_ready() {
     }
     update_double_earned_money_button();
     if (!next_level_btn_active) {
+        // A created level's popup takes its NextLevel button out.
         if (auto* next = get_node_as<TextureButton>("Content/PopUp/PopUpDialog/NextLevel")) {
             next->set_disabled(true);
         }
@@ -229,16 +230,13 @@ void WinPopup::_exit_tree() {
 }
 
 void WinPopup::hide_self() {
-    if (auto* flag = get_node_as<CanvasItem>("Content/PopUp/PopUpDialog/Flag")) {
-        flag->hide();
-    }
+    get_node<CanvasItem>("Content/PopUp/PopUpDialog/Flag").hide();
     for (int i = 0; i < 3; ++i) {
         set_star_golden(star(i), false);
-        if (auto* burst = get_node_as<CPUParticles2D>("Content/PopUp/PopUpDialog/ps" +
-                                                      std::to_string(i + 1))) {
-            burst->hide();
-            burst->set_emitting(false);
-        }
+        auto& burst =
+            get_node<CPUParticles2D>("Content/PopUp/PopUpDialog/ps" + std::to_string(i + 1));
+        burst.hide();
+        burst.set_emitting(false);
     }
     hide();
 }
@@ -258,19 +256,15 @@ void WinPopup::play_show_animation() {
     get_tree()->set_paused(true);
     earned_balance = coins_for_win(stars_number, new_picked_up_stars);
     // The win paid and saved the coins already; the badge counts them in as they land.
-    if (auto* badge = get_node_as<Balance>("Content/PopUp/Balance")) {
-        badge->disconnect_from_balance_update();
-        badge->add_to_balance(-earned_balance);
-    }
-    if (auto* earned = get_node_as<Label>("Content/PopUp/PopUpDialog/Earned")) {
-        earned->set_text("+" + std::to_string(static_cast<int>(earned_balance)));
-    }
+    auto& badge = get_node<Balance>("Content/PopUp/Balance");
+    badge.disconnect_from_balance_update();
+    badge.add_to_balance(-earned_balance);
+    auto& earned = get_node<Label>("Content/PopUp/PopUpDialog/Earned");
+    earned.set_text("+" + std::to_string(static_cast<int>(earned_balance)));
     show_picked_up_stars();
     show();
     aim_coin_paths();
-    if (auto* player = get_node_as<AnimationPlayer>("AnimationPlayer")) {
-        player->play("Show");
-    }
+    get_node<AnimationPlayer>("AnimationPlayer").play("Show");
 }
 
 void WinPopup::aim_coin_paths() {
@@ -294,14 +288,12 @@ void WinPopup::aim_coin_paths() {
     for (int i = 0; i < 3; ++i) {
         bend(coins(i), STAR_CENTRES[i]);
     }
-    if (auto* ad = get_node_as<Control>("Content/PopUp/PopUpDialog/Ad")) {
-        bend(get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath"),
-             ad->get_position() + ad->get_size() / 2.0f);
-    }
-    if (auto* line = get_node_as<Control>("Content/PopUp/PopUpDialog/PickedUp")) {
-        bend(get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/PickedUpCoins"),
-             line->get_position() + line->get_size() / 2.0f);
-    }
+    auto& ad = get_node<Control>("Content/PopUp/PopUpDialog/Ad");
+    bend(get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath"),
+         ad.get_position() + ad.get_size() / 2.0f);
+    auto& line = get_node<Control>("Content/PopUp/PopUpDialog/PickedUp");
+    bend(get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/PickedUpCoins"),
+         line.get_position() + line.get_size() / 2.0f);
 }
 
 void WinPopup::show_picked_up_stars() {
@@ -331,18 +323,17 @@ void WinPopup::animate_stars() {
         path->nbr = first_star_coins_amount;
     }
     // After the last star's coins have left; its own timer, as each star stops the Tween.
-    if (auto* picked = get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/PickedUpCoins");
-        picked && new_picked_up_stars > 0) {
-        picked->nbr = star_item_coins_amount * new_picked_up_stars;
-        if (auto* later = get_node_as<Tween>("PickedUpTween")) {
-            NodeRef<CoinsPath> ref(picked);
-            later->interpolate_callback(this, PICKED_UP_COINS_AT, [ref] {
-                if (CoinsPath* p = ref.get()) {
-                    p->play_animation();
-                }
-            });
-            later->start();
-        }
+    if (new_picked_up_stars > 0) {
+        auto& picked = get_node<CoinsPath>("Content/PopUp/PopUpDialog/PickedUpCoins");
+        picked.nbr = star_item_coins_amount * new_picked_up_stars;
+        auto& later = get_node<Tween>("PickedUpTween");
+        NodeRef<CoinsPath> ref(&picked);
+        later.interpolate_callback(this, PICKED_UP_COINS_AT, [ref] {
+            if (CoinsPath* p = ref.get()) {
+                p->play_animation();
+            }
+        });
+        later.start();
     }
     animate_a_single_star(star(0), coins(0));
     start_burst(0);
@@ -410,12 +401,11 @@ void WinPopup::animate_a_single_star(TextureRect* s, CoinsPath* path) {
 }
 
 void WinPopup::start_burst(int index) {
-    if (auto* burst = get_node_as<CPUParticles2D>("Content/PopUp/PopUpDialog/ps" +
-                                                  std::to_string(index + 1))) {
-        burst->show();
-        burst->restart();
-        burst->set_emitting(true);
-    }
+    auto& burst =
+        get_node<CPUParticles2D>("Content/PopUp/PopUpDialog/ps" + std::to_string(index + 1));
+    burst.show();
+    burst.restart();
+    burst.set_emitting(true);
 }
 
 void WinPopup::update_double_earned_money_button() {
@@ -424,13 +414,10 @@ void WinPopup::update_double_earned_money_button() {
 }
 
 void WinPopup::show_double_button(bool offered) {
-    if (auto* ad = get_node_as<TextureButton>("Content/PopUp/PopUpDialog/Ad")) {
-        ad->set_disabled(!offered);
-    }
+    get_node<TextureButton>("Content/PopUp/PopUpDialog/Ad").set_disabled(!offered);
     // The mark stays, greyed with its button, so the player learns what a video would do.
-    if (auto* x2 = get_node_as<CanvasItem>("Content/PopUp/PopUpDialog/Ad/x2")) {
-        x2->set_modulate(offered ? colors::WHITE : UITheme::get().text_muted);
-    }
+    get_node<CanvasItem>("Content/PopUp/PopUpDialog/Ad/x2")
+        .set_modulate(offered ? colors::WHITE : UITheme::get().text_muted);
 }
 
 void WinPopup::on_ad_pressed() {
@@ -454,10 +441,9 @@ void WinPopup::on_ad_pressed() {
 
 void WinPopup::fly_doubled_coins() {
     doubled_coins_waiting_ = false;
-    if (auto* path = get_node_as<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath")) {
-        path->nbr = static_cast<std::int64_t>(earned_balance);
-        path->play_animation();
-    }
+    auto& path = get_node<CoinsPath>("Content/PopUp/PopUpDialog/DoubleCoinsPath");
+    path.nbr = static_cast<std::int64_t>(earned_balance);
+    path.play_animation();
 }
 
 void WinPopup::on_video_clicked() {
@@ -479,9 +465,8 @@ void WinPopup::reward(const std::string& /*currency*/, std::int64_t /*amount*/) 
         global->game_state.add_to_balance(earned_balance);
         global->game_state.save_game_state();
     }
-    if (auto* earned = get_node_as<Label>("Content/PopUp/PopUpDialog/Earned")) {
-        earned->set_text("+" + std::to_string(static_cast<int>(2.0 * earned_balance)));
-    }
+    auto& earned = get_node<Label>("Content/PopUp/PopUpDialog/Earned");
+    earned.set_text("+" + std::to_string(static_cast<int>(2.0 * earned_balance)));
     // The reward comes as the video ends, while it still covers the screen: the coins
     // fly once the player is back.
     doubled_coins_waiting_ = true;
@@ -508,21 +493,13 @@ void WinPopup::on_restart() {
 }
 
 void WinPopup::hide_children() {
-    if (auto* background = get_node_as<CanvasItem>("Shade")) {
-        background->hide();
-    }
-    if (auto* popup = get_node_as<CanvasItem>("Content/PopUp")) {
-        popup->hide();
-    }
+    get_node<CanvasItem>("Shade").hide();
+    get_node<CanvasItem>("Content/PopUp").hide();
 }
 
 void WinPopup::show_children() {
-    if (auto* background = get_node_as<CanvasItem>("Shade")) {
-        background->show();
-    }
-    if (auto* popup = get_node_as<CanvasItem>("Content/PopUp")) {
-        popup->show();
-    }
+    get_node<CanvasItem>("Shade").show();
+    get_node<CanvasItem>("Content/PopUp").show();
 }
 
 Json WinPopup::shared_level() const {
@@ -553,9 +530,7 @@ void WinPopup::on_share_pressed() {
         if (UIHandler* ui = UIHandler::of(*this)) {
             ui->stop_win_sound();
         }
-        if (auto* background = get_node_as<CanvasItem>("Shade")) {
-            background->show();
-        }
+        get_node<CanvasItem>("Shade").show();
         auto* picture = content()->make_child<TextureRect>("SharedPicture");
         picture->set_texture(Texture::from_image(std::move(image), "share"));
         picture->set_expand(true);
