@@ -1,6 +1,5 @@
 #include "game/UI/SharePicture.h"
 
-#include <filesystem>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -24,8 +23,8 @@ void SharePicture::take(Node& owner, const std::string& path, Json level,
                 image =
                     Image(static_cast<int>(size.x), static_cast<int>(size.y), Pixel{5, 6, 26, 255});
             }
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            // A folder that cannot be made is logged; the write below then says why it failed.
+            FileSystem::local().make_directories(parent_directory(path));
             std::string error;
             if (!image.save_png(path, &error)) {
                 log_warn("The shared picture {} was not written: {}", path, error);
